@@ -1,0 +1,82 @@
+// Components: behaviour attached to a node, called by the engine at fixed moments.
+// Owner: a component is owned by its node and destroyed with it. Lifecycle, in order: Awake
+// (created: once, as soon as its node is active in the hierarchy), OnEnable, Start (before its
+// first Update), Update, LateUpdate, FixedUpdate (each physics step), OnTriggerEnter /
+// OnCollisionEnter, OnDisable, OnDestroy. Destroy takes effect at the end of the frame.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+
+namespace engine {
+
+class Node;
+class Collider;
+struct Collision;
+
+// Demangled, namespace-qualified C++ name of a type ("morvik::essential::Score").
+std::string QualifiedTypeName(const std::type_info& type);
+// The same without namespaces ("Score").
+std::string SimpleTypeName(const std::type_info& type);
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  Node& node() const { return *node_; }
+  Node* nodePtr() const { return node_; }
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+  bool awakened() const { return awakened_; }
+  bool started() const { return started_; }
+  std::string TypeName() const { return SimpleTypeName(typeid(*this)); }
+  std::string QualifiedName() const { return QualifiedTypeName(typeid(*this)); }
+
+  // Lifecycle hooks.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void FixedUpdate() {}
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationFocus(bool /*focused*/) {}
+  virtual void OnApplicationQuit() {}
+
+  // Routines run in the frame's routine phase, owned by this component.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle& handle);
+  void StopAllRoutines();
+
+  // Delayed invocation by name, in game time: register the method once, then Invoke it.
+  void RegisterInvoke(const std::string& name, std::function<void()> method);
+  void Invoke(const std::string& name, float delay);
+  void InvokeRepeating(const std::string& name, float delay, float interval);
+  void CancelInvoke(const std::string& name);
+  void CancelInvoke();
+  bool IsInvoking(const std::string& name) const;
+
+  template <class T>
+  T* GetComponent() const;
+
+ private:
+  friend class Node;
+  friend class World;
+  Node* node_ = nullptr;
+  bool enabled_ = true;
+  bool awakened_ = false;
+  bool started_ = false;
+  bool on_enable_called_ = false;  // pairs OnEnable with OnDisable
+  std::vector<std::pair<std::string, std::function<void()>>> invokables_;
+};
+
+}  // namespace engine

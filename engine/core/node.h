@@ -1,0 +1,165 @@
+// Scene nodes: a name, layer, tag, active flag, a transform (local position, rotation, scale)
+// and components. Owner: a node owns its children and its components; root nodes are owned by
+// their scene. Pointers to nodes and components are only safe within a frame: keep Ref<> across.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/math/math.h"
+
+namespace engine {
+
+class Scene;
+
+class Node : public Object {
+ public:
+  explicit Node(std::string name = "Node");
+  ~Node() override;
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  int layer() const { return layer_; }
+  void SetLayer(int layer) { layer_ = layer; }
+  const std::string& tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  Scene* scene() const { return scene_; }
+
+  // Activation. Activating calls Awake (first time) and OnEnable below; deactivating OnDisable.
+  bool activeSelf() const { return active_self_; }
+  bool activeInHierarchy() const;
+  void SetActive(bool active);
+
+  // Hierarchy.
+  Node* parent() const { return parent_; }
+  const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
+  std::size_t childCount() const { return children_.size(); }
+  Node* GetChild(std::size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+  int siblingIndex() const;
+  Node* root();
+  // Moves this node under `parent` (or to its scene's roots when null). With worldPositionStays
+  // the world pose is kept, otherwise the local pose.
+  void SetParent(Node* parent, bool worldPositionStays = true);
+  Node* CreateChild(const std::string& name);
+  Node* Find(const std::string& path) const;  // "a/b/c" by child names
+  bool IsChildOf(const Node* other) const;    // true for itself too
+  // Marks this node's root to persist across scene loads.
+  void MarkPersistent();
+  bool persistent() const;
+
+  // Transform, local.
+  Vector3 localPosition() const { return local_position_; }
+  Quaternion localRotation() const { return local_rotation_; }
+  Vector3 localScale() const { return local_scale_; }
+  Vector3 localEulerAngles() const { return math::EulerAngles(local_rotation_); }
+  void SetLocalPosition(Vector3 p);
+  void SetLocalRotation(Quaternion q);
+  void SetLocalScale(Vector3 s);
+  void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(math::Euler(e)); }
+
+  // Transform, world.
+  Vector3 position() const;
+  Quaternion rotation() const;
+  Vector3 lossyScale() const;
+  Vector3 eulerAngles() const { return math::EulerAngles(rotation()); }
+  void SetPosition(Vector3 p);
+  void SetRotation(Quaternion q);
+  void SetEulerAngles(Vector3 e) { SetRotation(math::Euler(e)); }
+  void SetPositionAndRotation(Vector3 p, Quaternion q);
+  Vector3 forward() const { return rotation() * math::kForward; }
+  Vector3 right() const { return rotation() * math::kRight; }
+  Vector3 up() const { return rotation() * math::kUp; }
+  void LookAt(Vector3 target, Vector3 up = math::kUp);
+  void Translate(Vector3 delta) { SetPosition(position() + delta); }
+  const Matrix4& localToWorld() const;
+  Matrix4 worldToLocal() const;
+  Vector3 TransformPoint(Vector3 p) const;
+  Vector3 InverseTransformPoint(Vector3 p) const;
+  Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
+  Vector3 InverseTransformDirection(Vector3 d) const { return glm::inverse(rotation()) * d; }
+  Vector3 TransformVector(Vector3 v) const;
+  // Bumped on every change of this node's world pose (or a parent's); followers compare it.
+  uint64_t transformVersion() const;
+
+  // Components.
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args) {
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = c.get();
+    Attach(std::move(c));
+    return raw;
+  }
+  template <class T>
+  T* GetComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+    return out;
+  }
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (auto* t = GetComponent<T>()) return t;
+    for (auto& ch : children_)
+      if (auto* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> out;
+    CollectInChildren<T>(out, includeInactive);
+    return out;
+  }
+  template <class T>
+  T* GetComponentInParent() const {
+    for (const Node* n = this; n; n = n->parent_)
+      if (auto* t = n->GetComponent<T>()) return t;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+ private:
+  friend class World;
+  friend class Scene;
+  friend class Component;
+  template <class T>
+  void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy()) return;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+    for (auto& ch : children_) ch->CollectInChildren<T>(out, includeInactive);
+  }
+  void Attach(std::unique_ptr<Component> c);
+  void MarkDirty();
+  void SetSceneRecursive(Scene* scene);
+  std::unique_ptr<Node> DetachFromOwner();
+
+  std::string name_;
+  int layer_ = 0;
+  std::string tag_ = "Untagged";
+  bool active_self_ = true;
+  Node* parent_ = nullptr;
+  Scene* scene_ = nullptr;
+  std::vector<std::unique_ptr<Node>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  Vector3 local_position_{0, 0, 0};
+  Quaternion local_rotation_{1, 0, 0, 0};
+  Vector3 local_scale_{1, 1, 1};
+  mutable Matrix4 world_{1.0f};
+  mutable bool world_dirty_ = true;
+  mutable uint64_t version_ = 1;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+  return node_ ? node_->GetComponent<T>() : nullptr;
+}
+
+}  // namespace engine

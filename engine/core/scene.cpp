@@ -1,0 +1,19 @@
+#include "engine/core/scene.h"
+
+namespace engine {
+
+Node* Scene::CreateRoot(const std::string& name) {
+  auto n = std::make_unique<Node>(name);
+  Node* raw = n.get();
+  raw->scene_ = this;
+  roots_.push_back(std::move(n));
+  return raw;
+}
+
+Node* Scene::FindRoot(const std::string& name) const {
+  for (auto& r : roots_)
+    if (r->name() == name && !r->DestroyPending()) return r.get();
+  return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#include "engine/core/statics.h"
+
+namespace engine {
+namespace {
+std::vector<std::function<void()>>& Resets() {
+  static std::vector<std::function<void()>> resets;
+  return resets;
+}
+}  // namespace
+
+void Statics::OnReset(std::function<void()> reset) { Resets().push_back(std::move(reset)); }
+
+void Statics::ResetAll() {
+  // A reset may register further resets (an object created while another is destroyed).
+  while (!Resets().empty()) {
+    auto reset = std::move(Resets().back());
+    Resets().pop_back();
+    reset();
+  }
+}
+}  // namespace engine

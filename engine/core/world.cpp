@@ -1,0 +1,512 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/core/prefs.h"
+#include "engine/core/random.h"
+#include "engine/core/screen.h"
+#include "engine/core/statics.h"
+#include "engine/core/trace.h"
+
+namespace engine {
+namespace detail {
+std::vector<std::function<void()>> TakeBeforeHooks();
+std::vector<std::function<void()>> TakeAfterHooks();
+void SetQuitting();
+}  // namespace detail
+
+namespace {
+World* g_current = nullptr;
+constexpr double kTimeEpsilon = 1e-7;  // accumulated frame times are not exact
+
+template <class F>
+void Guarded(Component* c, const char* hook, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    Log::Error(c->TypeName() + "." + hook + ": " + e.what());
+  } catch (...) {
+    Log::Error(c->TypeName() + "." + hook + ": unknown error");
+  }
+}
+
+void CollectSubtree(Node* root, std::vector<Node*>& out) {
+  std::size_t first = out.size();
+  out.push_back(root);
+  for (std::size_t i = first; i < out.size(); ++i)
+    for (auto& ch : out[i]->children()) out.push_back(ch.get());
+}
+}  // namespace
+
+World::World() {
+  if (g_current) throw std::logic_error("Only one World may exist at a time.");
+  g_current = this;
+  persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
+}
+
+World::~World() {
+  // Tear down everything with the usual notifications, then the process-wide state.
+  for (auto& s : scenes_)
+    for (auto& r : s->roots_) r->destroy_pending_ = true;
+  std::vector<Node*> roots;
+  for (auto& s : scenes_)
+    for (auto& r : s->roots_) roots.push_back(r.get());
+  for (auto& r : persistent_->roots_) roots.push_back(r.get());
+  for (auto* r : roots) DestroyNodeNow(r);
+  CompactComponents();
+  scenes_.clear();
+  persistent_.reset();
+  for (auto& r : routines_)
+    if (r->handle) r->handle.destroy();
+  routines_.clear();
+  Statics::ResetAll();
+  Time::Reset();
+  Screen::Reset();
+  Prefs::Reset();
+  Application::Reset();
+  g_current = nullptr;
+}
+
+World& World::Current() {
+  if (!g_current) throw MissingReferenceError("No World is running.");
+  return *g_current;
+}
+
+World* World::CurrentOrNull() { return g_current; }
+
+void World::SetSceneList(std::vector<SceneDefinition> scenes) { scene_list_ = std::move(scenes); }
+
+void World::Boot(int index) {
+  booted_ = true;
+  for (auto& h : detail::TakeBeforeHooks()) h();
+  LoadSceneNow(index);
+  for (auto& h : detail::TakeAfterHooks()) h();
+}
+
+void World::LoadScene(int index) {
+  if (index < 0 || index >= sceneCount()) {
+    Log::Error("Scene with build index " + std::to_string(index) + " cannot be loaded: the scene list has " +
+               std::to_string(sceneCount()) + " scenes.");
+    return;
+  }
+  pending_scene_ = index;
+}
+
+void World::LoadScene(const std::string& name) {
+  for (int i = 0; i < sceneCount(); ++i)
+    if (scene_list_[i].name == name) return LoadScene(i);
+  Log::Error("Scene '" + name + "' is not in the scene list.");
+}
+
+std::vector<Scene*> World::loadedScenes() const {
+  std::vector<Scene*> out;
+  for (auto& s : scenes_) out.push_back(s.get());
+  return out;
+}
+
+Node* World::CreateNode(const std::string& name) {
+  Scene* target = active_scene_ ? active_scene_ : persistent_.get();
+  return target->CreateRoot(name);
+}
+
+void World::LoadSceneNow(int index) {
+  if (index < 0 || index >= sceneCount()) {
+    Log::Error("Scene with build index " + std::to_string(index) + " cannot be loaded.");
+    return;
+  }
+  // Unload every loaded scene; persistent nodes stay.
+  std::vector<Node*> roots;
+  for (auto& s : scenes_)
+    for (auto& r : s->roots_) roots.push_back(r.get());
+  for (auto* r : roots) DestroyNodeNow(r);
+  CompactComponents();
+  scenes_.clear();
+  active_scene_ = nullptr;
+
+  auto scene = std::make_unique<Scene>(scene_list_[index].name, index);
+  active_scene_ = scene.get();
+  scenes_.push_back(std::move(scene));
+  if (first_scene_name_.empty()) first_scene_name_ = scene_list_[index].name;
+  BeginLoading();
+  try {
+    if (scene_list_[index].build) scene_list_[index].build(*active_scene_);
+  } catch (const std::exception& e) {
+    Log::Error("Loading scene '" + scene_list_[index].name + "' failed: " + e.what());
+  }
+  --loading_depth_;
+  std::vector<Node*> built;
+  for (auto& r : active_scene_->roots_) built.push_back(r.get());
+  std::vector<Ref<Node>> refs(built.begin(), built.end());
+  for (auto& r : refs)
+    if (auto* n = r.Get(); n && n->activeInHierarchy()) AwakeTree(*n);
+}
+
+void World::EndLoading(Node* built) {
+  if (--loading_depth_ > 0 || !built) return;
+  if (built->activeInHierarchy()) AwakeTree(*built);
+}
+
+void World::RegisterComponent(Component* c) { components_.push_back(c); }
+
+std::size_t World::componentCount() const {
+  return static_cast<std::size_t>(std::count_if(components_.begin(), components_.end(),
+                                                [](Component* c) { return c && !c->destroyed_; }));
+}
+
+void World::AwakeTree(Node& node) {
+  std::vector<Node*> nodes;
+  CollectSubtree(&node, nodes);
+  std::vector<Ref<Node>> refs(nodes.begin(), nodes.end());
+  for (auto& ref : refs) {
+    Node* n = ref.Get();
+    if (!n || !n->activeInHierarchy()) continue;
+    std::vector<Ref<Component>> comps;
+    for (auto& c : n->components_) comps.emplace_back(c.get());
+    for (auto& cref : comps) {
+      Component* c = cref.Get();
+      if (!c || !c->node_->activeInHierarchy()) continue;
+      if (!c->awakened_) {
+        c->awakened_ = true;
+        Guarded(c, "Awake", [&] { c->Awake(); });
+      }
+      if (cref.Get() && c->enabled_ && c->node_->activeInHierarchy()) Activate(c);
+    }
+  }
+}
+
+void World::Activate(Component* c) {
+  if (c->on_enable_called_ || c->destroyed_) return;
+  c->on_enable_called_ = true;
+  Guarded(c, "OnEnable", [&] { c->OnEnable(); });
+  if (!c->started_) to_start_.push_back(c);
+}
+
+void World::Deactivate(Component* c) {
+  if (!c->on_enable_called_) return;
+  c->on_enable_called_ = false;
+  Guarded(c, "OnDisable", [&] { c->OnDisable(); });
+}
+
+void World::Destroy(Node* node) {
+  if (!node || node->destroyed_ || node->destroy_pending_) return;
+  node->destroy_pending_ = true;
+  pending_destroys_.emplace_back(node);
+}
+
+void World::Destroy(Component* component) {
+  if (!component || component->destroyed_ || component->destroy_pending_) return;
+  component->destroy_pending_ = true;
+  pending_destroys_.emplace_back(component);
+}
+
+void World::DestroyComponentNow(Component* c, bool notify) {
+  if (c->destroyed_) return;
+  if (notify) {
+    Deactivate(c);
+    if (c->awakened_) Guarded(c, "OnDestroy", [&] { c->OnDestroy(); });
+  }
+  c->destroyed_ = true;
+  StopRoutinesOf(c);
+  CancelInvoke(c, nullptr);
+}
+
+void World::DestroyNodeNow(Node* node) {
+  if (node->destroyed_) return;
+  std::vector<Node*> nodes;
+  CollectSubtree(node, nodes);
+  for (auto* n : nodes)
+    for (auto& c : n->components_) Deactivate(c.get());
+  for (auto* n : nodes) {
+    std::vector<Component*> comps;
+    for (auto& c : n->components_) comps.push_back(c.get());
+    for (auto* c : comps) DestroyComponentNow(c, true);
+    n->destroyed_ = true;
+  }
+}
+
+void World::CompactComponents() {
+  auto dead = [](Component* c) { return c == nullptr || c->destroyed_; };
+  components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
+  to_start_.erase(std::remove_if(to_start_.begin(), to_start_.end(), dead), to_start_.end());
+}
+
+void World::ProcessDestroys() {
+  while (!pending_destroys_.empty()) {
+    auto batch = std::move(pending_destroys_);
+    pending_destroys_.clear();
+    std::vector<std::shared_ptr<ObjectSlot>> nodes, comps;
+    for (auto& ref : batch) {
+      Object* o = ref.Get();
+      if (!o) continue;
+      if (auto* n = dynamic_cast<Node*>(o)) {
+        DestroyNodeNow(n);
+        nodes.push_back(n->Slot());
+      } else if (auto* c = dynamic_cast<Component*>(o)) {
+        DestroyComponentNow(c, true);
+        comps.push_back(c->Slot());
+      }
+    }
+    CompactComponents();
+    for (auto& slot : comps) {
+      auto* c = static_cast<Component*>(slot->object);
+      if (!c) continue;
+      auto& list = c->node_->components_;
+      list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
+    }
+    for (auto& slot : nodes) {
+      auto* n = static_cast<Node*>(slot->object);
+      if (n) n->DetachFromOwner();  // frees the subtree
+    }
+  }
+}
+
+int World::AddFrameHook(FramePhase phase, std::function<void(float)> hook) {
+  hooks_.push_back({next_hook_, phase, std::move(hook)});
+  return next_hook_++;
+}
+
+void World::RemoveFrameHook(int id) {
+  hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [id](auto& h) { return h.id == id; }), hooks_.end());
+}
+
+RoutineHandle World::StartRoutine(Component* owner, Routine routine) {
+  auto h = routine.Release();
+  if (!h) return {};
+  if (!owner || !owner->isActiveAndEnabled()) {
+    // Like the platform: a routine cannot start on an inactive component.
+    Log::Warning("Routine could not be started on " + (owner ? owner->TypeName() : std::string("null")) +
+                 " because it is not active.");
+    h.destroy();
+    return {};
+  }
+  auto state = std::make_unique<RoutineState>();
+  state->handle = h;
+  state->owner = owner->Slot();
+  state->running = std::make_shared<bool>(true);
+  RoutineHandle handle(state->running);
+  RoutineState* raw = state.get();
+  routines_.push_back(std::move(state));
+  Resume(*raw);  // runs to its first wait, like the platform
+  return handle;
+}
+
+void World::StopRoutine(const RoutineHandle& handle) {
+  if (handle.Token()) *handle.Token() = false;
+}
+
+void World::StopRoutinesOf(const Component* owner) {
+  for (auto& r : routines_)
+    if (r->owner && r->owner->object == owner) *r->running = false;
+}
+
+void World::Resume(RoutineState& r) {
+  if (!*r.running || !r.handle || r.handle.done()) return;
+  r.handle.promise().wait = {};
+  r.handle.resume();
+  if (auto err = r.handle.promise().error) {
+    r.handle.promise().error = nullptr;
+    *r.running = false;
+    try {
+      std::rethrow_exception(err);
+    } catch (const std::exception& e) {
+      Log::Error(std::string("Routine failed: ") + e.what());
+    } catch (...) {
+      Log::Error("Routine failed: unknown error");
+    }
+  }
+  if (r.handle.done()) *r.running = false;
+  r.started_time = Time::time();
+  r.started_unscaled = Time::unscaledTime();
+  r.started_frame = Time::frameCount();
+}
+
+void World::RunRoutines(WaitKind phase) {
+  std::size_t n = routines_.size();
+  for (std::size_t i = 0; i < n && i < routines_.size(); ++i) {
+    RoutineState& r = *routines_[i];
+    if (!*r.running) continue;
+    auto* owner = static_cast<Component*>(r.owner->object);
+    if (!owner || owner->destroyed_ || !owner->node_->activeInHierarchy()) {
+      *r.running = false;
+      continue;
+    }
+    const WaitRequest& w = r.handle.promise().wait;
+    bool ready = false;
+    switch (w.kind) {
+      case WaitKind::None:
+      case WaitKind::NextFrame:
+        ready = phase == WaitKind::NextFrame && Time::frameCount() > r.started_frame;
+        break;
+      case WaitKind::Seconds:
+        ready = phase == WaitKind::NextFrame && Time::time() + kTimeEpsilon >= r.started_time + w.seconds &&
+                Time::frameCount() > r.started_frame;
+        break;
+      case WaitKind::SecondsRealtime:
+        ready = phase == WaitKind::NextFrame &&
+                Time::unscaledTime() + kTimeEpsilon >= r.started_unscaled + w.seconds &&
+                Time::frameCount() > r.started_frame;
+        break;
+      case WaitKind::Until:
+        ready = phase == WaitKind::NextFrame && (!w.until || w.until());
+        break;
+      case WaitKind::EndOfFrame:
+        ready = phase == WaitKind::EndOfFrame;
+        break;
+      case WaitKind::FixedStep:
+        ready = phase == WaitKind::FixedStep;
+        break;
+    }
+    if (ready) Resume(*routines_[i]);
+  }
+  // Drop finished routines (never one that is executing: we are outside every resume here).
+  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                 [](auto& r) {
+                                   if (*r->running) return false;
+                                   if (r->handle) r->handle.destroy();
+                                   return true;
+                                 }),
+                  routines_.end());
+}
+
+void World::ScheduleInvoke(Component* owner, const std::string& name, double delay, double interval) {
+  invokes_.push_back({owner->Slot(), name, Time::time() + std::max(0.0, delay), interval, false});
+}
+
+void World::CancelInvoke(const Component* owner, const std::string* name) {
+  for (auto& i : invokes_)
+    if (i.owner->object == owner && (!name || i.name == *name)) i.cancelled = true;
+}
+
+bool World::IsInvoking(const Component* owner, const std::string& name) const {
+  for (auto& i : invokes_)
+    if (!i.cancelled && i.owner->object == owner && i.name == name) return true;
+  return false;
+}
+
+void World::RunInvokes() {
+  std::size_t n = invokes_.size();
+  for (std::size_t i = 0; i < n && i < invokes_.size(); ++i) {
+    if (invokes_[i].cancelled) continue;
+    auto* owner = static_cast<Component*>(invokes_[i].owner->object);
+    if (!owner || owner->destroyed_) {
+      invokes_[i].cancelled = true;
+      continue;
+    }
+    if (Time::time() + kTimeEpsilon < invokes_[i].due) continue;
+    std::string name = invokes_[i].name;
+    if (invokes_[i].interval > 0)
+      invokes_[i].due += invokes_[i].interval;
+    else
+      invokes_[i].cancelled = true;
+    std::function<void()> method;
+    for (auto& [nm, m] : owner->invokables_)
+      if (nm == name) method = m;
+    if (!method) {
+      Log::Error("Invoke: " + owner->TypeName() + " has no method named '" + name + "'.");
+      continue;
+    }
+    Guarded(owner, name.c_str(), method);
+  }
+  invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](auto& i) { return i.cancelled; }),
+                 invokes_.end());
+}
+
+void World::Step(float dt) {
+  auto& t = Time::Mutable();
+  t.frame += 1;
+  t.unscaled_delta = dt;
+  t.unscaled_time += dt;
+  t.delta = dt * t.time_scale;
+  t.time += t.delta;
+
+  for (auto& h : std::vector<Hook>(hooks_))
+    if (h.phase == FramePhase::Input) h.fn(dt);
+
+  // Physics steps catch up with game time (none while the time scale is 0).
+  fixed_accumulator_ += t.delta;
+  int steps = 0;
+  while (fixed_accumulator_ + kTimeEpsilon >= t.fixed_delta && steps < 8) {
+    fixed_accumulator_ -= t.fixed_delta;
+    ++steps;
+    t.fixed_time += t.fixed_delta;
+    t.in_fixed = true;
+    std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      Component* c = components_[i];
+      if (c && c->started_ && c->isActiveAndEnabled()) Guarded(c, "FixedUpdate", [&] { c->FixedUpdate(); });
+    }
+    for (auto& h : std::vector<Hook>(hooks_))
+      if (h.phase == FramePhase::PhysicsStep) h.fn(t.fixed_delta);
+    t.in_fixed = false;
+    RunRoutines(WaitKind::FixedStep);
+  }
+  if (steps == 8) fixed_accumulator_ = std::fmod(fixed_accumulator_, static_cast<double>(t.fixed_delta));
+
+  // First-frame calls.
+  auto starting = std::move(to_start_);
+  to_start_.clear();
+  std::vector<Ref<Component>> start_refs(starting.begin(), starting.end());
+  for (auto& ref : start_refs) {
+    Component* c = ref.Get();
+    if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
+    c->started_ = true;
+    Guarded(c, "Start", [&] { c->Start(); });
+  }
+
+  std::size_t n = components_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->started_ && c->isActiveAndEnabled()) Guarded(c, "Update", [&] { c->Update(); });
+  }
+
+  RunInvokes();
+  RunRoutines(WaitKind::NextFrame);
+
+  for (auto& h : std::vector<Hook>(hooks_))
+    if (h.phase == FramePhase::Tweens) h.fn(dt);
+
+  n = components_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->started_ && c->isActiveAndEnabled()) Guarded(c, "LateUpdate", [&] { c->LateUpdate(); });
+  }
+
+  RunRoutines(WaitKind::EndOfFrame);
+  ProcessDestroys();
+  if (pending_scene_ >= 0) {
+    int index = pending_scene_;
+    pending_scene_ = -1;
+    LoadSceneNow(index);
+    ProcessDestroys();
+  }
+  CompactComponents();
+
+  for (auto& h : std::vector<Hook>(hooks_))
+    if (h.phase == FramePhase::Render) h.fn(dt);
+}
+
+void World::NotifyApplicationPause(bool paused) {
+  auto comps = components_;
+  std::vector<Ref<Component>> refs(comps.begin(), comps.end());
+  for (auto& r : refs)
+    if (auto* c = r.Get()) Guarded(c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+}
+
+void World::NotifyApplicationFocus(bool focused) {
+  auto comps = components_;
+  std::vector<Ref<Component>> refs(comps.begin(), comps.end());
+  for (auto& r : refs)
+    if (auto* c = r.Get()) Guarded(c, "OnApplicationFocus", [&] { c->OnApplicationFocus(focused); });
+}
+
+void World::NotifyApplicationQuit() {
+  detail::SetQuitting();
+  auto comps = components_;
+  std::vector<Ref<Component>> refs(comps.begin(), comps.end());
+  for (auto& r : refs)
+    if (auto* c = r.Get()) Guarded(c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
+}
+
+}  // namespace engine

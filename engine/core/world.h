@@ -1,0 +1,150 @@
+// The World runs everything: scenes, components and their lifecycle, routines, delayed
+// invocations and the frame order. One World exists at a time (World::Current()); destroying it
+// ends the run and clears every process-wide object (so tests start clean).
+// Owner: the World owns all scenes, hence all nodes and components, and the routines.
+//
+// Frame order: input hook -> physics steps (FixedUpdate, physics hook, routines waiting for the
+// step) -> Start calls -> Update -> timers and routines -> tween hook -> LateUpdate -> end of frame
+// (end-of-frame routines, deferred destroys, pending scene load) -> render hook.
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/application.h"
+#include "engine/core/component.h"
+#include "engine/core/node.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+enum class FramePhase { Input, PhysicsStep, Tweens, Render };
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  static World& Current();  // throws MissingReferenceError when there is none
+  static World* CurrentOrNull();
+
+  // Scene list: index 0 is the start scene.
+  void SetSceneList(std::vector<SceneDefinition> scenes);
+  const std::vector<SceneDefinition>& sceneList() const { return scene_list_; }
+  int sceneCount() const { return static_cast<int>(scene_list_.size()); }
+  // Runs the before-load hooks, loads scene `index` at once, then the after-load hooks.
+  void Boot(int index = 0);
+  // Replaces the loaded scenes with scene `index` at the end of the frame.
+  void LoadScene(int index);
+  void LoadScene(const std::string& name);
+  Scene* activeScene() const { return active_scene_; }
+  Scene* firstLoadedScene() const { return first_scene_name_.empty() ? nullptr : active_scene_; }
+  const std::string& firstLoadedSceneName() const { return first_scene_name_; }
+  std::vector<Scene*> loadedScenes() const;
+  Scene& persistentScene() { return *persistent_; }
+  // Root node in the active scene (or the persistent scene before any scene has loaded).
+  Node* CreateNode(const std::string& name);
+
+  // Lifecycle.
+  void Destroy(Node* node);
+  void Destroy(Component* component);
+  // One frame of `dt` seconds of unscaled time.
+  void Step(float dt);
+  void NotifyApplicationPause(bool paused);
+  void NotifyApplicationFocus(bool focused);
+  void NotifyApplicationQuit();
+
+  // Frame hooks of engine modules (physics, tweens, input, renderer).
+  int AddFrameHook(FramePhase phase, std::function<void(float)> hook);
+  void RemoveFrameHook(int id);
+
+  // Queries over every loaded scene, in creation order.
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (auto* c : components_)
+      if (c && !c->destroyed_)
+        if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->node().activeInHierarchy())) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (auto* c : components_)
+      if (c && !c->destroyed_)
+        if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->node().activeInHierarchy())) out.push_back(t);
+    return out;
+  }
+  std::size_t componentCount() const;
+
+  // Routines and invocations (used by Component).
+  RoutineHandle StartRoutine(Component* owner, Routine routine);
+  void StopRoutine(const RoutineHandle& handle);
+  void StopRoutinesOf(const Component* owner);
+  void ScheduleInvoke(Component* owner, const std::string& name, double delay, double interval);
+  void CancelInvoke(const Component* owner, const std::string* name);
+  bool IsInvoking(const Component* owner, const std::string& name) const;
+
+  // Called by Node/Component.
+  void RegisterComponent(Component* c);
+  void AwakeTree(Node& node);
+  void Activate(Component* c);
+  void Deactivate(Component* c);
+  bool loading() const { return loading_depth_ > 0; }
+  void BeginLoading() { ++loading_depth_; }
+  void EndLoading(Node* built);
+
+ private:
+  struct RoutineState {
+    Routine::Handle handle;
+    std::shared_ptr<ObjectSlot> owner;
+    std::shared_ptr<bool> running;
+    double started_time = 0;
+    double started_unscaled = 0;
+    int64_t started_frame = 0;
+  };
+  struct InvokeState {
+    std::shared_ptr<ObjectSlot> owner;
+    std::string name;
+    double due = 0;
+    double interval = -1;
+    bool cancelled = false;
+  };
+  void RunRoutines(WaitKind phase);
+  void Resume(RoutineState& r);
+  void RunInvokes();
+  void ProcessDestroys();
+  void DestroyNodeNow(Node* node);
+  void DestroyComponentNow(Component* c, bool notify);
+  void LoadSceneNow(int index);
+  void CompactComponents();
+
+  std::vector<SceneDefinition> scene_list_;
+  std::vector<std::unique_ptr<Scene>> scenes_;  // loaded scenes, in load order
+  std::unique_ptr<Scene> persistent_;
+  Scene* active_scene_ = nullptr;
+  std::string first_scene_name_;
+  int pending_scene_ = -1;
+  int loading_depth_ = 0;
+  std::vector<Component*> components_;  // creation order; null once destroyed
+  std::vector<Component*> to_start_;
+  std::vector<Ref<Object>> pending_destroys_;
+  std::vector<std::unique_ptr<RoutineState>> routines_;
+  std::vector<InvokeState> invokes_;
+  struct Hook {
+    int id;
+    FramePhase phase;
+    std::function<void(float)> fn;
+  };
+  std::vector<Hook> hooks_;
+  int next_hook_ = 1;
+  double fixed_accumulator_ = 0;
+  bool booted_ = false;
+};
+
+}  // namespace engine
