@@ -1,0 +1,156 @@
+// The engine core's contracts: lifecycle order, handles, deferred destroy, scenes, routines.
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/core/template.h"
+#include "engine/core/world.h"
+#include "engine/event/event.h"
+
+using namespace engine;
+
+namespace {
+std::vector<std::string> g_calls;
+
+struct Probe : Component {
+  std::string tag;
+  explicit Probe(std::string t = "p") : tag(std::move(t)) {}
+  void Awake() override { g_calls.push_back(tag + ".Awake"); }
+  void OnEnable() override { g_calls.push_back(tag + ".OnEnable"); }
+  void Start() override { g_calls.push_back(tag + ".Start"); }
+  void Update() override { g_calls.push_back(tag + ".Update"); }
+  void OnDisable() override { g_calls.push_back(tag + ".OnDisable"); }
+  void OnDestroy() override { g_calls.push_back(tag + ".OnDestroy"); }
+};
+
+struct WorldTest : ::testing::Test {
+  World world;
+  void SetUp() override { g_calls.clear(); }
+  void Boot(std::function<void(Scene&)> main, std::function<void(Scene&)> level = nullptr) {
+    world.SetSceneList({{"Main", std::move(main)}, {"Level", std::move(level)}});
+    world.Boot(0);
+  }
+};
+}  // namespace
+
+TEST_F(WorldTest, LifecycleRunsInOrderAndAwakeWaitsForTheWholeScene) {
+  Boot([](Scene& s) {
+    s.CreateRoot("a")->AddComponent<Probe>("a");
+    s.CreateRoot("b")->AddComponent<Probe>("b");
+    EXPECT_TRUE(g_calls.empty()) << "Awake must wait until the scene is built";
+  });
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+  g_calls.clear();
+  world.Step(1 / 60.f);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Start", "b.Start", "a.Update", "b.Update"}));
+}
+
+TEST_F(WorldTest, InactiveNodeAwakensWhenActivated) {
+  Node* n = nullptr;
+  Boot([&](Scene& s) {
+    n = s.CreateRoot("n");
+    n->SetActive(false);
+    n->AddComponent<Probe>("n");
+  });
+  world.Step(1 / 60.f);
+  EXPECT_TRUE(g_calls.empty());
+  n->SetActive(true);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"n.Awake", "n.OnEnable"}));
+  n->SetActive(false);
+  EXPECT_EQ(g_calls.back(), "n.OnDisable");
+}
+
+TEST_F(WorldTest, DestroyTakesEffectAtEndOfFrameAndHandlesReadEmpty) {
+  Ref<Probe> ref;
+  Boot([&](Scene& s) { ref = s.CreateRoot("n")->AddComponent<Probe>("n"); });
+  world.Step(1 / 60.f);
+  world.Destroy(&ref->node());
+  EXPECT_TRUE(ref) << "still alive until the end of the frame";
+  world.Step(1 / 60.f);
+  EXPECT_FALSE(ref);
+  EXPECT_THROW(ref->tag, MissingReferenceError);
+  EXPECT_EQ(g_calls.back(), "n.OnDestroy");
+}
+
+TEST_F(WorldTest, LevelLoadReplacesSceneButKeepsPersistentNodes) {
+  Ref<Probe> keep, gone, level;
+  Boot(
+      [&](Scene& s) {
+        auto* k = s.CreateRoot("keep");
+        keep = k->AddComponent<Probe>("k");
+        k->MarkPersistent();
+        gone = s.CreateRoot("gone")->AddComponent<Probe>("g");
+      },
+      [&](Scene& s) { level = s.CreateRoot("level")->AddComponent<Probe>("l"); });
+  world.LoadScene(1);
+  EXPECT_FALSE(level);
+  world.Step(1 / 60.f);
+  EXPECT_TRUE(keep);
+  EXPECT_FALSE(gone);
+  EXPECT_TRUE(level);
+  EXPECT_EQ(world.activeScene()->name(), "Level");
+}
+
+namespace {
+struct Waiter : Component {
+  std::vector<double> at;
+  Routine Run() {
+    co_await WaitForSeconds{0.5};
+    at.push_back(Time::time());
+    co_await NextFrame{};
+    at.push_back(Time::time());
+  }
+  void Start() override { StartRoutine(Run()); }
+};
+}  // namespace
+
+TEST_F(WorldTest, RoutinesWaitGameTimeAndFreezeAtTimeScaleZero) {
+  Ref<Waiter> w;
+  Boot([&](Scene& s) { w = s.CreateRoot("w")->AddComponent<Waiter>(); });
+  world.Step(1 / 60.f);  // starts the routine at t = 1/60
+  Time::setTimeScale(0);
+  for (int i = 0; i < 120; ++i) world.Step(1 / 60.f);
+  EXPECT_TRUE(w->at.empty());
+  Time::setTimeScale(1);
+  for (int i = 0; i < 40; ++i) world.Step(1 / 60.f);
+  ASSERT_EQ(w->at.size(), 2u);
+  EXPECT_NEAR(w->at[0], 1 / 60.0 + 0.5, 1e-6);
+  EXPECT_NEAR(w->at[1] - w->at[0], 1 / 60.0, 1e-6);
+}
+
+TEST_F(WorldTest, TemplatesBuildFreshCopiesUnderAParent) {
+  Node* parent = nullptr;
+  Boot([&](Scene& s) { parent = s.CreateRoot("parent"); });
+  Template t{"Ball", [](Node& root) { root.CreateChild("Mesh")->AddComponent<Probe>("ball"); }};
+  Node* a = Instantiate(t, parent);
+  Node* b = Instantiate(t, parent);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(parent->childCount(), 2u);
+  EXPECT_NE(a->Find("Mesh"), nullptr);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "ball.Awake"), 2);
+}
+
+TEST(EventTest, SnapshotAndLastEqualHandlerRemoval) {
+  struct Owner {
+    std::vector<int>* log;
+    int id;
+    void On() { log->push_back(id); }
+  };
+  std::vector<int> log;
+  Owner a{&log, 1}, b{&log, 2};
+  Event<> ev;
+  ev += Bind(&a, &Owner::On);
+  ev += Bind(&b, &Owner::On);
+  ev += Bind(&a, &Owner::On);
+  ev -= Bind(&a, &Owner::On);  // removes the last one only
+  ev.Raise();
+  EXPECT_EQ(log, (std::vector<int>{1, 2}));
+
+  // A handler that unsubscribes a later one does not stop it in this raise.
+  log.clear();
+  Event<> ev2;
+  ev2 += BindFn<>(&a, "kill-b", [&] { ev2 -= Bind(&b, &Owner::On); log.push_back(0); });
+  ev2 += Bind(&b, &Owner::On);
+  ev2.Raise();
+  ev2.Raise();
+  EXPECT_EQ(log, (std::vector<int>{0, 2, 0}));
+}
