@@ -1,0 +1,26 @@
+// A text label on a node (the user interface's rich-text element): the text and how to show it.
+// Owner: a component on its node; the renderer only reads it.
+#pragma once
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/math/math.h"
+
+namespace engine {
+
+class Text : public Component {
+ public:
+  const std::string& text() const { return text_; }
+  void SetText(std::string text) { text_ = std::move(text); ++version_; }
+  uint64_t version() const { return version_; }
+
+  Color color{1, 1, 1, 1};
+  float fontSize = 48;  // reference pixels
+  enum class Align { Left, Center, Right } align = Align::Center;
+
+ private:
+  std::string text_;
+  uint64_t version_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#include "essential/score.h"
+
+#include <algorithm>
+
+#include "engine/core/prefs.h"
+#include "engine/core/statics.h"
+#include "engine/core/trace.h"
+#include "essential/game_state.h"
+
+namespace morvik::essential {
+namespace {
+void Refresh(std::vector<engine::Ref<engine::Text>>& texts, int32_t value) {
+  try {
+    for (auto& t : texts) t->SetText(std::to_string(value));  // a display that is gone ends the refresh
+  } catch (...) {
+  }
+}
+void Add(std::vector<engine::Ref<engine::Text>>& texts, engine::Text* text) {
+  try {
+    engine::Ref<engine::Text> ref(text);
+    if (std::none_of(texts.begin(), texts.end(), [&](auto& r) { return r.SameAs(ref); })) texts.push_back(ref);
+  } catch (...) {
+  }
+}
+}  // namespace
+
+Score& Score::Singleton() { return engine::ProcessSingleton<Score>(); }
+
+Score::Score() {
+  GameStateObservable::Singleton().Ready += engine::Bind(this, &Score::OnReady);
+  ReadBestScore();
+}
+
+Score::~Score() { GameStateObservable::Singleton().Ready -= engine::Bind(this, &Score::OnReady); }
+
+void Score::OnReady() {
+  SetValue(0);
+  IsNewBest = false;
+}
+
+void Score::Changed() { engine::Trace::Emit("score", {{"value", m_Value}, {"best", m_Best}}); }
+
+void Score::SetValue(int32_t v) {
+  bool changed = v != m_Value;
+  m_Value = v;
+  UpdateScoreText();
+  if (v > m_Best) {
+    m_Best = v;
+    UpdateBestScoreText();
+    WriteBestScore();
+    IsNewBest = true;
+    changed = true;
+  }
+  if (changed) Changed();
+}
+
+void Score::SetBest(int32_t b) {
+  bool changed = b != m_Best;
+  m_Best = b;
+  UpdateBestScoreText();
+  WriteBestScore();
+  if (changed) Changed();
+}
+
+void Score::AddScoreText(engine::Text* text) { Add(m_ScoreTexts, text); }
+void Score::AddBestScoreText(engine::Text* text) { Add(mBestScoreTexts, text); }
+void Score::UpdateScoreText() { Refresh(m_ScoreTexts, m_Value); }
+void Score::UpdateBestScoreText() { Refresh(mBestScoreTexts, m_Best); }
+
+void Score::ReadBestScore() {
+  try {
+    m_Best = engine::Prefs::GetInt(cBestScoreKey, 0);
+  } catch (...) {
+    m_Best = 0;
+  }
+}
+
+void Score::WriteBestScore() {
+  try {
+    engine::Prefs::SetInt(cBestScoreKey, m_Best);
+  } catch (...) {
+  }
+}
+
+}  // namespace morvik::essential

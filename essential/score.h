@@ -1,0 +1,42 @@
+// The current level's score and the best score ever reached ("BestScore" in the prefs store),
+// with the text displays that show them. Owner: process-wide, created on first access; displays
+// are scene components held by handle (a display that is gone is skipped).
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/render/text.h"
+
+namespace morvik::essential {
+
+class Score {
+ public:
+  Score();
+  ~Score();
+  static Score& Singleton();
+  static constexpr const char* cBestScoreKey = "BestScore";
+
+  int32_t Value() const { return m_Value; }
+  void SetValue(int32_t v);
+  int32_t Best() const { return m_Best; }
+  void SetBest(int32_t b);
+  bool IsNewBest = false;
+
+  void AddScoreText(engine::Text* text);
+  void AddBestScoreText(engine::Text* text);
+  void UpdateScoreText();
+  void UpdateBestScoreText();
+  void ReadBestScore();
+  void WriteBestScore();
+
+ private:
+  void OnReady();
+  void Changed();
+  int32_t m_Value = 0;
+  int32_t m_Best = 0;
+  std::vector<engine::Ref<engine::Text>> m_ScoreTexts;
+  std::vector<engine::Ref<engine::Text>> mBestScoreTexts;
+};
+
+}  // namespace morvik::essential

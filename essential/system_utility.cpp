@@ -1,0 +1,82 @@
+#include "essential/system_utility.h"
+
+#include "engine/core/statics.h"
+#include "engine/core/time.h"
+
+namespace morvik::essential {
+namespace {
+struct PauseState {
+  bool sOnlyPauseEngine = false;
+  bool s_IsPaused = false;
+  float s_TimeScale = 1;
+  float s_TweenTimeScale = 1;
+  int engine_pauses = 0;  // pauses in force
+  int tween_pauses = 0;   // of which also stop tweens
+};
+PauseState& S() { return engine::ProcessSingleton<PauseState>(); }
+struct TweenAccess {
+  std::function<float()> get;
+  std::function<void(float)> set;
+  float fallback = 1;
+};
+TweenAccess& Access() {
+  static TweenAccess a;
+  return a;
+}
+}  // namespace
+
+float SystemUtility::TweenTimeScale() { return Access().get ? Access().get() : Access().fallback; }
+void SystemUtility::SetTweenTimeScale(float scale) {
+  if (Access().set)
+    Access().set(scale);
+  else
+    Access().fallback = scale;
+}
+void SystemUtility::SetTweenTimeScaleAccess(std::function<float()> get, std::function<void(float)> set) {
+  Access().get = std::move(get);
+  Access().set = std::move(set);
+}
+
+void SystemUtility::PauseGame(bool onlyEngine) {
+  auto& s = S();
+  try {
+    if (s.engine_pauses == 0) {
+      s.sOnlyPauseEngine = onlyEngine;
+      s.s_TimeScale = engine::Time::timeScale();
+      engine::Time::setTimeScale(0);
+    }
+    ++s.engine_pauses;
+    if (!onlyEngine) {
+      if (s.tween_pauses == 0) {
+        s.s_TweenTimeScale = TweenTimeScale();
+        SetTweenTimeScale(0);
+      }
+      ++s.tween_pauses;
+      s.sOnlyPauseEngine = false;
+    }
+    s.s_IsPaused = true;
+  } catch (...) {
+  }
+}
+
+void SystemUtility::ResumeGame() {
+  auto& s = S();
+  if (!s.s_IsPaused) return;
+  try {
+    --s.engine_pauses;
+    if (s.tween_pauses > s.engine_pauses) {
+      s.tween_pauses = s.engine_pauses;
+      if (s.tween_pauses == 0) SetTweenTimeScale(s.s_TweenTimeScale);
+    }
+    if (s.engine_pauses == 0) {
+      engine::Time::setTimeScale(s.s_TimeScale);
+      s.s_IsPaused = false;
+      s.sOnlyPauseEngine = false;
+    }
+  } catch (...) {
+  }
+}
+
+bool SystemUtility::IsPaused() { return S().s_IsPaused; }
+
+}  // namespace morvik::essential
