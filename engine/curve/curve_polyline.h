@@ -1,0 +1,42 @@
+// Polyline view of a curve: the curve's arc-length samples as a list of points, and an update
+// request raised once per frame (after the tweens) whenever the curve or its node's pose changed.
+// Derive from it (override OnUpdateRequested) or subscribe to UpdateRequested to keep something
+// else, a mesh or a line, in step with a curve. Owner: a component on the curve's node; it reads
+// the Curve and CurveMath there and owns nothing else.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/curve/curve.h"
+#include "engine/curve/curve_math.h"
+#include "engine/event/event.h"
+
+namespace engine {
+
+class CurvePolyline : public Component {
+ public:
+  // Raised after OnUpdateRequested, at most once per frame, and on the first frame.
+  Event<> UpdateRequested;
+
+  Curve* curve() const;
+  CurveMath* math() const;
+
+  // World positions along the curve: the math's samples, or the points themselves without math.
+  std::vector<Vector3> PositionsWorld() const;
+
+  // Checks for a change now and raises the request if there was one; true when it did.
+  bool CheckForUpdate();
+  void LateUpdate() override { CheckForUpdate(); }
+
+ protected:
+  virtual void OnUpdateRequested() {}
+
+ private:
+  bool seen_ = false;
+  const Curve* seen_curve_ = nullptr;
+  uint64_t curve_version_ = 0;
+  uint64_t transform_version_ = 0;
+};
+
+}  // namespace engine
