@@ -1,1 +1,59 @@
-int main(){}
+// rallyroad: reads the command line, sets up the game's content and runs the chosen player.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "content/game_content.h"
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+#include "engine/player/headless_player.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  auto parsed = app::ParseOptions(args);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "rallyroad: %s\nTry 'rallyroad --help'.\n", parsed.error.c_str());
+    return 2;
+  }
+  const app::Options& o = parsed.options;
+  if (o.help) {
+    std::fputs(app::Usage().c_str(), stdout);
+    return 0;
+  }
+  if (o.version) {
+    std::printf("rallyroad %s\n", engine::Application::version().c_str());
+    return 0;
+  }
+
+  engine::player::PlayerConfig config;
+  config.headless = o.headless;
+  config.seconds = o.seconds;
+  config.seed = o.seed;
+  config.prefs_path = o.prefs;
+  config.trace_path = o.trace;
+  config.screen_width = o.screen_width;
+  config.screen_height = o.screen_height;
+  if (!o.taps.empty()) {
+    try {
+      config.script = engine::player::LoadScript(o.taps);
+    } catch (const engine::player::ScriptError& e) {
+      std::fprintf(stderr, "rallyroad: %s\n", e.what());
+      return 2;
+    }
+  }
+  if (!o.headless) {
+    std::fprintf(stderr,
+                 "rallyroad: the windowed player is not available in this build; play headless with\n"
+                 "  rallyroad --headless --seconds 20 --trace trace.jsonl\n");
+    return 2;
+  }
+
+  engine::Log::SetEchoLevel(engine::LogLevel::Warning, true);
+  engine::World world;
+  engine::Application::SetHeadless(true);
+  content::Install(world);
+  engine::player::PrepareRun(config);
+  engine::player::HeadlessPlayer player;
+  return player.Run(world, config);
+}

@@ -1,0 +1,32 @@
+// The command line of `rallyroad`: every flag, its value and its validation.
+// Owner: Options is a plain value; ParseOptions reads argv and keeps nothing.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  bool help = false;
+  bool version = false;
+  double seconds = -1;
+  uint64_t seed = 1;
+  std::string prefs;
+  int screen_width = 1080, screen_height = 1920;
+  std::string trace;
+  std::string taps;
+  std::string screenshot;
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // empty when the command line is valid
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+std::string Usage();
+
+}  // namespace app

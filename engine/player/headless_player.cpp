@@ -1,0 +1,91 @@
+#include "engine/player/headless_player.h"
+
+#include <filesystem>
+
+#include "engine/core/log.h"
+#include "engine/core/prefs.h"
+#include "engine/core/random.h"
+#include "engine/core/screen.h"
+#include "engine/core/trace.h"
+#include "engine/input/input_system.h"
+#include "engine/render/ui_button.h"
+
+namespace engine::player {
+
+void PrepareRun(const PlayerConfig& config) {
+  Random::Seed(config.seed);
+  Screen::SetSize(config.screen_width, config.screen_height);
+  if (!config.trace_path.empty() && !Trace::Open(config.trace_path))
+    Log::Error("Cannot write the trace file '" + config.trace_path + "'.");
+  Log::AddListener([](const LogEntry& e) {
+    Trace::Emit("log", {{"level", LogLevelName(e.level)}, {"message", e.message}});
+  });
+  Prefs::SetWriteListener([](const std::string& key, int value) {
+    Trace::Emit("prefs", {{"key", key}, {"value", value}});
+  });
+  Prefs::Open(config.prefs_path.empty() ? Prefs::DefaultPath() : config.prefs_path);
+}
+
+void FinishRun(World& world, const std::string& reason) {
+  world.NotifyApplicationQuit();
+  Trace::Emit("quit", {{"reason", reason}});
+  Trace::Close();
+}
+
+void HeadlessPlayer::Apply(const ScriptAction& a, const PlayerConfig& config) {
+  using input::InputSystem;
+  using input::PointerEvent;
+  auto pointer = [&](PointerEvent::Type type) {
+    if (a.position) pointer_ = *a.position;
+    InputSystem::QueuePointer({type, pointer_, input::PointerDevice::Touchscreen});
+  };
+  switch (a.kind) {
+    case ScriptAction::Kind::Down: pointer(PointerEvent::Down); break;
+    case ScriptAction::Kind::Up: pointer(PointerEvent::Up); break;
+    case ScriptAction::Kind::Move: pointer(PointerEvent::Move); break;
+    case ScriptAction::Kind::Back:
+      InputSystem::QueueKey(input::Key::Back, true);
+      InputSystem::QueueKey(input::Key::Back, false);
+      break;
+    case ScriptAction::Kind::Restart:
+      if (auto* b = Button::FindShown(config.restart_button)) {
+        Trace::Emit("click", {{"button", config.restart_button}});
+        b->Click();
+      } else {
+        Log::Info("Script line " + std::to_string(a.line) + ": the restart button is not shown.");
+      }
+      break;
+  }
+}
+
+int HeadlessPlayer::Run(World& world, const PlayerConfig& config) {
+  pointer_ = Vector2(config.screen_width / 2.0f, config.screen_height / 2.0f);
+  world.Boot(0);
+  std::size_t next = 0;
+  int64_t frame = 0;
+  std::string reason = "seconds";
+  for (;;) {
+    if (config.seconds >= 0 && Time::unscaledTime() + 1e-9 >= config.seconds) break;
+    if (config.max_frames >= 0 && frame >= config.max_frames) {
+      reason = "frames";
+      break;
+    }
+    ++frame;
+    double now = static_cast<double>(frame) / 60.0;  // unscaled time at the end of this frame
+    while (next < config.script.size() && config.script[next].time <= now + 1e-9) Apply(config.script[next++], config);
+    if (config.each_frame) config.each_frame();
+    world.Step(kFrame);
+    if (Application::QuitRequested()) {
+      reason = "request";
+      break;
+    }
+    if (config.should_stop && config.should_stop()) {
+      reason = "levels";
+      break;
+    }
+  }
+  FinishRun(world, reason);
+  return 0;
+}
+
+}  // namespace engine::player

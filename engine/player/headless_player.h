@@ -1,0 +1,45 @@
+// The headless player: fixed frames of exactly 1/60 s, scripted input, a machine-readable trace.
+// Owner: the caller owns the World and the configuration; the player owns nothing after Run.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/player/script.h"
+
+namespace engine::player {
+
+struct PlayerConfig {
+  bool headless = true;
+  double seconds = -1;  // stop after this much unscaled time; < 0: no limit
+  uint64_t seed = 1;
+  int screen_width = 1080, screen_height = 1920;
+  std::string prefs_path;  // empty: the default under the XDG data directory
+  std::string trace_path;  // empty: no trace
+  std::vector<ScriptAction> script;
+  std::string restart_button = "RestartButton";  // node name of the button "restart" clicks
+  std::function<bool()> should_stop;             // checked after every frame
+  std::function<void()> each_frame;              // called before every frame (bots)
+  int64_t max_frames = -1;                       // safety stop; < 0: none
+};
+
+// Sets up the process-wide services (seed, screen, prefs, trace and its listeners) from `config`.
+void PrepareRun(const PlayerConfig& config);
+// Emits the final quit event and closes the trace.
+void FinishRun(World& world, const std::string& reason);
+
+class HeadlessPlayer {
+ public:
+  static constexpr float kFrame = 1.0f / 60.0f;
+  // Boots scene 0 and runs frames until the time limit, a quit request or should_stop.
+  // Returns the process exit code (0).
+  int Run(World& world, const PlayerConfig& config);
+
+ private:
+  void Apply(const ScriptAction& action, const PlayerConfig& config);
+  Vector2 pointer_{0, 0};
+};
+
+}  // namespace engine::player

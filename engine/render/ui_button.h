@@ -1,0 +1,25 @@
+// A clickable user-interface button: a screen rectangle and a click event.
+// Owner: a component on its node; onClick handlers are bound to their owners.
+#pragma once
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/screen.h"
+#include "engine/event/event.h"
+
+namespace engine {
+
+class Button : public Component {
+ public:
+  Event<> onClick;
+  bool interactable = true;
+  Rect rect{0, 0, 0, 0};  // screen pixels, origin bottom-left; empty = whole screen
+
+  // Clicks when shown and interactable; returns whether it did.
+  bool Click();
+  bool Contains(float x, float y) const;
+  // The shown button on a node of this name, if any.
+  static Button* FindShown(const std::string& nodeName);
+};
+
+}  // namespace engine
