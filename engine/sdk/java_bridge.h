@@ -39,6 +39,7 @@ class JavaValue {
                                std::shared_ptr<JavaProxy>, std::shared_ptr<JavaObject>>;
 
   JavaValue() = default;
+  JavaValue(std::nullptr_t) {}
   JavaValue(bool v) : v_(v) {}
   JavaValue(int32_t v) : v_(v) {}
   JavaValue(int64_t v) : v_(v) {}
