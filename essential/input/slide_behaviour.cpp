@@ -1,0 +1,37 @@
+#include "essential/input/slide_behaviour.h"
+
+namespace morvik::essential {
+
+void SlideBehaviour::Awake() {
+  m_SlideManager = std::make_unique<SlideManager>();
+  m_SlideManager->Pressed += engine::Bind(this, &SlideBehaviour::Slide_Pressed);
+  m_SlideManager->Dragged += engine::Bind(this, &SlideBehaviour::Slide_Dragged);
+  m_SlideManager->Released += engine::Bind(this, &SlideBehaviour::Slide_Released);
+}
+
+void SlideBehaviour::OnEnable() {
+  if (m_SlideManager) m_SlideManager->Enable();
+}
+
+void SlideBehaviour::OnDisable() {
+  if (m_SlideManager) m_SlideManager->Disable();
+}
+
+void SlideBehaviour::OnDestroy() {
+  if (!m_SlideManager) return;
+  m_SlideManager->Pressed -= engine::Bind(this, &SlideBehaviour::Slide_Pressed);
+  m_SlideManager->Dragged -= engine::Bind(this, &SlideBehaviour::Slide_Dragged);
+  m_SlideManager->Released -= engine::Bind(this, &SlideBehaviour::Slide_Released);
+}
+
+void SlideBehaviour::Slide_Pressed() { SlidStarted.Raise(); }
+
+void SlideBehaviour::Slide_Dragged(engine::Vector2 delta) {
+  HorizontalSliding.Raise(delta.x);
+  VerticalSliding.Raise(delta.y);
+  OmniSliding.Raise(delta);
+}
+
+void SlideBehaviour::Slide_Released() { SlidStopped.Raise(); }
+
+}  // namespace morvik::essential

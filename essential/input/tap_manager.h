@@ -1,0 +1,31 @@
+// Turns the tap control set's press and release notifications into Pressed and Released.
+// Owner: a plain object owned by its TapBehaviour; it owns its TapControls.
+#pragma once
+#include <memory>
+
+#include "engine/event/event.h"
+#include "essential/input/tap_controls.h"
+
+namespace morvik::essential {
+
+class TapManager {
+ public:
+  TapManager();
+  TapManager(const TapManager&) = delete;
+  TapManager& operator=(const TapManager&) = delete;
+
+  // Enable or disable the whole action set, if it exists.
+  void Enable();
+  void Disable();
+  TapControls* controls() const { return m_TapControls.get(); }
+
+  engine::Event<> Pressed;
+  engine::Event<> Released;
+
+ private:
+  void OnAction(const engine::input::CallbackContext& context);
+  void OnCanceled(const engine::input::CallbackContext& context);
+  std::unique_ptr<TapControls> m_TapControls;
+};
+
+}  // namespace morvik::essential
