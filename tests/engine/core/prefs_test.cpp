@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
@@ -12,7 +13,9 @@ using engine::Prefs;
 
 namespace {
 struct PrefsTest : ::testing::Test {
-  fs::path dir = fs::temp_directory_path() / "rr_prefs_test";
+  fs::path dir = fs::temp_directory_path() /
+                ("rr_prefs_" + std::to_string(::getpid()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
   std::string file = (dir / "sub" / "prefs.json").string();
   void SetUp() override {
     fs::remove_all(dir);
