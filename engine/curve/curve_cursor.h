@@ -1,7 +1,6 @@
-// A cursor holding a distance along a curve, and followers that copy the cursor's point or the
-// curve's direction there onto a node every frame.
-// Owner: components on a node; they refer to the curve math, the cursor and the moved node by
-// handle only, and do nothing while what they refer to is gone.
+// Curve cursor (a distance along a curve) and followers that copy its point or direction to a node.
+// Owner: components on a node; they hold the curve math, cursor and moved node by handle only and
+// do nothing while what they refer to is gone.
 #pragma once
 #include "engine/core/component.h"
 #include "engine/core/object.h"

@@ -57,6 +57,7 @@ void CurveMath::Ensure() const {
     controls_.clear();
     distances_.clear();
     samples_.clear();
+    speeds_.clear();
     valid_ = false;
     return;
   }
@@ -81,9 +82,11 @@ void CurveMath::Rebuild(const Curve& c) const {
   controls_.resize(static_cast<std::size_t>(segments) * 4);
   distances_.clear();
   samples_.clear();
+  speeds_.clear();
   if (segments == 0) return;
   distances_.reserve(static_cast<std::size_t>(segments * s + 1));
   samples_.reserve(static_cast<std::size_t>(segments * s + 1));
+  speeds_.reserve(static_cast<std::size_t>(segments * s * 2));
 
   double total = 0;
   for (int seg = 0; seg < segments; ++seg) {
@@ -94,6 +97,8 @@ void CurveMath::Rebuild(const Curve& c) const {
       float t1 = static_cast<float>(k + 1) / static_cast<float>(s);
       distances_.push_back(static_cast<float>(total));
       samples_.push_back(Bezier(ctrl, t0));
+      speeds_.push_back(WorldSpeed(seg, t0));
+      speeds_.push_back(WorldSpeed(seg, t1));
       total += LengthBetween(seg, t0, t1);
     }
   }
@@ -124,20 +129,46 @@ CurveMath::Location CurveMath::Locate(float distance) const {
   if (n < 2) return {};
   const float total = distances_.back();
   float d = std::isnan(distance) ? 0.f : std::clamp(distance, 0.f, total);
-  std::size_t j = static_cast<std::size_t>(std::upper_bound(distances_.begin(), distances_.end(), d) -
-                                           distances_.begin());
-  j = std::clamp<std::size_t>(j, 1, n - 1);
-  const std::size_t i = j - 1;
+  // Section i holds d when distances_[i] <= d < distances_[i + 1] (the last one also holds the
+  // end). Sections are of similar length on most curves, so guess from the ratio and walk a few
+  // steps; fall back to a binary search on uneven curves.
+  const std::size_t last = n - 2;
+  std::size_t i = total > 0 ? std::min(static_cast<std::size_t>(d / total * static_cast<float>(last + 1)), last) : 0;
+  for (int steps = 0; steps < 4; ++steps) {
+    if (i > 0 && distances_[i] > d)
+      --i;
+    else if (i < last && distances_[i + 1] <= d)
+      ++i;
+    else
+      break;
+  }
+  if ((i > 0 && distances_[i] > d) || (i < last && distances_[i + 1] <= d)) {
+    std::size_t j = static_cast<std::size_t>(std::upper_bound(distances_.begin(), distances_.end(), d) -
+                                             distances_.begin());
+    i = std::clamp<std::size_t>(j, 1, n - 1) - 1;
+  }
+  const std::size_t j = i + 1;
   const float d0 = distances_[i], d1 = distances_[j];
   Location at = SampleLocation(static_cast<int>(i));
   if (!(d1 > d0)) return at;
   const float t0 = at.t, t1 = t0 + 1.f / static_cast<float>(built_sections_);
-  float t = t0 + (t1 - t0) * (d - d0) / (d1 - d0);
-  // One Newton step on the arc length: the linear guess drifts where the curve's parameter
-  // speed changes fast (near points without handles).
-  float v = WorldSpeed(at.segment, t);
-  if (v > 1e-6f) t = std::clamp(t - (d0 + LengthBetween(at.segment, t0, t) - d) / v, t0, t1);
-  at.t = t;
+  // Within a section the arc length s(u), u = t - t0, is modelled by the cubic that matches the
+  // sampled speeds at both ends and the section's measured length (exact for a straight segment
+  // without handles). A plain linear guess would drift where the parameter speed changes fast,
+  // near points without handles, where it drops to 0.
+  const float h = t1 - t0, c = d - d0, len = d1 - d0;
+  const float v0 = speeds_[2 * i], v1 = speeds_[2 * i + 1];
+  const float bq = (len - v0 * h) / (h * h);  // first guess from s(u) = v0 u + bq u²
+  const float root = v0 + std::sqrt(std::max(v0 * v0 + 4 * bq * c, 0.f));
+  float u = std::clamp(root > 0 ? 2 * c / root : 0.f, 0.f, h);
+  const float b = (3 * len - (2 * v0 + v1) * h) / (h * h);
+  const float k = ((v0 + v1) * h - 2 * len) / (h * h * h);
+  for (int step = 0; step < 1; ++step) {
+    const float slope = v0 + u * (2 * b + 3 * k * u);
+    if (!(slope > 1e-9f)) break;
+    u = std::clamp(u - (u * (v0 + u * (b + k * u)) - c) / slope, 0.f, h);
+  }
+  at.t = t0 + std::clamp(u, 0.f, h);
   return at;
 }
 

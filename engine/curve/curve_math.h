@@ -1,6 +1,6 @@
-// Curve math component: arc length, and world position and tangent at a distance along the Curve
-// on the same node. Owner: lives on the curve's node; owns only its cache, which it rebuilds by
-// itself when the curve changes or its node's scale or shear changes (a move or turn is free).
+// Curve math component: arc length, and world position and tangent at a distance along a Curve.
+// Owner: lives on the curve's node and owns only its cache, rebuilt by itself when the curve, or
+// its node's scale or shear, changes (moving or turning the node costs no rebuild).
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -30,7 +30,8 @@ class CurveMath : public Component {
   // Distances are world units from the curve's start; those outside [0, TotalLength] clamp to
   // the ends (NaN counts as 0). With one point every distance gives that point; with none, the
   // node's position. Tangents are world-space unit vectors along the curve's direction (zero when
-  // the curve has no length).
+  // the curve has no length). Tangents come from the curve's own derivative, exact at any
+  // distance, so there is no separate tangent cache to switch on.
   Vector3 CalcPositionByDistance(float distance) const;
   Vector3 CalcTangentByDistance(float distance) const;
   Vector3 CalcPositionAndTangentByDistance(float distance, Vector3& tangent) const;
@@ -82,6 +83,7 @@ class CurveMath : public Component {
   mutable std::vector<Vector3> controls_;  // 4 local Bezier control points per segment
   mutable std::vector<float> distances_;   // distance from the start of every sample
   mutable std::vector<Vector3> samples_;   // local position of every sample
+  mutable std::vector<float> speeds_;      // world speed (per unit of parameter) at both ends of every section
 };
 
 }  // namespace engine

@@ -1,8 +1,9 @@
-// Polyline view of a curve: the curve's arc-length samples as a list of points, and an update
-// request raised once per frame (after the tweens) whenever the curve or its node's pose changed.
-// Derive from it (override OnUpdateRequested) or subscribe to UpdateRequested to keep something
-// else, a mesh or a line, in step with a curve. Owner: a component on the curve's node; it reads
-// the Curve and CurveMath there and owns nothing else.
+// Curve polyline: the curve's samples as points, and an update request whenever the curve changes.
+// Owner: a component on the curve's node; it reads the Curve and CurveMath there, owns nothing.
+//
+// The request is raised at most once per frame, after the tweens (and on the first frame), when the
+// curve or its node's pose changed since the last one. Derive from it (OnUpdateRequested) or
+// subscribe to UpdateRequested to keep a mesh or a line in step with a curve.
 #pragma once
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,5 @@
-// Traveller: advances a distance along a curve at a speed every frame and carries a node there,
-// optionally turned along the curve.
-// Owner: a component; it refers to the curve math and the moved node by handle only.
+// Curve traveller: advances a distance along a curve at a speed and carries a node there.
+// Owner: a component; it holds the curve math and the moved node by handle only.
 #pragma once
 #include "engine/core/component.h"
 #include "engine/core/object.h"
@@ -40,7 +39,8 @@ class CurveTraveller : public Component {
   // is never moved: it would drag the curve along.
   Node* objectToMove() const { return target_.Get(); }
   void SetObjectToMove(Node* node) { target_ = Ref<Node>(node); }
-  // Turn the moved node along the curve (forward = tangent, up as close to `up` as possible).
+  // Turn the moved node along the curve (forward = the curve's direction, whatever the sign of
+  // the speed; up as close to `up` as possible).
   bool rotate() const { return rotate_; }
   void SetRotate(bool rotate) { rotate_ = rotate; }
   Vector3 up{0, 1, 0};
