@@ -1,0 +1,85 @@
+#include "engine/physics/collider.h"
+
+#include <algorithm>
+
+#include "engine/core/node.h"
+#include "engine/physics/body.h"
+#include "engine/physics/simulation.h"
+
+namespace engine {
+
+Collider::Collider() { physics_detail::Register(*this); }
+
+Collider::~Collider() { physics_detail::Unregister(*this); }
+
+void Collider::SetTrigger(bool trigger) {
+  if (trigger_ == trigger) return;
+  trigger_ = trigger;
+  Changed();
+}
+
+void Collider::SetCenter(Vector3 center) {
+  if (center_ == center) return;
+  center_ = center;
+  Changed();
+}
+
+void Collider::SetMaterial(PhysicsMaterial material) {
+  material_ = material;
+  Changed();
+}
+
+Body* Collider::attachedBody() const {
+  for (const Node* n = nodePtr(); n; n = n->parent())
+    for (Body* b : n->GetComponents<Body>())
+      if (b->isActiveAndEnabled()) return b;
+  return nullptr;
+}
+
+void SphereCollider::SetRadius(float radius) {
+  radius = std::max(0.f, radius);
+  if (radius_ == radius) return;
+  radius_ = radius;
+  Changed();
+}
+
+void BoxCollider::SetSize(Vector3 size) {
+  size = glm::max(size, Vector3(0.f));
+  if (size_ == size) return;
+  size_ = size;
+  Changed();
+}
+
+void CapsuleCollider::SetRadius(float radius) {
+  radius = std::max(0.f, radius);
+  if (radius_ == radius) return;
+  radius_ = radius;
+  Changed();
+}
+
+void CapsuleCollider::SetHeight(float height) {
+  height = std::max(0.f, height);
+  if (height_ == height) return;
+  height_ = height;
+  Changed();
+}
+
+void CapsuleCollider::SetDirection(Axis axis) {
+  if (direction_ == axis) return;
+  direction_ = axis;
+  Changed();
+}
+
+void MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<uint32_t> indices) {
+  vertices_ = std::move(vertices);
+  indices_ = std::move(indices);
+  Changed();
+}
+
+void MeshCollider::SetConvex(bool convex) {
+  if (convex_ == convex) return;
+  convex_ = convex;
+  Changed();
+}
+
+}  // namespace engine
