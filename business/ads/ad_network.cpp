@@ -1,0 +1,88 @@
+#include "business/ads/ad_network.h"
+
+#include "business/ads/xiaomi/mimo.h"
+#include "engine/core/screen.h"
+#include "engine/core/statics.h"
+
+namespace morvik::business::ads::internal {
+namespace {
+struct Orders {
+  bool created = false;
+  essential::RemoteSettingList<int> s_RemoteAdOrders;
+};
+Orders& O() { return engine::ProcessSingleton<Orders>(); }
+
+bool IsLandscape() {
+  auto o = engine::Screen::orientation();
+  return o == engine::ScreenOrientation::LandscapeLeft || o == engine::ScreenOrientation::LandscapeRight;
+}
+}  // namespace
+
+std::shared_ptr<AdSDK> AdSDKFactory::Create(AdNetworkName name, const AdSDKParam* sdkParam, const AdNetworkParam&) {
+  if (name == AdNetworkName::XiaoMi && sdkParam) return std::make_shared<xiaomi::AdSDK>(*sdkParam);
+  return nullptr;
+}
+
+std::shared_ptr<Banner> BannerFactory::Create(AdNetworkName name, const BannerParam* bannerParam) {
+  if (name == AdNetworkName::XiaoMi && bannerParam) return std::make_shared<xiaomi::Banner>(bannerParam);
+  return nullptr;
+}
+
+std::shared_ptr<Interstitial> InterstitialFactory::Create(AdNetworkName name, const InterstitialParam* iParam) {
+  if (name == AdNetworkName::XiaoMi && iParam) return std::make_shared<xiaomi::Interstitial>(iParam);
+  return nullptr;
+}
+
+std::shared_ptr<AppOpen> AppOpenFactory::Create(AdNetworkName name, const AppOpenArgs* args) {
+  if (args && name == AdNetworkName::XiaoMi && IsLandscape()) return std::make_shared<xiaomi::AppOpen>(args);
+  return nullptr;
+}
+
+std::shared_ptr<Reward> RewardFactory::Create(AdNetworkName name, const RewardParam* iParam) {
+  if (name == AdNetworkName::XiaoMi && iParam) return std::make_shared<xiaomi::Reward>(iParam);
+  return nullptr;
+}
+
+std::shared_ptr<AdNetwork> AdNetworkFactory::Create(const AdNetworkParam& record) {
+  auto network = std::make_shared<AdNetwork>();
+  network->AdNetworkName = record.AdNetworkName;
+  if (record.AdNetworkName == AdNetworkName::None) return network;
+  // The SDK object first: creating it initialises the network's SDK before any placement exists.
+  network->AdSDK = AdSDKFactory::Create(record.AdNetworkName, record.AdSdkParam.get(), record);
+  network->Banner = BannerFactory::Create(record.AdNetworkName, record.BannerParam.get());
+  network->Interstitial = InterstitialFactory::Create(record.AdNetworkName, record.InterstitialParam.get());
+  network->AppOpen = AppOpenFactory::Create(record.AdNetworkName, record.AppOpenArgs.get());
+  network->Reward = RewardFactory::Create(record.AdNetworkName, record.RewardParam.get());
+  return network;
+}
+
+void RemoteOrder::InitRemoteSettings() {
+  auto& o = O();
+  if (o.created) return;
+  o.created = true;
+  for (int32_t i = 1; i < kAdNetworkNameCount; ++i)
+    o.s_RemoteAdOrders.push_back(std::make_shared<essential::RemoteSetting<int>>(
+        std::string(c_Pre) + ToString(static_cast<AdNetworkName>(i)), 0));
+}
+
+int32_t RemoteOrder::GetOrder(AdNetworkName name) {
+  if (name == AdNetworkName::None || !O().created) return 0;
+  std::string key = std::string(c_Pre) + ToString(name);
+  for (auto& s : O().s_RemoteAdOrders)
+    if (s && s->Key() == key) return s->Remote();
+  return 0;
+}
+
+std::optional<std::vector<int32_t>> RemoteOrder::GetOrders(const std::vector<AdNetworkParam>* params) {
+  if (!params || params->empty()) return std::nullopt;
+  std::vector<int32_t> orders;
+  orders.reserve(params->size());
+  for (auto& p : *params) orders.push_back(GetOrder(p.AdNetworkName));
+  return orders;
+}
+
+const essential::RemoteSettingList<int>* RemoteOrder::Settings() {
+  return O().created ? &O().s_RemoteAdOrders : nullptr;
+}
+
+}  // namespace morvik::business::ads::internal

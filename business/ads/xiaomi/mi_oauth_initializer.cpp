@@ -1,0 +1,86 @@
+#include "business/ads/xiaomi/mi_oauth_initializer.h"
+
+#include "business/ads/ad_privacy.h"
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+#include "engine/core/node.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/input/input_system.h"
+#include "essential/analytics.h"
+
+namespace morvik::business::ads::internal::xiaomi {
+using engine::sdk::SDKAndroid;
+using essential::Guarded;
+
+MiOauthInitializer* MiOauthInitializer::Lay() {
+  engine::Node* node = engine::World::Current().CreateNode(c_ObjName);
+  auto* initializer = node->AddComponent<MiOauthInitializer>();
+  Init(initializer);
+  return initializer;
+}
+
+void MiOauthInitializer::Init(MiOauthInitializer* initializer) {
+  SDKAndroid::Instance().Init();
+  if (initializer)
+    AndroidPrivacyDialog::Singleton().UserConsent += engine::Bind(initializer, &MiOauthInitializer::OnUserConsent);
+}
+
+void MiOauthInitializer::Awake() {
+  if (nodePtr()) node().MarkPersistent();
+}
+
+void MiOauthInitializer::Start() { mTapCount = 0; }
+
+void MiOauthInitializer::Update() {
+  Guarded([this] {
+    if (IsDoubleTap()) SDKAndroid::Instance().OnAppExit(this);
+  });
+}
+
+void MiOauthInitializer::OnUserConsent() {
+  Guarded([this] {
+    SDKAndroid::Instance().OnUserAgreed();
+    SDKAndroid::Instance().OnStartLogin(this);
+  });
+}
+
+void MiOauthInitializer::FinishLoginProcess(int code, const std::optional<engine::sdk::MiAccountInfo>&) {
+  Guarded([code] {
+    if (code == 0) {
+      AndroidPrivacyDialog::Singleton().OnSignIn();
+    } else {
+      engine::Log::Warning("Game-center login finished with code " + std::to_string(code) +
+                           "; ads stay off for this launch.");
+    }
+  });
+}
+
+void MiOauthInitializer::OnExit(int code) {
+  Guarded([code] {
+    if (code != c_ExitConfirmed) return;
+    engine::Log::Info("Leaving was confirmed in the exit dialog; the application quits.");
+    engine::Application::Quit();
+  });
+}
+
+bool MiOauthInitializer::IsDoubleTap() {
+  float t = static_cast<float>(engine::Time::time());
+  bool answer = false;
+  if (engine::input::InputSystem::GetKeyDown(engine::input::Key::Back)) {
+    int32_t n = mTapCount;
+    mTapCount = n + 1;
+    if (n == 1) {
+      answer = t - mFirstTapTime <= cDoubleTapDuration;
+      mTapCount = 0;
+    } else if (n > 1) {
+      mTapCount = 0;
+    } else {
+      mFirstTapTime = t;
+    }
+  }
+  if (t - mFirstTapTime > cDoubleTapDuration) mTapCount = 0;
+  return answer;
+}
+
+}  // namespace morvik::business::ads::internal::xiaomi
