@@ -2,6 +2,7 @@
 
 #include "engine/core/statics.h"
 #include "engine/core/time.h"
+#include "engine/tween/tween.h"
 
 namespace morvik::essential {
 namespace {
@@ -17,7 +18,6 @@ PauseState& S() { return engine::ProcessSingleton<PauseState>(); }
 struct TweenAccess {
   std::function<float()> get;
   std::function<void(float)> set;
-  float fallback = 1;
 };
 TweenAccess& Access() {
   static TweenAccess a;
@@ -25,12 +25,14 @@ TweenAccess& Access() {
 }
 }  // namespace
 
-float SystemUtility::TweenTimeScale() { return Access().get ? Access().get() : Access().fallback; }
+float SystemUtility::TweenTimeScale() {
+  return Access().get ? Access().get() : engine::tween::Tweens::TimeScale();
+}
 void SystemUtility::SetTweenTimeScale(float scale) {
   if (Access().set)
     Access().set(scale);
   else
-    Access().fallback = scale;
+    engine::tween::Tweens::SetTimeScale(scale);
 }
 void SystemUtility::SetTweenTimeScaleAccess(std::function<float()> get, std::function<void(float)> set) {
   Access().get = std::move(get);

@@ -15,8 +15,7 @@ class SystemUtility {
   static void ResumeGame();
   static bool IsPaused();
 
-  // The tweening library's global time scale, reached through accessors that start-up wires to
-  // the tween module (the framework itself does not depend on it).
+  // The tweening library's global time scale (the tween module's, unless other accessors are set).
   static float TweenTimeScale();
   static void SetTweenTimeScale(float scale);
   static void SetTweenTimeScaleAccess(std::function<float()> get, std::function<void(float)> set);
