@@ -380,8 +380,9 @@ void Simulation::EnsureShape(ColliderRec& c, const Node& node) {
       if (largest <= kTiny) break;
       half = glm::max(half, Vector3(1e-4f));
       auto box = std::make_unique<btBoxShape>(Bt(half));
-      // The margin sits inside the box; keep it smaller than the thinnest side.
-      box->setMargin(std::min(0.04f, 0.5f * std::min({half.x, half.y, half.z})));
+      // The margin sits inside the box and rounds its edges; keep it small (and below the
+      // thinnest side) so overlaps near edges are close to exact.
+      box->setMargin(std::min(0.01f, 0.5f * std::min({half.x, half.y, half.z})));
       c.shape = std::move(box);
       break;
     }

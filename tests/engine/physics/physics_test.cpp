@@ -1,0 +1,501 @@
+// Physics contracts: enter notifications (once per overlap, both sides, layer matrix, active
+// state, destruction), ray casts and overlaps, bodies (falling, kinematic switch, sleep, forces),
+// and determinism.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics.h"
+
+using namespace engine;
+
+namespace {
+std::vector<std::string> g_log;
+
+// Records every enter it receives as "receiver<kind:other".
+struct Probe : Component {
+  void OnTriggerEnter(Collider& other) override { g_log.push_back(node().name() + "<T:" + other.node().name()); }
+  void OnCollisionEnter(const Collision& c) override {
+    g_log.push_back(node().name() + "<C:" + c.node()->name());
+    last = c;
+  }
+  Collision last;
+};
+
+struct PhysicsTest : ::testing::Test {
+  World world;
+  void SetUp() override {
+    g_log.clear();
+    world.SetSceneList({{"Main", [](Scene&) {}}});
+    world.Boot(0);
+  }
+  Node* Make(const std::string& name, Vector3 position) {
+    Node* n = world.CreateNode(name);
+    n->SetPosition(position);
+    return n;
+  }
+  template <class C>
+  C* Add(Node* n, bool probe = true) {
+    if (probe && !n->GetComponent<Probe>()) n->AddComponent<Probe>();
+    return n->AddComponent<C>();
+  }
+  // world.Step(0.02) runs exactly one physics step.
+  void Steps(int n) {
+    for (int i = 0; i < n; ++i) world.Step(0.02f);
+  }
+  // A kinematic ball of radius 0.3 at `position`.
+  Node* Ball(Vector3 position) {
+    Node* ball = Make("ball", position);
+    ball->AddComponent<Body>()->SetKinematic(true);
+    Add<SphereCollider>(ball)->SetRadius(0.3f);
+    return ball;
+  }
+  void MoveThrough(Node* n, Vector3 from, Vector3 to, int steps) {
+    for (int i = 0; i <= steps; ++i) {
+      n->SetPosition(from + (to - from) * (static_cast<float>(i) / steps));
+      Steps(1);
+    }
+  }
+  int Count(const std::string& entry) { return static_cast<int>(std::count(g_log.begin(), g_log.end(), entry)); }
+};
+}  // namespace
+
+TEST_F(PhysicsTest, KinematicBallThroughTriggerEntersOnceOnBothSidesAndAgainAfterLeaving) {
+  Node* gate = Make("gate", {0, 0, 0});
+  Add<BoxCollider>(gate)->SetTrigger(true);
+  Node* ball = Ball({0, 0, -3});
+
+  MoveThrough(ball, {0, 0, -3}, {0, 0, 3}, 60);  // 0.1 units per step, inside for ~16 steps
+  EXPECT_EQ(g_log, (std::vector<std::string>{"gate<T:ball", "ball<T:gate"}));
+
+  g_log.clear();
+  MoveThrough(ball, {0, 0, 3}, {0, 0, -3}, 60);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"gate<T:ball", "ball<T:gate"}));
+}
+
+TEST_F(PhysicsTest, TriggerNeedsRealOverlapNotJustBoundingBoxes) {
+  Node* crate = Make("crate", {0, 0, 0});
+  Add<BoxCollider>(crate)->SetTrigger(true);  // unit box
+  // Near misses 0.01 away from the crate (ball radius 0.3): off an edge, where only the boxes
+  // overlap, and off a face, where Bullet keeps contact points with a positive distance.
+  float edge = 0.5f + 0.31f / std::sqrt(2.f);
+  const Vector3 misses[] = {{edge, edge, 0}, {0, 0.81f, 0}};
+  for (Vector3 miss : misses) {
+    g_log.clear();
+    Node* ball = Ball(miss);
+    Steps(5);
+    EXPECT_TRUE(g_log.empty()) << miss.x << "," << miss.y;
+    ball->SetPosition(miss * 0.95f);  // now a few hundredths deep
+    Steps(1);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"crate<T:ball", "ball<T:crate"})) << miss.x << "," << miss.y;
+    World::Current().Destroy(ball);
+    Steps(1);
+  }
+}
+
+TEST_F(PhysicsTest, DynamicBallFallsOntoStaticBoxWithOneContactEnter) {
+  Node* floor = Make("floor", {0, 0, 0});
+  Add<BoxCollider>(floor)->SetSize({10, 1, 10});  // top at y 0.5
+  Node* ball = Make("ball", {0, 3, 0});
+  auto* body = ball->AddComponent<Body>();
+  Add<SphereCollider>(ball)->SetRadius(0.5f);
+
+  Steps(150);  // 3 s
+  EXPECT_EQ(g_log, (std::vector<std::string>{"floor<C:ball", "ball<C:floor"}));
+  EXPECT_NEAR(ball->position().y, 1.0f, 0.02f);  // resting on the top face
+  EXPECT_NEAR(glm::length(body->velocity()), 0.f, 0.05f);
+
+  const Collision& hit = ball->GetComponent<Probe>()->last;
+  EXPECT_GT(hit.normal.y, 0.99f) << "the normal points from the floor up to the ball";
+  EXPECT_NEAR(hit.point.y, 0.5f, 0.05f);
+  EXPECT_GT(hit.relativeVelocity.y, 5.f) << "the floor comes at the ball at the impact speed, about 6.3";
+  EXPECT_FALSE(hit.body) << "the floor is static";
+  const Collision& seen = floor->GetComponent<Probe>()->last;
+  EXPECT_LT(seen.normal.y, -0.99f);
+  EXPECT_EQ(seen.body.Get(), body);
+}
+
+TEST_F(PhysicsTest, RayStopsAtFirstColliderOnItsMask) {
+  Layers::SetName(8, "Pin");
+  Layers::SetName(9, "Wall");
+  int pin = Layers::NameToLayer("Pin"), wall = Layers::NameToLayer("Wall");
+  Node* near_wall = Make("nearWall", {0, 0, 5});
+  near_wall->SetLayer(wall);
+  Add<BoxCollider>(near_wall, false);
+  Node* pin_trigger = Make("pinTrigger", {0, 0, 8});
+  pin_trigger->SetLayer(pin);
+  Add<BoxCollider>(pin_trigger, false)->SetTrigger(true);
+  Node* far_pin = Make("farPin", {0, 0, 12});
+  far_pin->SetLayer(pin);
+  far_pin->SetLocalScale({2, 2, 2});  // a 2-unit box: front face at z 11
+  Add<BoxCollider>(far_pin, false);
+
+  struct Case {
+    LayerMask mask;
+    bool triggers;
+    float max_distance;
+    const char* expect;  // nullptr: no hit
+    float distance;
+  };
+  const Case cases[] = {
+      {LayerMask::All(), true, 100, "nearWall", 4.5f},
+      {LayerMask::GetMask({"Pin"}), true, 100, "pinTrigger", 7.5f},
+      {LayerMask::GetMask({"Pin"}), false, 100, "farPin", 11.f},
+      {LayerMask::GetMask({"Pin"}), false, 10.9f, nullptr, 0},
+      {LayerMask::GetMask({"Default"}), true, 100, nullptr, 0},
+  };
+  for (const auto& c : cases) {
+    auto hit = Physics::Raycast({0, 0, 0}, {0, 0, 1}, c.max_distance, c.mask, c.triggers);
+    if (!c.expect) {
+      EXPECT_FALSE(hit) << "mask " << c.mask.value << " hit " << hit->node()->name();
+      continue;
+    }
+    ASSERT_TRUE(hit) << c.expect;
+    EXPECT_EQ(hit->node()->name(), c.expect);
+    EXPECT_NEAR(hit->distance, c.distance, 1e-3f);
+    EXPECT_NEAR(hit->point.z, c.distance, 1e-3f);
+    EXPECT_NEAR(hit->normal.z, -1.f, 1e-3f);
+  }
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}));
+
+  // Moved and disabled colliders are seen at once, without waiting for a physics step.
+  near_wall->GetComponent<BoxCollider>()->SetEnabled(false);
+  far_pin->SetPosition({0, 0, 20});
+  auto hit = Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, LayerMask::All(), false);
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->distance, 19.f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, LayerNamesAndMasks) {
+  EXPECT_EQ(Layers::NameToLayer("Default"), 0);
+  EXPECT_EQ(Layers::NameToLayer("Tennis"), -1);
+  Layers::SetName(8, "Tennis");
+  Layers::SetName(9, "Road");
+  EXPECT_EQ(Layers::NameToLayer("Tennis"), 8);
+  EXPECT_EQ(Layers::LayerToName(9), "Road");
+  EXPECT_EQ(Layers::LayerToName(31), "");
+  EXPECT_EQ(Layers::LayerToName(40), "");
+  EXPECT_EQ(LayerMask::GetMask({"Tennis", "Road"}).value, (1u << 8) | (1u << 9));
+  EXPECT_EQ(LayerMask::GetMask({"Tennis", "Roda"}).value, 1u << 8);
+  EXPECT_TRUE(Log::Contains(LogLevel::Warning, "\"Roda\""));
+  Layers::SetName(10, "Tennis");  // a second layer may not take a name in use
+  EXPECT_EQ(Layers::NameToLayer("Tennis"), 8);
+  EXPECT_EQ(Layers::LayerToName(10), "");
+}
+
+TEST_F(PhysicsTest, IgnoredLayerPairsStaySilentUntilAllowedAgain) {
+  Node* gate = Make("gate", {0, 0, 0});
+  gate->SetLayer(3);
+  Add<BoxCollider>(gate)->SetTrigger(true);
+  Node* wall = Make("wall", {0, 0, 0});
+  wall->SetLayer(4);
+  Add<BoxCollider>(wall);
+  Node* ball = Ball({0, 0, -3});
+  ball->SetLayer(5);
+  Physics::IgnoreLayerCollision(5, 3);
+  Physics::IgnoreLayerCollision(4, 5);
+  EXPECT_TRUE(Physics::GetIgnoreLayerCollision(3, 5));
+
+  MoveThrough(ball, {0, 0, -3}, {0, 0, 0}, 30);
+  EXPECT_TRUE(g_log.empty());
+
+  // Allowed again while overlapping: the overlap begins now.
+  Physics::IgnoreLayerCollision(3, 5, false);
+  Steps(2);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"gate<T:ball", "ball<T:gate"}));
+  EXPECT_TRUE(Physics::GetIgnoreLayerCollision(4, 5));
+}
+
+TEST_F(PhysicsTest, InactiveOrDisabledColliderTakesNoPartUntilActivated) {
+  Node* off = Make("off", {0, 0, 0});
+  Add<BoxCollider>(off)->SetTrigger(true);
+  off->SetActive(false);
+  Node* disabled = Make("disabled", {0, 0, 0.2f});
+  auto* box = Add<BoxCollider>(disabled);
+  box->SetTrigger(true);
+  box->SetEnabled(false);
+  Node* ball = Ball({0, 0, -3});
+
+  MoveThrough(ball, {0, 0, -3}, {0, 0, 0}, 30);
+  EXPECT_TRUE(g_log.empty());
+  auto found = Physics::OverlapSphere({0, 0, 0.2f}, 0.1f);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(&found[0]->node(), ball);
+
+  off->SetActive(true);
+  Steps(1);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"off<T:ball", "ball<T:off"}));
+  g_log.clear();
+  box->SetEnabled(true);
+  Steps(1);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"disabled<T:ball", "ball<T:disabled"}));
+}
+
+TEST_F(PhysicsTest, CollidersOfOneBodyIgnoreEachOtherAndReportThroughTheBodyNode) {
+  // The ball with a small centre collider on a child node, on its own layer.
+  Node* ball = Ball({0, 0, -3});
+  Node* centre = ball->CreateChild("centre");
+  centre->SetLayer(7);
+  Add<SphereCollider>(centre)->SetRadius(0.05f);
+  Node* ring = Make("ring", {0, 0, 0});
+  auto* ring_box = Add<BoxCollider>(ring);
+  ring_box->SetTrigger(true);
+  ring_box->SetSize({1, 1, 0.2f});
+
+  MoveThrough(ball, {0, 0, -3}, {0, 0, 3}, 60);
+  // Creation order: the ball's collider, the centre's, the ring's; the centre's enter also reaches
+  // the components of the body's node.
+  EXPECT_EQ(g_log, (std::vector<std::string>{"ball<T:ring", "ring<T:ball", "centre<T:ring", "ball<T:ring",
+                                             "ring<T:centre"}));
+}
+
+TEST_F(PhysicsTest, CapsuleOverlapFindsCollidersTouchingIt) {
+  Layers::SetName(8, "Obstacle");
+  struct Place {
+    const char* name;
+    Vector3 at;
+    bool trigger;
+    int layer;
+  };
+  // Capsule: segment (0,0,0)-(0,0,10), radius 1. Unit boxes reach 0.5 from their centre.
+  const Place places[] = {
+      {"onAxis", {0, 0, 5}, false, 8},     {"grazing", {1.4f, 0, 5}, false, 8},  {"outside", {1.6f, 0, 5}, false, 8},
+      {"pastEnd", {0, 0, 11.6f}, false, 8}, {"inCap", {0, 0, 11.2f}, false, 8}, {"trigger", {0, 1, 2}, true, 8},
+      {"otherLayer", {0, 0, 3}, false, 0},
+  };
+  for (auto& p : places) {
+    Node* n = Make(p.name, p.at);
+    n->SetLayer(p.layer);
+    Add<BoxCollider>(n, false)->SetTrigger(p.trigger);
+  }
+  auto names = [](const std::vector<Collider*>& found) {
+    std::vector<std::string> out;
+    for (auto* c : found) out.push_back(c->node().name());
+    return out;
+  };
+  auto mask = LayerMask::GetMask({"Obstacle"});
+  EXPECT_EQ(names(Physics::OverlapCapsule({0, 0, 0}, {0, 0, 10}, 1, mask)),
+            (std::vector<std::string>{"onAxis", "grazing", "inCap", "trigger"}));
+  EXPECT_EQ(names(Physics::OverlapCapsule({0, 0, 0}, {0, 0, 10}, 1, mask, false)),
+            (std::vector<std::string>{"onAxis", "grazing", "inCap"}));
+  EXPECT_EQ(names(Physics::OverlapCapsule({0, 0, 0}, {0, 0, 10}, 1)),
+            (std::vector<std::string>{"onAxis", "grazing", "inCap", "trigger", "otherLayer"}));
+  // Along another axis, and a degenerate capsule (a sphere).
+  EXPECT_EQ(names(Physics::OverlapCapsule({-5, 0, 5}, {5, 0, 5}, 0.2f, mask)),
+            (std::vector<std::string>{"onAxis", "grazing", "outside"}));
+  EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 10.8f}, 0.05f, mask)), (std::vector<std::string>{"inCap"}));
+}
+
+TEST_F(PhysicsTest, KinematicSwitchAndSleepWake) {
+  Node* hero = Make("hero", {0, 5, 0});
+  auto* body = hero->AddComponent<Body>();
+  Add<SphereCollider>(hero, false)->SetRadius(0.5f);
+  body->SetKinematic(true);
+  body->Sleep();
+  Steps(25);
+  EXPECT_FLOAT_EQ(hero->position().y, 5.f);
+  EXPECT_TRUE(body->IsSleeping());
+
+  body->SetKinematic(false);
+  body->WakeUp();
+  Steps(25);  // 0.5 s of free fall: about 1.2 units
+  EXPECT_FALSE(body->IsSleeping());
+  EXPECT_NEAR(hero->position().y, 5.f - 0.5f * 9.81f * 0.25f, 0.1f);
+  EXPECT_LT(body->velocity().y, -4.f);
+
+  body->Sleep();
+  float y = hero->position().y;
+  Steps(25);
+  EXPECT_TRUE(body->IsSleeping());
+  EXPECT_FLOAT_EQ(hero->position().y, y);
+  body->WakeUp();
+  Steps(5);
+  EXPECT_LT(hero->position().y, y);
+
+  // At rest on a floor it falls asleep by itself; a force wakes it.
+  Node* floor = Make("floor", {0, -10, 0});
+  Add<BoxCollider>(floor, false)->SetSize({20, 1, 20});
+  Steps(400);
+  EXPECT_TRUE(body->IsSleeping());
+  EXPECT_NEAR(hero->position().y, -9.f, 0.02f);
+  body->AddForce({0, 5, 0}, ForceMode::VelocityChange);
+  Steps(1);
+  EXPECT_FALSE(body->IsSleeping());
+  EXPECT_GT(hero->position().y, -9.f);
+
+  // Back to kinematic: game code moves it, physics does not.
+  body->SetKinematic(true);
+  Steps(1);
+  hero->SetPosition({3, 3, 3});
+  Steps(10);
+  EXPECT_EQ(hero->position(), Vector3(3, 3, 3));
+}
+
+TEST_F(PhysicsTest, ExplosionPushesBodiesAwayWithDistanceFalloff) {
+  Physics::SetGravity({0, 0, 0});
+  auto make = [&](const char* name, Vector3 at) {
+    Node* n = Make(name, at);
+    auto* b = n->AddComponent<Body>();
+    Add<SphereCollider>(n, false)->SetRadius(0.5f);
+    return b;
+  };
+  Body* right = make("right", {2, 0, 0});
+  Body* left = make("left", {-3, 0, 0});
+  Body* far = make("far", {0, 0, 9});
+  right->SetMass(2);
+  for (Body* b : {right, left, far}) b->AddExplosionForce(10, {0, 0, 0}, 5, 0, ForceMode::Impulse);
+  Steps(1);
+  // Impulse 10 x (1 - distance to the body's surface / 5) over the mass.
+  EXPECT_NEAR(right->velocity().x, 10 * (1 - 1.5f / 5) / 2, 0.01f);
+  EXPECT_NEAR(left->velocity().x, -10 * (1 - 2.5f / 5), 0.01f);
+  EXPECT_EQ(far->velocity(), Vector3(0));
+  EXPECT_GT(right->node().position().x, 2.f);
+
+  // An upwards modifier lifts the push: the centre of the blast sits lower.
+  Body* lifted = make("lifted", {0, 0, -2});
+  lifted->AddExplosionForce(400, {0, 0, 0}, 0, 100, ForceMode::Force);
+  Steps(1);
+  Vector3 v = lifted->velocity();
+  EXPECT_GT(v.y, 7.9f);
+  EXPECT_LT(v.z, 0.f);
+  EXPECT_NEAR(glm::length(v), 400 * 0.02f, 0.01f);
+}
+
+TEST_F(PhysicsTest, DestroyingNodesMidContactIsSafe) {
+  // A trigger that destroys whatever enters it, and a floor whose contact destroys the floor.
+  struct Eater : Component {
+    void OnTriggerEnter(Collider& other) override { World::Current().Destroy(&other.node()); }
+  };
+  struct SelfDestruct : Component {
+    void OnCollisionEnter(const Collision&) override { World::Current().Destroy(nodePtr()); }
+  };
+  Node* pit = Make("pit", {0, 0, 0});
+  Add<BoxCollider>(pit)->SetTrigger(true);
+  pit->AddComponent<Eater>();
+  Node* ball = Ball({0, 0, -3});
+  Ref<Node> ball_ref(ball);
+  Node* floor = Make("floor", {5, 0, 0});
+  Add<BoxCollider>(floor)->SetSize({4, 1, 4});
+  floor->AddComponent<SelfDestruct>();
+  Ref<Node> floor_ref(floor);
+  Node* rock = Make("rock", {5, 1.2f, 0});
+  rock->AddComponent<Body>();
+  Add<SphereCollider>(rock)->SetRadius(0.5f);
+
+  for (int i = 0; i < 30 && ball_ref; ++i) {
+    ball->SetPosition({0, 0, -3 + 0.1f * i});
+    Steps(1);
+  }
+  EXPECT_FALSE(ball_ref);
+  EXPECT_FALSE(floor_ref);
+  Steps(50);  // the rock falls on through where the floor was
+  EXPECT_LT(rock->position().y, -2.f);
+  EXPECT_EQ(Count("pit<T:ball"), 1);
+  EXPECT_EQ(Count("rock<C:floor"), 1);
+  EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 3).size(), 1u);  // the pit is all that is left there
+}
+
+TEST_F(PhysicsTest, CompoundBodyReportsWhichColliderTouched) {
+  // A dynamic plank with two boxes on its node, dropped flat onto two separate pads.
+  Node* plank = Make("plank", {0, 2, 0});
+  plank->AddComponent<Body>();
+  auto* left_box = Add<BoxCollider>(plank);
+  left_box->SetCenter({-2, 0, 0});
+  auto* right_box = Add<BoxCollider>(plank);
+  right_box->SetCenter({2, 0, 0});
+  Node* left_pad = Make("leftPad", {-2, 0, 0});
+  Add<BoxCollider>(left_pad);
+  Node* right_pad = Make("rightPad", {2, 0, 0});
+  Add<BoxCollider>(right_pad);
+  std::vector<Collider*> touched;
+  struct Recorder : Component {
+    std::vector<Collider*>* out = nullptr;
+    void OnCollisionEnter(const Collision& c) override { out->push_back(c.collider.Get()); }
+  };
+  left_pad->AddComponent<Recorder>()->out = &touched;
+  right_pad->AddComponent<Recorder>()->out = &touched;
+
+  Steps(60);
+  EXPECT_EQ(touched, (std::vector<Collider*>{left_box, right_box}));
+  EXPECT_NEAR(plank->position().y, 1.f, 0.02f);
+
+  auto down_left = Physics::Raycast({-2, 5, 0}, {0, -1, 0});
+  auto down_right = Physics::Raycast({2.3f, 5, 0}, {0, -1, 0});
+  ASSERT_TRUE(down_left && down_right);
+  EXPECT_EQ(down_left->collider.Get(), left_box);
+  EXPECT_EQ(down_right->collider.Get(), right_box);
+  EXPECT_NEAR(left_box->bounds().center.x, -2.f, 0.01f);
+  EXPECT_NEAR(left_box->bounds().size().y, 1.f, 0.01f);
+  EXPECT_EQ(Physics::OverlapSphere({2, 1, 0}, 0.1f), (std::vector<Collider*>{right_box}));
+}
+
+TEST_F(PhysicsTest, ScaledAndOffsetShapesFollowTheirNode) {
+  Node* parent = Make("parent", {0, 0, 10});
+  parent->SetLocalScale({2, 2, 2});
+  Node* child = parent->CreateChild("child");
+  auto* sphere = Add<SphereCollider>(child, false);
+  sphere->SetRadius(1);
+  sphere->SetCenter({0, 0, -1});  // two world units towards the ray
+  auto hit = Physics::Raycast({0, 0, 0}, {0, 0, 1});
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->distance, 10 - 2 - 2, 1e-3f);
+  EXPECT_NEAR(sphere->bounds().extents.x, 2.f, 1e-3f);
+
+  auto* capsule = Add<CapsuleCollider>(Make("capsule", {0, 20, 0}), false);
+  capsule->SetDirection(CapsuleCollider::Axis::X);
+  capsule->SetHeight(4);
+  capsule->SetRadius(0.5f);
+  EXPECT_NEAR(capsule->bounds().size().x, 4.f, 1e-3f);
+  EXPECT_NEAR(capsule->bounds().size().y, 1.f, 1e-3f);
+
+  // A static triangle mesh: a 10 x 10 floor at y = -1.
+  auto* mesh = Add<MeshCollider>(Make("mesh", {0, -1, 0}), false);
+  mesh->SetMesh({{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}}, {0, 2, 1, 0, 3, 2});
+  auto down = Physics::Raycast({1, 5, 1}, {0, -1, 0});
+  ASSERT_TRUE(down);
+  EXPECT_EQ(down->collider.Get(), mesh);
+  EXPECT_NEAR(down->point.y, -1.f, 1e-3f);
+  EXPECT_NEAR(std::fabs(down->normal.y), 1.f, 1e-3f);
+
+  // A shrunk-away collider (scale 0) takes no part.
+  child->SetLocalScale({0, 0, 0});
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 20));
+}
+
+namespace {
+// A seeded pile: ten balls dropped onto a tilted box. Returns every final pose coordinate.
+std::vector<float> RunPile() {
+  World world;
+  world.SetSceneList({{"Main", [](Scene&) {}}});
+  world.Boot(0);
+  Node* ramp = world.CreateNode("ramp");
+  ramp->SetEulerAngles({0, 0, 12});
+  ramp->AddComponent<BoxCollider>()->SetSize({12, 1, 6});
+  std::vector<Node*> balls;
+  for (int i = 0; i < 10; ++i) {
+    Node* b = world.CreateNode("b");
+    b->SetPosition({-4 + 0.83f * i, 2 + 0.7f * (i % 3), 0.3f * (i % 2)});
+    b->AddComponent<Body>()->SetMass(1 + 0.1f * i);
+    b->AddComponent<SphereCollider>()->SetRadius(0.4f);
+    balls.push_back(b);
+  }
+  for (int i = 0; i < 200; ++i) world.Step(1 / 60.f);
+  std::vector<float> out;
+  for (auto* b : balls) {
+    Vector3 p = b->position();
+    Quaternion q = b->rotation();
+    out.insert(out.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
+  }
+  return out;
+}
+}  // namespace
+
+TEST(PhysicsDeterminism, SameSceneSameSteps) {
+  std::vector<float> first = RunPile();
+  std::vector<float> second = RunPile();
+  ASSERT_EQ(first.size(), second.size());
+  for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], second[i]) << "value " << i;
+}
