@@ -1,0 +1,66 @@
+#include "essential/difficulty/game_difficulty.h"
+
+#include "engine/core/object.h"
+#include "essential/level_manager.h"
+
+namespace morvik::module {
+
+IntDifficulty::IntDifficulty(float fromDifficulty, float toDifficulty, float range, std::function<int()> getSlideValue,
+                             int from, int to)
+    : GameDifficulty<int>(fromDifficulty, toDifficulty, range, std::move(getSlideValue)), rFrom(from), rTo(to) {
+  mPositionStep = GetPositionStep(from, to);
+}
+
+float IntDifficulty::GetPositionStep(int from, int to) const {
+  // Equal ends would divide by zero and turn every later window into NaN.
+  if (from == to) return 0;
+  return (bLimitRange.ToLimit() - bLimitRange.FromLimit()) / (static_cast<float>(to) - static_cast<float>(from));
+}
+
+void IntDifficulty::UpdateLimitRangePosition() {
+  try {
+    int d = GetSlideValue();
+    const LimitRange& r = bLimitRange;
+    float halfTravel = 0.5f * r.RangeSigh() * r.Range();
+    float p;
+    if (d < rFrom) {
+      p = r.FromLimit() + halfTravel;
+    } else if (d <= rTo) {
+      p = r.FromLimit() + static_cast<float>(d - rFrom) * mPositionStep + halfTravel;
+    } else {
+      p = r.ToLimit() - halfTravel;
+    }
+    bLimitRange.Slide(p);
+  } catch (...) {
+    // No progress to follow: keep the window where it is.
+  }
+}
+
+float IntDifficulty::Random() {
+  try {
+    UpdateLimitRangePosition();
+    return bLimitRange.Random();
+  } catch (...) {
+    return 0;
+  }
+}
+
+int IntDifficulty::RandomInt() {
+  try {
+    UpdateLimitRangePosition();
+    return bLimitRange.RandomInt();
+  } catch (...) {
+    return 0;
+  }
+}
+
+LevelDifficulty::LevelDifficulty(float fromLimit, float toLimit, float range, int fromLevel, int toLevel)
+    : IntDifficulty(fromLimit, toLimit, range, &LevelDifficulty::GetLevelIndex, fromLevel, toLevel) {}
+
+int LevelDifficulty::GetLevelIndex() {
+  auto* manager = essential::LevelManager::Singleton();
+  if (!manager) throw engine::MissingReferenceError("No LevelManager to read the level number from.");
+  return manager->LevelIndex();
+}
+
+}  // namespace morvik::module

@@ -1,0 +1,61 @@
+#include "kit/assets/asset_tree.h"
+
+#include "engine/core/statics.h"
+
+namespace morvik::game {
+namespace {
+struct Hooks {
+  AssetTree::ScoreRewardPoolInit scoreRewardPoolInit;
+};
+Hooks& H() { return engine::ProcessSingleton<Hooks>(); }
+
+struct FlarePoolRegistry {
+  engine::Ref<FlarePool> instance;
+};
+
+// The scene's flare pool, without creating a registry when there is none.
+module::ObjectPool<Flare>* ScenePool() {
+  if (AssetTree::ShuttingDown()) return nullptr;  // the pool goes away with its owner
+  auto* world = engine::World::CurrentOrNull();
+  auto* tree = world ? world->FindObjectOfType<AssetTree>(true) : nullptr;
+  return tree ? tree->FlarePool() : nullptr;
+}
+}  // namespace
+
+void AssetTree::SetScoreRewardPoolInit(ScoreRewardPoolInit init) { H().scoreRewardPoolInit = std::move(init); }
+
+void AssetTree::Start() {
+  m_FlarePool = std::make_unique<module::ObjectPool<Flare>>(FlareTemplate, this, cFlareCapacity, cFlareMaxLength);
+  if (H().scoreRewardPoolInit) H().scoreRewardPoolInit(ScoreRewardTemplate, cScoreRewardCapacity, cScoreRewardMaxLength);
+}
+
+void Flare::StopFollow() {
+  mFollowTarget.Reset();
+  if (auto* pool = ScenePool()) pool->Return(this);
+}
+
+void Flare::LateUpdate() {
+  if (engine::Node* target = mFollowTarget.Get()) node().SetPosition(target->position());
+}
+
+void FlareLoader::StopFollow() {
+  Flare* flare = mFlare.Get();
+  mFlare.Reset();
+  if (flare) flare->StopFollow();
+}
+
+engine::Routine FlareLoader::FetchFlare() {
+  if (auto* pool = ScenePool()) {
+    if (Flare* flare = pool->Rent()) {
+      mFlare = flare;
+      flare->Follow(&node());
+    }
+  }
+  co_return;
+}
+
+FlarePool* FlarePool::Instance() { return engine::ProcessSingleton<FlarePoolRegistry>().instance.Get(); }
+
+void FlarePool::Awake() { engine::ProcessSingleton<FlarePoolRegistry>().instance = this; }
+
+}  // namespace morvik::game

@@ -1,0 +1,51 @@
+// The registry of the templates the course code instantiates, and the owner of the flare pool.
+// Owner: one per scene, a singleton component; it owns the flare pool, whose instances live
+// under its node. Templates are values set by the scene content.
+#pragma once
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/template.h"
+#include "essential/singleton_behaviour.h"
+#include "kit/assets/flare.h"
+#include "kit/assets/object_pool.h"
+
+namespace morvik::game {
+
+class AssetTree : public essential::SingletonBehaviour<AssetTree> {
+ public:
+  // Set by the scene content.
+  engine::Template RacketTemplate;
+  engine::Template PrizeTrajectoryTemplate;
+  std::vector<engine::Template> PrizeTemplates;  // 0 ring, 1 diamond, 2 spiked star
+  engine::Template SurfaceExplosionGrassTemplate;
+  engine::Template ScoreRewardTemplate;
+  engine::Template JumpSphereTemplate;
+  engine::Template PowerboxSpeedTemplate;
+  engine::Template JumpPlatformTemplate;
+  engine::Template FireworksTemplate;
+  engine::Template FlareTemplate;
+  engine::Template TapGuideSphereTemplate;
+  engine::Template RoadPierModelTemplate;
+
+  static constexpr int cFlareCapacity = 4;
+  static constexpr int cFlareMaxLength = 7;
+  static constexpr int cScoreRewardCapacity = 3;
+  static constexpr int cScoreRewardMaxLength = 7;
+
+  // Made on the first frame; null before.
+  module::ObjectPool<Flare>* FlarePool() const { return m_FlarePool.get(); }
+
+  // The score popups keep their own pool; its owner installs the function that creates it
+  // (template, capacity, maxLength), which the first frame calls after making the flare pool.
+  using ScoreRewardPoolInit = std::function<void(const engine::Template&, int, int)>;
+  static void SetScoreRewardPoolInit(ScoreRewardPoolInit init);
+
+  void Start() override;
+
+ private:
+  std::unique_ptr<module::ObjectPool<Flare>> m_FlarePool;
+};
+
+}  // namespace morvik::game

@@ -1,0 +1,16 @@
+// The notice an object gives when it is destroyed, for holders (such as pools) that must forget
+// it. Owner: the implementing object owns its event; subscribers own their subscriptions.
+#pragma once
+#include "engine/event/event.h"
+
+namespace morvik::module::generic {
+
+template <class T>
+class IBehaviourDestroyed {
+ public:
+  virtual ~IBehaviourDestroyed() = default;
+  // Raised with the object itself when it is destroyed.
+  virtual engine::Event<T*>& Destroyed() = 0;
+};
+
+}  // namespace morvik::module::generic
