@@ -48,11 +48,10 @@ float Power(float t, int n) {
 }
 
 constexpr std::array<std::string_view, 31> kNames = {
-    "Linear",    "InSine",     "OutSine",      "InOutSine",  "InQuad",    "OutQuad",     "InOutQuad",
-    "InCubic",   "OutCubic",   "InOutCubic",   "InQuart",    "OutQuart",  "InOutQuart",  "InQuint",
-    "OutQuint",  "InOutQuint", "InExpo",       "OutExpo",    "InOutExpo", "InCirc",      "OutCirc",
-    "InOutCirc", "InElastic",  "OutElastic",   "InOutElastic", "InBack",  "OutBack",     "InOutBack",
-    "InBounce",  "OutBounce",  "InOutBounce"};
+    "Linear",       "InSine",     "OutSine",   "InOutSine", "InQuad",     "OutQuad",   "InOutQuad",  "InCubic",
+    "OutCubic",     "InOutCubic", "InQuart",   "OutQuart",  "InOutQuart", "InQuint",   "OutQuint",   "InOutQuint",
+    "InExpo",       "OutExpo",    "InOutExpo", "InCirc",    "OutCirc",    "InOutCirc", "InElastic",  "OutElastic",
+    "InOutElastic", "InBack",     "OutBack",   "InOutBack", "InBounce",   "OutBounce", "InOutBounce"};
 }  // namespace
 
 float Evaluate(Ease ease, float t) { return Evaluate(ease, t, kDefaultOvershoot, kDefaultPeriod); }
@@ -60,41 +59,62 @@ float Evaluate(Ease ease, float t) { return Evaluate(ease, t, kDefaultOvershoot,
 float Evaluate(Ease ease, float t, float s, float period) {
   auto powIn = [t](int n) { return Power(t, n); };
   auto powOut = [t](int n) { return 1 - Power(1 - t, n); };
-  auto powInOut = [t](int n) {
-    return t < 0.5f ? Power(2 * t, n) * 0.5f : 1 - Power(2 - 2 * t, n) * 0.5f;
-  };
+  auto powInOut = [t](int n) { return t < 0.5f ? Power(2 * t, n) * 0.5f : 1 - Power(2 - 2 * t, n) * 0.5f; };
   switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InSine: return 1 - std::cos(t * kHalfPi);
-    case Ease::OutSine: return std::sin(t * kHalfPi);
-    case Ease::InOutSine: return (1 - std::cos(t * kPi)) * 0.5f;
-    case Ease::InQuad: return powIn(2);
-    case Ease::OutQuad: return powOut(2);
-    case Ease::InOutQuad: return powInOut(2);
-    case Ease::InCubic: return powIn(3);
-    case Ease::OutCubic: return powOut(3);
-    case Ease::InOutCubic: return powInOut(3);
-    case Ease::InQuart: return powIn(4);
-    case Ease::OutQuart: return powOut(4);
-    case Ease::InOutQuart: return powInOut(4);
-    case Ease::InQuint: return powIn(5);
-    case Ease::OutQuint: return powOut(5);
-    case Ease::InOutQuint: return powInOut(5);
-    case Ease::InExpo: return t <= 0 ? 0 : std::pow(2.f, 10 * (t - 1));
-    case Ease::OutExpo: return t >= 1 ? 1 : 1 - std::pow(2.f, -10 * t);
+    case Ease::Linear:
+      return t;
+    case Ease::InSine:
+      return 1 - std::cos(t * kHalfPi);
+    case Ease::OutSine:
+      return std::sin(t * kHalfPi);
+    case Ease::InOutSine:
+      return (1 - std::cos(t * kPi)) * 0.5f;
+    case Ease::InQuad:
+      return powIn(2);
+    case Ease::OutQuad:
+      return powOut(2);
+    case Ease::InOutQuad:
+      return powInOut(2);
+    case Ease::InCubic:
+      return powIn(3);
+    case Ease::OutCubic:
+      return powOut(3);
+    case Ease::InOutCubic:
+      return powInOut(3);
+    case Ease::InQuart:
+      return powIn(4);
+    case Ease::OutQuart:
+      return powOut(4);
+    case Ease::InOutQuart:
+      return powInOut(4);
+    case Ease::InQuint:
+      return powIn(5);
+    case Ease::OutQuint:
+      return powOut(5);
+    case Ease::InOutQuint:
+      return powInOut(5);
+    case Ease::InExpo:
+      return t <= 0 ? 0 : std::pow(2.f, 10 * (t - 1));
+    case Ease::OutExpo:
+      return t >= 1 ? 1 : 1 - std::pow(2.f, -10 * t);
     case Ease::InOutExpo:
       if (t <= 0) return 0;
       if (t >= 1) return 1;
       return t < 0.5f ? std::pow(2.f, 20 * t - 10) * 0.5f : 1 - std::pow(2.f, 10 - 20 * t) * 0.5f;
-    case Ease::InCirc: return 1 - std::sqrt(std::fmax(0.f, 1 - t * t));
-    case Ease::OutCirc: return std::sqrt(std::fmax(0.f, 1 - (t - 1) * (t - 1)));
+    case Ease::InCirc:
+      return 1 - std::sqrt(std::fmax(0.f, 1 - t * t));
+    case Ease::OutCirc:
+      return std::sqrt(std::fmax(0.f, 1 - (t - 1) * (t - 1)));
     case Ease::InOutCirc:
       return InOutFromOut(t, [](float u) { return std::sqrt(std::fmax(0.f, 1 - (u - 1) * (u - 1))); });
-    case Ease::InElastic: return 1 - OutElastic(1 - t, s, period);
-    case Ease::OutElastic: return OutElastic(t, s, period);
+    case Ease::InElastic:
+      return 1 - OutElastic(1 - t, s, period);
+    case Ease::OutElastic:
+      return OutElastic(t, s, period);
     case Ease::InOutElastic:
       return InOutFromOut(t, [s, period](float u) { return OutElastic(u, s, period * 1.5f); });
-    case Ease::InBack: return t * t * ((s + 1) * t - s);
+    case Ease::InBack:
+      return t * t * ((s + 1) * t - s);
     case Ease::OutBack: {
       float u = t - 1;
       return u * u * ((s + 1) * u + s) + 1;
@@ -106,9 +126,12 @@ float Evaluate(Ease ease, float t, float s, float period) {
         return v * v * ((k + 1) * v + k) + 1;
       });
     }
-    case Ease::InBounce: return 1 - OutBounce(1 - t);
-    case Ease::OutBounce: return OutBounce(t);
-    case Ease::InOutBounce: return InOutFromOut(t, OutBounce);
+    case Ease::InBounce:
+      return 1 - OutBounce(1 - t);
+    case Ease::OutBounce:
+      return OutBounce(t);
+    case Ease::InOutBounce:
+      return InOutFromOut(t, OutBounce);
   }
   return t;
 }

@@ -8,6 +8,7 @@
 
 namespace engine::tween {
 
+// clang-format off
 enum class Ease : uint8_t {
   Linear,
   InSine, OutSine, InOutSine,
@@ -21,6 +22,7 @@ enum class Ease : uint8_t {
   InBack, OutBack, InOutBack,
   InBounce, OutBounce, InOutBounce,
 };
+// clang-format on
 
 // A custom curve: takes normalised time, returns progress.
 using EaseFunction = std::function<float(float)>;

@@ -111,7 +111,8 @@ class SequenceCore final : public Core {
   void AddInterval(double seconds) { duration_ += std::max(0.0, seconds); }
   void Prepend(double seconds);
   void AddCallback(double at, std::function<void()> fn);
-  bool Locked() const { return started; }
+  // Built once it has started, or once it sits in another sequence (which has measured it).
+  bool Locked() const { return started || parent != nullptr; }
   void TerminateChildren(bool callbacks);
 
  protected:
@@ -134,8 +135,8 @@ class SequenceCore final : public Core {
   std::vector<Item> items_;
   double duration_ = 0;
   double lastTweenTime_ = 0;
-  int lastCycle_ = -1;   // cycle shown last, -1 before the first
-  double lastTime_ = -1; // timeline seconds shown last within lastCycle_
+  int lastCycle_ = -1;    // cycle shown last, -1 before the first
+  double lastTime_ = -1;  // timeline seconds shown last within lastCycle_
 };
 
 class Manager {

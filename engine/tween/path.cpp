@@ -4,8 +4,7 @@
 
 namespace engine::tween {
 
-Path::Path(std::vector<Vector3> points, PathType type, int resolution)
-    : points_(std::move(points)), type_(type) {
+Path::Path(std::vector<Vector3> points, PathType type, int resolution) : points_(std::move(points)), type_(type) {
   if (points_.empty()) return;
   int steps = type_ == PathType::Linear ? 1 : std::max(1, resolution);
   samples_.push_back({0, 0, 0});

@@ -178,7 +178,8 @@ SequenceCore::SequenceCore() { ease = Ease::Linear; }
 bool SequenceCore::CanAdd(const std::shared_ptr<Core>& t, const char* what) const {
   if (killed) return false;
   if (Locked()) {
-    Log::Warning(std::string("Sequence.") + what + ": the sequence has already started; nothing added.");
+    Log::Warning(std::string("Sequence.") + what +
+                 ": the sequence has already started or is nested; nothing added.");
     return false;
   }
   if (!t) return false;
@@ -348,7 +349,8 @@ void Manager::Update(double scaledDt, double unscaledDt) {
   // Tweens created by callbacks during this update wait for the next one.
   std::size_t n = roots_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    std::shared_ptr<Core> t = roots_[i];  // the list may grow while the tween runs
+    // The list may grow (and move) while a tween runs, but nothing frees a core before Compact.
+    Core* t = roots_[i].get();
     if (t->killed || t->parent) continue;
     if (t->TargetGone()) {
       t->Terminate(false);
@@ -429,7 +431,8 @@ Callback MakeCallback(std::function<void()> fn) {
 std::shared_ptr<SequenceCore> Unlocked(const Ops::CorePtr& w, const char* what) {
   auto s = LiveSequence(w);
   if (s && s->Locked()) {
-    Log::Warning(std::string("Sequence.") + what + ": the sequence has already started; nothing added.");
+    Log::Warning(std::string("Sequence.") + what +
+                 ": the sequence has already started or is nested; nothing added.");
     return nullptr;
   }
   return s;
@@ -660,11 +663,17 @@ namespace {
 template <class Pred>
 int KillWhere(Pred pred, bool complete) {
   int n = 0;
-  for (auto& t : Manager::Get().Live())
-    if (!t->killed && pred(*t)) {
+  for (auto& t : Manager::Get().Live()) {
+    if (t->killed) continue;
+    if (t->TargetGone()) {  // its target died (and its address may be in use again)
+      t->Terminate(false);
+      continue;
+    }
+    if (pred(*t)) {
       t->Kill(complete);
       ++n;
     }
+  }
   return n;
 }
 }  // namespace

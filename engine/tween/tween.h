@@ -44,22 +44,21 @@ enum class RotateMode {
 
 struct PathOptions {
   PathType type = PathType::CatmullRom;
-  int resolution = 10;      // samples per segment for measuring curved segments
-  float lookAhead = -1;     // >= 0: turn the node to face this fraction of the path ahead
-  Vector3 up = math::kUp;   // up direction while facing along the path
+  int resolution = 10;     // samples per segment for measuring curved segments
+  float lookAhead = -1;    // >= 0: turn the node to face this fraction of the path ahead
+  Vector3 up = math::kUp;  // up direction while facing along the path
 };
 
 struct ShakeOptions {
-  int vibrato = 10;        // shakes per second
-  float randomness = 90;   // degrees each shake may turn away from the reverse of the previous one
-  bool fadeOut = true;     // strength falls to 0 over the duration
-  bool snapping = false;   // round shaken positions to whole units
+  int vibrato = 10;       // shakes per second
+  float randomness = 90;  // degrees each shake may turn away from the reverse of the previous one
+  bool fadeOut = true;    // strength falls to 0 over the duration
+  bool snapping = false;  // round shaken positions to whole units
 };
 
 template <class T>
 concept TweenValue = std::same_as<T, float> || std::same_as<T, int> || std::same_as<T, Vector2> ||
-                     std::same_as<T, Vector3> || std::same_as<T, Vector4> || std::same_as<T, Color> ||
-                     std::same_as<T, Quaternion>;
+    std::same_as<T, Vector3> || std::same_as<T, Vector4> || std::same_as<T, Color> || std::same_as<T, Quaternion>;
 
 namespace detail {
 class Core;
@@ -128,45 +127,95 @@ class BasicTween {
     return !core_.owner_before(other.core_) && !other.core_.owner_before(core_);
   }
 
-  Self SetEase(Ease e) const { detail::Ops::SetEase(core_, e); return self(); }
-  Self SetEase(Ease e, float overshootOrAmplitude, float period = kDefaultPeriod) const {
-    detail::Ops::SetEase(core_, e, overshootOrAmplitude, period); return self();
+  Self SetEase(Ease e) const {
+    detail::Ops::SetEase(core_, e);
+    return self();
   }
-  Self SetEase(EaseFunction fn) const { detail::Ops::SetEase(core_, std::move(fn)); return self(); }
-  Self SetDelay(float seconds) const { detail::Ops::SetDelay(core_, seconds); return self(); }
+  Self SetEase(Ease e, float overshootOrAmplitude, float period = kDefaultPeriod) const {
+    detail::Ops::SetEase(core_, e, overshootOrAmplitude, period);
+    return self();
+  }
+  Self SetEase(EaseFunction fn) const {
+    detail::Ops::SetEase(core_, std::move(fn));
+    return self();
+  }
+  // Seconds before the first cycle (not repeated between loops).
+  Self SetDelay(float seconds) const {
+    detail::Ops::SetDelay(core_, seconds);
+    return self();
+  }
   // `loops`: number of cycles, -1 for endless (0 counts as 1).
   Self SetLoops(int loops, LoopType type = LoopType::Restart) const {
-    detail::Ops::SetLoops(core_, loops, type); return self();
+    detail::Ops::SetLoops(core_, loops, type);
+    return self();
   }
   // The end value is an offset from the start value.
-  Self SetRelative(bool relative = true) const { detail::Ops::SetRelative(core_, relative); return self(); }
-  Self SetUpdate(bool ignoreTimeScale) const { detail::Ops::SetUpdate(core_, ignoreTimeScale); return self(); }
+  Self SetRelative(bool relative = true) const {
+    detail::Ops::SetRelative(core_, relative);
+    return self();
+  }
+  Self SetUpdate(bool ignoreTimeScale) const {
+    detail::Ops::SetUpdate(core_, ignoreTimeScale);
+    return self();
+  }
   // Off: a completed tween stays alive (and can be restarted) until killed.
-  Self SetAutoKill(bool autoKill = true) const { detail::Ops::SetAutoKill(core_, autoKill); return self(); }
-  Self SetTarget(const Object* target) const { detail::Ops::SetTarget(core_, target); return self(); }
-  Self SetTarget(const void* target) const { detail::Ops::SetTarget(core_, target); return self(); }
+  Self SetAutoKill(bool autoKill = true) const {
+    detail::Ops::SetAutoKill(core_, autoKill);
+    return self();
+  }
+  Self SetTarget(const Object* target) const {
+    detail::Ops::SetTarget(core_, target);
+    return self();
+  }
+  Self SetTarget(const void* target) const {
+    detail::Ops::SetTarget(core_, target);
+    return self();
+  }
   // The tween dies silently with `owner` (for callbacks that reach into it); not a kill target.
-  Self SetLink(const Object* owner) const { detail::Ops::SetLink(core_, owner); return self(); }
-  Self SetId(std::string id) const { detail::Ops::SetId(core_, std::move(id)); return self(); }
-  Self SetId(int id) const { detail::Ops::SetId(core_, id); return self(); }
+  Self SetLink(const Object* owner) const {
+    detail::Ops::SetLink(core_, owner);
+    return self();
+  }
+  Self SetId(std::string id) const {
+    detail::Ops::SetId(core_, std::move(id));
+    return self();
+  }
+  Self SetId(int id) const {
+    detail::Ops::SetId(core_, id);
+    return self();
+  }
   // Plays from the given end value to the current value, which becomes the end (the start value
   // is set at once). With SetRelative before it, the end value is an offset from the current one.
-  Self From() const { detail::Ops::From(core_); return self(); }
+  Self From() const {
+    detail::Ops::From(core_);
+    return self();
+  }
   // Plays from `value` to the given end value (`value` is set at once). With SetRelative before it,
   // both are offsets from the current value.
   template <TweenValue T>
   Self From(T value) const {
-    detail::Ops::FromValue(core_, &value, typeid(T)); return self();
+    detail::Ops::FromValue(core_, &value, typeid(T));
+    return self();
   }
   // Callbacks replace any earlier one of the same kind. OnStart: once, when the tween first starts
   // (after its delay). OnUpdate: after every change. OnComplete: when the last cycle ends.
   // OnKill: when the tween is killed, by a call or by completion with automatic disposal.
-  Self OnStart(std::function<void()> fn) const { detail::Ops::OnStart(core_, std::move(fn)); return self(); }
-  Self OnUpdate(std::function<void()> fn) const { detail::Ops::OnUpdate(core_, std::move(fn)); return self(); }
-  Self OnComplete(std::function<void()> fn) const {
-    detail::Ops::OnComplete(core_, std::move(fn)); return self();
+  Self OnStart(std::function<void()> fn) const {
+    detail::Ops::OnStart(core_, std::move(fn));
+    return self();
   }
-  Self OnKill(std::function<void()> fn) const { detail::Ops::OnKill(core_, std::move(fn)); return self(); }
+  Self OnUpdate(std::function<void()> fn) const {
+    detail::Ops::OnUpdate(core_, std::move(fn));
+    return self();
+  }
+  Self OnComplete(std::function<void()> fn) const {
+    detail::Ops::OnComplete(core_, std::move(fn));
+    return self();
+  }
+  Self OnKill(std::function<void()> fn) const {
+    detail::Ops::OnKill(core_, std::move(fn));
+    return self();
+  }
 
   // Control. Nested tweens follow their sequence and ignore these.
   // Kill(false): stops where it is, no OnComplete. Kill(true): completes first.
@@ -215,26 +264,37 @@ class SequenceRef : public BasicTween<SequenceRef> {
   SequenceRef() = default;
 
   // Adds `t` at the current end of the sequence.
-  SequenceRef Append(const TweenRef& t) const { detail::Ops::Append(core_, t.core_); return *this; }
+  SequenceRef Append(const TweenRef& t) const {
+    detail::Ops::Append(core_, t.core_);
+    return *this;
+  }
   // Adds `t` at `time` seconds, overlapping whatever is there.
   SequenceRef Insert(float time, const TweenRef& t) const {
-    detail::Ops::Insert(core_, time, t.core_); return *this;
+    detail::Ops::Insert(core_, time, t.core_);
+    return *this;
   }
   // Adds `t` at the start time of the tween added last.
-  SequenceRef Join(const TweenRef& t) const { detail::Ops::Join(core_, t.core_); return *this; }
+  SequenceRef Join(const TweenRef& t) const {
+    detail::Ops::Join(core_, t.core_);
+    return *this;
+  }
   SequenceRef AppendInterval(float seconds) const {
-    detail::Ops::AppendInterval(core_, seconds); return *this;
+    detail::Ops::AppendInterval(core_, seconds);
+    return *this;
   }
   // Shifts everything later by `seconds`.
   SequenceRef PrependInterval(float seconds) const {
-    detail::Ops::PrependInterval(core_, seconds); return *this;
+    detail::Ops::PrependInterval(core_, seconds);
+    return *this;
   }
   // Calls `fn` when the sequence reaches `time` (the first update at or past it).
   SequenceRef InsertCallback(float time, std::function<void()> fn) const {
-    detail::Ops::InsertCallback(core_, time, std::move(fn)); return *this;
+    detail::Ops::InsertCallback(core_, time, std::move(fn));
+    return *this;
   }
   SequenceRef AppendCallback(std::function<void()> fn) const {
-    detail::Ops::AppendCallback(core_, std::move(fn)); return *this;
+    detail::Ops::AppendCallback(core_, std::move(fn));
+    return *this;
   }
 
  private:

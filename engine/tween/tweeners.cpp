@@ -106,11 +106,17 @@ class RotationTweener final : public Core {
  public:
   RotationTweener(std::function<Quaternion()> getter, std::function<void(Quaternion)> setter, Vector3 endEuler,
                   double duration, RotateMode mode)
-      : getter_(std::move(getter)), setter_(std::move(setter)), mode_(mode), endEuler_(endEuler),
+      : getter_(std::move(getter)),
+        setter_(std::move(setter)),
+        mode_(mode),
+        endEuler_(endEuler),
         duration_(duration) {}
   RotationTweener(std::function<Quaternion()> getter, std::function<void(Quaternion)> setter, Quaternion endQ,
                   double duration)
-      : getter_(std::move(getter)), setter_(std::move(setter)), quaternion_(true), endQ_(endQ),
+      : getter_(std::move(getter)),
+        setter_(std::move(setter)),
+        quaternion_(true),
+        endQ_(endQ),
         duration_(duration) {}
   double CycleDuration() const override { return duration_; }
 
@@ -155,10 +161,18 @@ class RotationTweener final : public Core {
     int k = loopType == LoopType::Incremental ? cycle : 0;
     Quaternion q;
     switch (quaternion_ ? RotateMode::Shortest : mode_) {
-      case RotateMode::Shortest: q = Base(k, false) * QuatPow(step_, e); break;
-      case RotateMode::EulerLerp: q = math::Euler(startE_ + deltaE_ * static_cast<float>(k + e)); break;
-      case RotateMode::LocalAxisAdd: q = Base(k, false) * math::Euler(deltaE_ * static_cast<float>(e)); break;
-      case RotateMode::WorldAxisAdd: q = math::Euler(deltaE_ * static_cast<float>(e)) * Base(k, true); break;
+      case RotateMode::Shortest:
+        q = Base(k, false) * QuatPow(step_, e);
+        break;
+      case RotateMode::EulerLerp:
+        q = math::Euler(startE_ + deltaE_ * static_cast<float>(k + e));
+        break;
+      case RotateMode::LocalAxisAdd:
+        q = Base(k, false) * math::Euler(deltaE_ * static_cast<float>(e));
+        break;
+      case RotateMode::WorldAxisAdd:
+        q = math::Euler(deltaE_ * static_cast<float>(e)) * Base(k, true);
+        break;
     }
     setter_(glm::normalize(q));
   }
@@ -230,8 +244,12 @@ class PathTweener final : public Core {
  public:
   PathTweener(std::function<Vector3()> getter, std::function<void(Vector3)> setter, std::vector<Vector3> waypoints,
               double duration, PathOptions options, std::function<void(Quaternion)> rotationSetter)
-      : getter_(std::move(getter)), setter_(std::move(setter)), rotationSetter_(std::move(rotationSetter)),
-        waypoints_(std::move(waypoints)), options_(options), duration_(duration) {}
+      : getter_(std::move(getter)),
+        setter_(std::move(setter)),
+        rotationSetter_(std::move(rotationSetter)),
+        waypoints_(std::move(waypoints)),
+        options_(options),
+        duration_(duration) {}
   double CycleDuration() const override { return duration_; }
 
  protected:
@@ -271,7 +289,10 @@ class ShakeTweener final : public Core {
  public:
   ShakeTweener(std::function<Vector3()> getter, std::function<void(Vector3)> setter, double duration,
                Vector3 strength, ShakeOptions options)
-      : getter_(std::move(getter)), setter_(std::move(setter)), duration_(duration), strength_(strength),
+      : getter_(std::move(getter)),
+        setter_(std::move(setter)),
+        duration_(duration),
+        strength_(strength),
         options_(options) {
     ease = Ease::Linear;  // the fade-out is built into the offsets
   }
@@ -321,10 +342,14 @@ class ShakeTweener final : public Core {
 
 class PunchTweener final : public Core {
  public:
-  PunchTweener(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 punch, double duration,
-               int vibrato, float elasticity)
-      : getter_(std::move(getter)), setter_(std::move(setter)), punch_(punch), duration_(duration),
-        vibrato_(std::max(1, vibrato)), elasticity_(std::clamp(elasticity, 0.f, 1.f)) {
+  PunchTweener(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 punch,
+               double duration, int vibrato, float elasticity)
+      : getter_(std::move(getter)),
+        setter_(std::move(setter)),
+        punch_(punch),
+        duration_(duration),
+        vibrato_(std::max(1, vibrato)),
+        elasticity_(std::clamp(elasticity, 0.f, 1.f)) {
     ease = Ease::Linear;
   }
   double CycleDuration() const override { return duration_; }
@@ -398,9 +423,9 @@ TweenRef Tweens::ToPath(std::function<Vector3()> getter, std::function<void(Vect
                         std::vector<Vector3> waypoints, float duration, PathOptions options,
                         std::function<void(Quaternion)> rotationSetter) {
   if (!detail::Usable(getter, setter, "ToPath")) return {};
-  auto core = std::make_shared<detail::PathTweener>(std::move(getter), std::move(setter), std::move(waypoints),
-                                                    detail::SafeDuration(duration), options,
-                                                    std::move(rotationSetter));
+  auto core =
+      std::make_shared<detail::PathTweener>(std::move(getter), std::move(setter), std::move(waypoints),
+                                            detail::SafeDuration(duration), options, std::move(rotationSetter));
   Manager::Get().Add(core);
   return TweenRef(core);
 }
@@ -430,17 +455,16 @@ TweenRef Tweens::Punch(std::function<Vector3()> getter, std::function<void(Vecto
 namespace {
 TweenRef MoveAxis(Node& node, float to, float duration, int axis, bool local) {
   Node* n = &node;
-  return Tweens::To<float>(
-             [n, axis, local] { return (local ? n->localPosition() : n->position())[axis]; },
-             [n, axis, local](float v) {
-               Vector3 p = local ? n->localPosition() : n->position();
-               p[axis] = v;
-               if (local)
-                 n->SetLocalPosition(p);
-               else
-                 n->SetPosition(p);
-             },
-             to, duration)
+  return Tweens::To<float>([n, axis, local] { return (local ? n->localPosition() : n->position())[axis]; },
+                           [n, axis, local](float v) {
+                             Vector3 p = local ? n->localPosition() : n->position();
+                             p[axis] = v;
+                             if (local)
+                               n->SetLocalPosition(p);
+                             else
+                               n->SetPosition(p);
+                           },
+                           to, duration)
       .SetTarget(n);
 }
 
@@ -504,7 +528,8 @@ TweenRef DoLocalRotateQuaternion(Node& node, Quaternion to, float duration) {
 TweenRef DoScale(Node& node, float to, float duration) { return DoScale(node, Vector3{to, to, to}, duration); }
 TweenRef DoScale(Node& node, Vector3 to, float duration) {
   Node* n = &node;
-  return Tweens::To<Vector3>([n] { return n->localScale(); }, [n](Vector3 v) { n->SetLocalScale(v); }, to, duration)
+  return Tweens::To<Vector3>([n] { return n->localScale(); }, [n](Vector3 v) { n->SetLocalScale(v); }, to,
+                             duration)
       .SetTarget(n);
 }
 TweenRef DoScaleX(Node& node, float to, float duration) { return ScaleAxis(node, to, duration, 0); }
@@ -538,8 +563,8 @@ TweenRef DoShakeScale(Node& node, float duration, float strength, ShakeOptions o
 }
 TweenRef DoShakeScale(Node& node, float duration, Vector3 strength, ShakeOptions options) {
   Node* n = &node;
-  return Tweens::Shake([n] { return n->localScale(); }, [n](Vector3 v) { n->SetLocalScale(v); }, duration, strength,
-                       options)
+  return Tweens::Shake([n] { return n->localScale(); }, [n](Vector3 v) { n->SetLocalScale(v); }, duration,
+                       strength, options)
       .SetTarget(n);
 }
 TweenRef DoPunchScale(Node& node, Vector3 punch, float duration, int vibrato, float elasticity) {

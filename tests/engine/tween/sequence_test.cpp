@@ -31,13 +31,13 @@ TEST_F(TweenTest, TimelineLayout) {
   Value a, b, c, d;
   std::vector<std::string> calls;
   SequenceRef s = Tweens::Sequence()
-                      .Append(a.To(1, 1))          // 0 .. 1
-                      .AppendInterval(0.5f)        // 1 .. 1.5 idle
-                      .Append(b.To(1, 1))          // 1.5 .. 2.5
-                      .Join(c.To(1, 0.5f))         // 1.5 .. 2
-                      .Insert(0, d.To(1, 0.25f))   // 0 .. 0.25
+                      .Append(a.To(1, 1))         // 0 .. 1
+                      .AppendInterval(0.5f)       // 1 .. 1.5 idle
+                      .Append(b.To(1, 1))         // 1.5 .. 2.5
+                      .Join(c.To(1, 0.5f))        // 1.5 .. 2
+                      .Insert(0, d.To(1, 0.25f))  // 0 .. 0.25
                       .AppendCallback([&] { calls.push_back("end"); })
-                      .PrependInterval(1);         // everything one second later
+                      .PrependInterval(1);  // everything one second later
   s.OnComplete([&] { calls.push_back("complete"); });
   EXPECT_DOUBLE_EQ(s.Duration(), 3.5);
   Frames(9, 0.125f);  // 1.125 s
@@ -176,7 +176,8 @@ TEST_F(TweenTest, SequenceRefusesBadAdditions) {
   SequenceRef s = Tweens::Sequence().Append(a.To(1, 1));
   SequenceRef other = Tweens::Sequence();
   other.Append(s);
-  s.Append(other);  // would contain itself
+  s.Append(other);      // would contain itself
+  s.AppendInterval(5);  // s is measured by `other` now
   EXPECT_DOUBLE_EQ(s.Duration(), 1);
   TweenRef loose = b.To(1, 1);
   Quarters(1);

@@ -1,10 +1,11 @@
 // Tweens: timing, loops, control, kill contracts, time scales, targets, rotations, paths, shakes.
+#include "engine/tween/tween.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
-#include "engine/tween/tween.h"
 #include "tween_fixture.h"
 
 using namespace engine;
@@ -96,8 +97,8 @@ TEST_F(TweenTest, LoopsRestartYoyoAndIncremental) {
     for (auto [quarter, expected] : c.atQuarter) {
       Quarters(quarter - done);
       done = quarter;
-      EXPECT_NEAR(a.v, expected, 1e-4f) << "loop type " << static_cast<int>(c.type) << " x" << c.loops
-                                        << " after " << quarter << " quarters";
+      EXPECT_NEAR(a.v, expected, 1e-4f)
+          << "loop type " << static_cast<int>(c.type) << " x" << c.loops << " after " << quarter << " quarters";
     }
     EXPECT_FALSE(t.IsActive()) << "finite loops end";
   }
@@ -242,7 +243,8 @@ TEST_F(TweenTest, DelayedCallsAndTheirTimeScale) {
     ++realtime;
     firedFrame = frame;
   });
-  Tweens::DelayedCall(0.5f, [&] { ++gameTime; }, false);
+  Tweens::DelayedCall(
+      0.5f, [&] { ++gameTime; }, false);
   TweenRef c = Tweens::DelayedCall(0.5f, [&] { ++cancelled; });
   c.Kill();
   Time::setTimeScale(0);
@@ -323,9 +325,11 @@ TEST_F(TweenTest, CallbacksMayKillAndCreateTweensDuringTheUpdate) {
     }
   });
   tb = b.To(1, 1);
-  td = d.To(1, 1).OnUpdate([&] {
-        if (d.v >= 0.5f) td.Kill();
-      }).OnComplete([&] { ++dCompletes; });
+  td = d.To(1, 1)
+           .OnUpdate([&] {
+             if (d.v >= 0.5f) td.Kill();
+           })
+           .OnComplete([&] { ++dCompletes; });
   Quarters(1);
   EXPECT_FLOAT_EQ(a.v, 0.25f);
   EXPECT_EQ(b.sets, 0) << "killed before its turn in the same update";
@@ -343,7 +347,11 @@ TEST_F(TweenTest, CallbacksMayKillAndCreateTweensDuringTheUpdate) {
 TEST_F(TweenTest, FailingSetterStopsOnlyItsTween) {
   Ref<Node> gone;
   Value ok;
-  TweenRef bad = Tweens::To<float>([] { return 0.f; }, [gone](float x) { gone->SetLocalPosition({x, 0, 0}); }, 1, 1);
+  TweenRef bad = Tweens::To<float>([] { return 0.f; },
+                                   [gone](float x) {
+                                     gone->SetLocalPosition({x, 0, 0});
+                                   },
+                                   1, 1);
   ok.To(1, 1);
   int thrown = 0;
   Value cb;
@@ -367,12 +375,9 @@ TEST_F(TweenTest, ValueKinds) {
   Color col{0, 0, 0, 1};
   Vector2 offset{0, 0};
   Tweens::To<int>([&] { return i; }, [&](int v) { i = v; }, 100, 1).SetEase(Ease::Linear);
-  Tweens::To(
-      [&] { return col; }, [&](Color v) { col = v; }, Color{1, 0.5f, 0, 0}, 1)
-      .SetEase(Ease::Linear);
+  Tweens::To([&] { return col; }, [&](Color v) { col = v; }, Color{1, 0.5f, 0, 0}, 1).SetEase(Ease::Linear);
   // A texture offset flowing forever, restarting each cycle.
-  Tweens::To(
-      [&] { return offset; }, [&](Vector2 v) { offset = v; }, Vector2{0, 1}, 2)
+  Tweens::To([&] { return offset; }, [&](Vector2 v) { offset = v; }, Vector2{0, 1}, 2)
       .SetEase(Ease::Linear)
       .SetLoops(-1);
   Frames(1, 0.333f);
