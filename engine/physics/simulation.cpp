@@ -102,6 +102,7 @@ struct ColliderRec {
   bool in_world = false;
   bool object_kinematic = false;
   uint64_t object_shape_generation = 0;
+  uint64_t object_definition = 0;  // definition its flags and material were set from
   uint64_t pose_version = 0;
   Proxy proxy;
 
@@ -265,6 +266,8 @@ Simulation::Simulation() {
   world_.getPairCache()->setOverlapFilterCallback(&filter_);
   // Static colliders only move when game code moves them; we refresh those boxes ourselves.
   world_.setForceUpdateAllAabbs(false);
+  // Pair moved boxes once per step rather than on every move: a moving course moves hundreds.
+  broadphase_.m_deferedcollide = true;
   hook_world_ = World::CurrentOrNull();
   if (hook_world_)
     hook_ = hook_world_->AddFrameHook(FramePhase::PhysicsStep, [](float dt) {
@@ -492,12 +495,14 @@ void Simulation::SyncCollider(ColliderRec& c, bool stepping, float dt) {
     RemoveFromWorld(c);  // pairs are filtered when they form, so re-pair from scratch
   }
   c.proxy = key;
-  int flags = c.object->getCollisionFlags();
-  int wanted = key.trigger ? (flags | btCollisionObject::CF_NO_CONTACT_RESPONSE)
-                           : (flags & ~btCollisionObject::CF_NO_CONTACT_RESPONSE);
-  if (wanted != flags) c.object->setCollisionFlags(wanted);
-  c.object->setFriction(col.material().friction);
-  c.object->setRestitution(col.material().bounciness);
+  if (recreate || c.object_definition != col.definitionVersion()) {
+    int flags = c.object->getCollisionFlags();
+    c.object->setCollisionFlags(key.trigger ? (flags | btCollisionObject::CF_NO_CONTACT_RESPONSE)
+                                            : (flags & ~btCollisionObject::CF_NO_CONTACT_RESPONSE));
+    c.object->setFriction(col.material().friction);
+    c.object->setRestitution(col.material().bounciness);
+    c.object_definition = col.definitionVersion();
+  }
 
   bool moved = recreate || c.pose_version != node->transformVersion();
   if (moved) {
@@ -515,7 +520,7 @@ void Simulation::SyncCollider(ColliderRec& c, bool stepping, float dt) {
   } else if (moved) {
     world_.updateSingleAabb(c.object.get());
   }
-  if (stepping) {
+  if (stepping && kinematic) {  // a static collider's velocity stays zero
     Vector3 p = Gl(c.object->getWorldTransform().getOrigin());
     c.velocity = c.has_step_position && dt > 0 ? (p - c.step_position) / dt : Vector3(0);
     c.step_position = p;
@@ -874,15 +879,21 @@ std::optional<RaycastHit> Simulation::Raycast(Vector3 origin, Vector3 direction,
       return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
     }
   };
-  btVector3 from = Bt(origin), to = Bt(origin + dir * length);
-  Callback cb(from, to, mask, hitTriggers);
-  world_.rayTest(from, to, cb);
-  if (!cb.hasHit()) return std::nullopt;
-  ColliderRec* rec = Resolve(cb.m_collisionObject, cb.child);
+  // Bullet tests every object along the whole ray, however close the first hit; casting in
+  // growing pieces lets a near hit end the search early.
+  std::optional<Callback> cb;
+  for (float start = 0, end = std::min(length, 4.f);; start = end, end = std::min(length, end * 4)) {
+    btVector3 from = Bt(origin + dir * start), to = Bt(origin + dir * end);
+    cb.emplace(from, to, mask, hitTriggers);
+    world_.rayTest(from, to, *cb);
+    if (cb->hasHit() || end >= length) break;
+  }
+  if (!cb->hasHit()) return std::nullopt;
+  ColliderRec* rec = Resolve(cb->m_collisionObject, cb->child);
   if (!rec) return std::nullopt;
   RaycastHit hit;
-  hit.point = Gl(cb.m_hitPointWorld);
-  hit.normal = math::Normalized(Gl(cb.m_hitNormalWorld));
+  hit.point = Gl(cb->m_hitPointWorld);
+  hit.normal = math::Normalized(Gl(cb->m_hitNormalWorld));
   hit.distance = math::Distance(origin, hit.point);
   hit.collider = rec->ref;
   return hit;
