@@ -2,6 +2,7 @@
 // manager that updates the live tweens. Owner: the manager owns root tweens (shared), a sequence
 // owns its nested tweens; handles hold weak pointers only. Include from engine/tween only.
 #pragma once
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
@@ -77,6 +78,9 @@ class Core : public std::enable_shared_from_this<Core> {
   bool started = false;  // start values read (after the delay)
   bool complete = false;
   bool killed = false;
+  // Bumped on the root by every seek (Complete, Goto, Restart, Rewind), so an update interrupted by
+  // a callback that seeks its own tween stops instead of carrying on with stale times.
+  uint32_t epoch = 0;
 
  protected:
   // Reads the start values.
@@ -93,6 +97,8 @@ class Core : public std::enable_shared_from_this<Core> {
   template <class F>
   bool Guard(const char* what, F&& fn);
   void Fire(const Callback& cb);
+  uint32_t Epoch() { return Root()->epoch; }
+  bool Interrupted(uint32_t since) { return killed || Root()->epoch != since; }
 
   friend class SequenceCore;
 };

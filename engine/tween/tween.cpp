@@ -82,6 +82,7 @@ void Core::Render(double t, bool jump) {
     Terminate(false);
     return;
   }
+  const uint32_t since = Epoch();
   time = t;
   if (t + kTimeEpsilon < delay) {
     if (!started) return;
@@ -91,7 +92,7 @@ void Core::Render(double t, bool jump) {
     started = true;
     if (!Guard("start", [&] { Startup(); })) return;
     Fire(onStart);
-    if (killed) return;
+    if (Interrupted(since)) return;
   }
   double full = FullDuration();
   double cd = CycleDuration();
@@ -111,9 +112,9 @@ void Core::Render(double t, bool jump) {
   position = pos;
   completedLoops = atEnd ? std::max(1, loops) : cycle;
   if (!Guard("update", [&] { ApplyCycle(cycle, cycleTime, jump); })) return;
-  if (killed) return;
+  if (Interrupted(since)) return;
   Fire(onUpdate);
-  if (killed) return;
+  if (Interrupted(since)) return;
   if (!atEnd) {
     complete = false;
     return;
@@ -122,12 +123,13 @@ void Core::Render(double t, bool jump) {
   complete = true;
   Fire(onComplete);
   // The callback may have killed or restarted the tween.
-  if (killed || !complete) return;
+  if (Interrupted(since) || !complete) return;
   if (autoKill && !parent) Terminate(true);
 }
 
 void Core::Complete(bool withCallbacks) {
   if (killed || complete) return;
+  ++Root()->epoch;
   if (loops < 0) loops = completedLoops + 1;  // an endless tween ends after its current cycle
   Render(TotalDuration(), !withCallbacks);
 }
@@ -155,6 +157,7 @@ void Core::Reset(bool includeDelay, bool play) {
     Terminate(false);
     return;
   }
+  ++Root()->epoch;
   if (started && !Guard("rewind", [&] { ApplyStart(); })) return;
   time = includeDelay ? 0 : delay;
   position = 0;
@@ -166,6 +169,7 @@ void Core::Reset(bool includeDelay, bool play) {
 void Core::Goto(double pos, bool play) {
   if (killed) return;
   pos = std::clamp(std::isnan(pos) ? 0.0 : pos, 0.0, FullDuration());
+  ++Root()->epoch;
   Render(delay + pos, true);
   if (!killed) playing = play;
 }
@@ -251,6 +255,7 @@ void SequenceCore::ApplyStart() {
 void SequenceCore::Move(double from, double to, bool jump) {
   // Windows are shifted by the slack on both sides, so consecutive moves neither skip nor repeat
   // a callback that sits near a frame boundary.
+  const uint32_t since = Epoch();
   if (to >= from) {
     for (std::size_t i = 0; i < items_.size(); ++i) {
       Item& it = items_[i];
@@ -259,7 +264,7 @@ void SequenceCore::Move(double from, double to, bool jump) {
       } else if (it.tween->started || to - it.at >= -kTimeEpsilon) {
         RenderChild(*it.tween, it.at, to, jump);
       }
-      if (killed) return;
+      if (Interrupted(since)) return;
     }
   } else {
     for (std::size_t i = items_.size(); i-- > 0;) {
@@ -269,7 +274,7 @@ void SequenceCore::Move(double from, double to, bool jump) {
       } else if (it.tween->started) {
         RenderChild(*it.tween, it.at, to, jump);
       }
-      if (killed) return;
+      if (Interrupted(since)) return;
     }
   }
 }
@@ -279,24 +284,25 @@ void SequenceCore::ApplyCycle(int cycle, double cycleTime, bool jump) {
   bool fwd = Forward(cycle);
   double x = fwd ? cycleTime : cd - cycleTime;
   double st = cd > 0 ? EaseAt(std::clamp(x / cd, 0.0, 1.0)) * cd : 0;
+  const uint32_t since = Epoch();
   if (cycle != lastCycle_) {
     bool fresh = lastCycle_ < 0;
     if (lastCycle_ >= 0 && cycle > lastCycle_) {
       // Finish the cycle shown last, then start the new one.
       double lastEnd = Forward(lastCycle_) ? cd : 0;
       Move(lastTime_, lastEnd, jump);
-      if (killed) return;
+      if (Interrupted(since)) return;
       if (loopType == LoopType::Yoyo) {
         lastTime_ = lastEnd;
       } else {
         RewindChildren();
-        if (killed) return;
+        if (Interrupted(since)) return;
         lastTime_ = -1;
       }
     } else if (lastCycle_ >= 0) {
       // Seeking back to an earlier cycle.
       RewindChildren();
-      if (killed) return;
+      if (Interrupted(since)) return;
       fresh = true;
     }
     if (fresh) {
@@ -304,13 +310,14 @@ void SequenceCore::ApplyCycle(int cycle, double cycleTime, bool jump) {
       if (!fwd) {
         // Entering a backward cycle directly: lay the timeline out to its end first.
         Move(-1, cd, true);
-        if (killed) return;
+        if (Interrupted(since)) return;
         lastTime_ = cd;
       }
     }
     lastCycle_ = cycle;
   }
   Move(lastTime_, st, jump);
+  if (Interrupted(since)) return;
   lastTime_ = st;
 }
 

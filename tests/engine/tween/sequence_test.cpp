@@ -190,3 +190,49 @@ TEST_F(TweenTest, SequenceRefusesBadAdditions) {
   EXPECT_FLOAT_EQ(b.v, 1) << "a refused tween plays on its own";
   EXPECT_FLOAT_EQ(c.v, 1);
 }
+
+TEST_F(TweenTest, CallbacksMaySeekTheirOwnTween) {
+  // Restarting from OnUpdate at the end: the interrupted update does not complete it.
+  Value a;
+  int completes = 0, restarts = 0;
+  TweenRef t;
+  t = a.To(1, 0.5f).SetAutoKill(false).OnComplete([&] { ++completes; }).OnUpdate([&] {
+    if (a.v >= 1 && restarts++ == 0) t.Restart();
+  });
+  Quarters(2);
+  EXPECT_EQ(completes, 0);
+  EXPECT_FLOAT_EQ(a.v, 0);
+  EXPECT_TRUE(t.IsPlaying());
+  Quarters(2);
+  EXPECT_EQ(completes, 1);
+
+  // Completing a sequence from one of its callbacks leaves everything at the end.
+  Value b, c;
+  SequenceRef s;
+  s = Tweens::Sequence()
+          .Append(b.To(1, 1))
+          .InsertCallback(0.25f, [&] { s.Complete(); })
+          .Append(c.To(1, 1))
+          .SetAutoKill(false);
+  Quarters(1);
+  EXPECT_FLOAT_EQ(b.v, 1);
+  EXPECT_FLOAT_EQ(c.v, 1);
+  EXPECT_TRUE(s.IsComplete());
+}
+
+TEST_F(TweenTest, TweensRunAfterUpdateAndBeforeLateUpdate) {
+  struct Probe : Component {
+    Node* watched = nullptr;
+    float inUpdate = -1, inLate = -1;
+    void Update() override { inUpdate = watched->localPosition().x; }
+    void LateUpdate() override { inLate = watched->localPosition().x; }
+  };
+  Node* n = MakeNode();
+  auto* probe = MakeNode("probe")->AddComponent<Probe>();
+  probe->watched = n;
+  world.Step(1 / 60.f);  // the probe's first frame
+  DoLocalMoveX(*n, 1, 1).SetEase(Ease::Linear);
+  Quarters(1);
+  EXPECT_FLOAT_EQ(probe->inUpdate, 0);
+  EXPECT_FLOAT_EQ(probe->inLate, 0.25f);
+}
