@@ -11,6 +11,10 @@
 #include "kit/assets/flare.h"
 #include "kit/assets/object_pool.h"
 
+namespace engine {
+class Material;
+}
+
 namespace morvik::game {
 
 class AssetTree : public essential::SingletonBehaviour<AssetTree> {
@@ -28,6 +32,7 @@ class AssetTree : public essential::SingletonBehaviour<AssetTree> {
   engine::Template FlareTemplate;
   engine::Template TapGuideSphereTemplate;
   engine::Template RoadPierModelTemplate;
+  std::vector<std::shared_ptr<engine::Material>> MultipleCubeMaterilas;  // one per multiple, 1 to 9
 
   static constexpr int cFlareCapacity = 4;
   static constexpr int cFlareMaxLength = 7;
