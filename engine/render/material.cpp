@@ -1,0 +1,148 @@
+#include "engine/render/material.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+Shader MakeShader(std::string name, bool lit, bool bendable, bool transparent) {
+  Shader s;
+  s.name = std::move(name);
+  s.lit = lit;
+  s.bendable = bendable;
+  s.renderQueue = transparent ? 3000 : kGeometryQueue;
+  s.vectors["_Color"] = {1, 1, 1, 1};
+  s.vectors["_MainTex_ST"] = {1, 1, 0, 0};
+  if (bendable) s.vectors["_BendSettings"] = {0, 0, 0, 0};
+  s.floats["_SrcBlend"] = transparent ? 5.f : 1.f;
+  s.floats["_DstBlend"] = transparent ? 10.f : 0.f;
+  s.floats["_ZWrite"] = transparent ? 0.f : 1.f;
+  s.floats["_Cull"] = 2;
+  return s;
+}
+
+const std::vector<Shader>& BuiltIns() {
+  static const std::vector<Shader> shaders = [] {
+    std::vector<Shader> v;
+    v.push_back(MakeShader("Lit", true, true, false));
+    v.push_back(MakeShader("Lit/Transparent", true, true, true));
+    v.push_back(MakeShader("Unlit", false, true, false));
+    v.push_back(MakeShader("Unlit/Transparent", false, true, true));
+    Shader line = MakeShader("Line", false, true, true);
+    line.floats["_Cull"] = 0;
+    v.push_back(line);
+    Shader particle = MakeShader("Particle", false, true, true);
+    particle.floats["_Cull"] = 0;
+    v.push_back(particle);
+    Shader simple = MakeShader("Lit/Simple", true, true, false);
+    simple.transparentKeyword = "_SURFACE_TYPE_TRANSPARENT";
+    v.push_back(simple);
+    return v;
+  }();
+  return shaders;
+}
+
+}  // namespace
+
+const Shader* Shader::Find(const std::string& name) {
+  for (auto& s : BuiltIns())
+    if (s.name == name) return &s;
+  return nullptr;
+}
+
+std::vector<std::string> Shader::BuiltInNames() {
+  std::vector<std::string> names;
+  for (auto& s : BuiltIns()) names.push_back(s.name);
+  return names;
+}
+
+Material::Material(std::string shader) : shader_(std::move(shader)) {}
+
+void Material::EnableKeyword(const std::string& k) {
+  if (!IsKeywordEnabled(k)) keywords_.push_back(k);
+}
+
+void Material::DisableKeyword(const std::string& k) {
+  keywords_.erase(std::remove(keywords_.begin(), keywords_.end(), k), keywords_.end());
+}
+
+bool Material::IsKeywordEnabled(const std::string& k) const {
+  return std::find(keywords_.begin(), keywords_.end(), k) != keywords_.end();
+}
+
+void Material::SetShaderKeywords(std::vector<std::string> keywords) {
+  keywords_.clear();
+  for (auto& k : keywords) EnableKeyword(k);
+}
+
+bool Material::HasProperty(const std::string& n) const {
+  if (vectors_.count(n) || floats_.count(n)) return true;
+  const Shader* s = shader();
+  return s && (s->vectors.count(n) || s->floats.count(n));
+}
+
+Vector4 Material::GetVector(const std::string& n) const {
+  if (auto it = vectors_.find(n); it != vectors_.end()) return it->second;
+  if (const Shader* s = shader())
+    if (auto it = s->vectors.find(n); it != s->vectors.end()) return it->second;
+  return {0, 0, 0, 0};
+}
+
+Color Material::GetColor(const std::string& n) const {
+  if (!HasProperty(n)) return {1, 1, 1, 1};
+  Vector4 v = GetVector(n);
+  return {v.x, v.y, v.z, v.w};
+}
+
+float Material::GetFloat(const std::string& n) const {
+  if (auto it = floats_.find(n); it != floats_.end()) return it->second;
+  if (const Shader* s = shader())
+    if (auto it = s->floats.find(n); it != s->floats.end()) return it->second;
+  return 0;
+}
+
+Vector2 Material::mainTextureScale() const {
+  Vector4 st = HasProperty("_MainTex_ST") ? GetVector("_MainTex_ST") : Vector4(1, 1, 0, 0);
+  return {st.x, st.y};
+}
+
+Vector2 Material::mainTextureOffset() const {
+  Vector4 st = HasProperty("_MainTex_ST") ? GetVector("_MainTex_ST") : Vector4(1, 1, 0, 0);
+  return {st.z, st.w};
+}
+
+void Material::SetMainTextureScale(Vector2 s) {
+  Vector2 o = mainTextureOffset();
+  SetVector("_MainTex_ST", {s.x, s.y, o.x, o.y});
+}
+
+void Material::SetMainTextureOffset(Vector2 o) {
+  Vector2 s = mainTextureScale();
+  SetVector("_MainTex_ST", {s.x, s.y, o.x, o.y});
+}
+
+int Material::renderQueue() const {
+  if (renderQueueOverride >= 0) return renderQueueOverride;
+  const Shader* s = shader();
+  return s ? s->renderQueue : kGeometryQueue;
+}
+
+bool Material::transparent() const {
+  if (renderQueue() >= kTransparentQueue) return true;
+  const Shader* s = shader();
+  return s && !s->transparentKeyword.empty() && IsKeywordEnabled(s->transparentKeyword);
+}
+
+void Material::SetOverrideTag(const std::string& tag, const std::string& value) {
+  if (value.empty())
+    tags_.erase(tag);
+  else
+    tags_[tag] = value;
+}
+
+std::string Material::GetTag(const std::string& tag) const {
+  auto it = tags_.find(tag);
+  return it == tags_.end() ? std::string() : it->second;
+}
+
+}  // namespace engine

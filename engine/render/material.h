@@ -1,0 +1,111 @@
+// Materials as data: a shader chosen by name, enabled shader keywords, and named colour, vector
+// and number properties. The renderer reads them; game code changes them freely.
+// Owner: materials are shared through std::shared_ptr; a renderer's own copies (its instances)
+// are made on first access to MeshRenderer::materials().
+//
+// Built-in shaders: "Lit" (diffuse lighting, fog, world bend), "Lit/Transparent", "Unlit",
+// "Unlit/Transparent", "Line" and "Particle" (unlit, blended), "Lit/Simple" (lit; blended while
+// the keyword "_SURFACE_TYPE_TRANSPARENT" is on). Each declares the properties below with
+// defaults. Common properties: "_Color" (main colour), "_MainTex_ST" (texture scale xy, offset
+// zw), "_SrcBlend"/"_DstBlend" (blend factors, numbered as BlendFactor), "_ZWrite" (0/1),
+// "_Cull" (0 off, 1 front, 2 back); bendable shaders also "_BendSettings" (see world_bend.h).
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/math.h"
+
+namespace engine {
+
+enum class BlendFactor {
+  Zero = 0, One = 1, DstColor = 2, SrcColor = 3, OneMinusDstColor = 4, SrcAlpha = 5,
+  OneMinusSrcColor = 6, DstAlpha = 7, OneMinusDstAlpha = 8, SrcAlphaSaturate = 9, OneMinusSrcAlpha = 10
+};
+
+// Render queues: lower draws first; from kTransparentQueue on, objects are blended and drawn back
+// to front after every opaque object.
+inline constexpr int kGeometryQueue = 2000;
+inline constexpr int kAlphaTestQueue = 2450;
+inline constexpr int kTransparentQueue = 2500;
+inline constexpr int kOverlayQueue = 4000;
+
+struct Shader {
+  std::string name;
+  bool lit = true;
+  bool bendable = true;
+  int renderQueue = kGeometryQueue;
+  std::string transparentKeyword;  // when enabled on a material, it is drawn blended
+  std::map<std::string, Vector4> vectors;  // declared vector and colour properties, defaults
+  std::map<std::string, float> floats;     // declared number properties, defaults
+
+  // A built-in shader by name; null when there is none.
+  static const Shader* Find(const std::string& name);
+  static std::vector<std::string> BuiltInNames();
+};
+
+class Material {
+ public:
+  explicit Material(std::string shader = "Lit");
+  Material(const Material& other) = default;  // an independent copy (an instance)
+  Material& operator=(const Material& other) = default;
+
+  std::string name;
+
+  // Shader: by name; shader() is null for an unknown or empty name (the material "has no
+  // shader"); the renderer then draws it with "Lit".
+  const std::string& shaderName() const { return shader_; }
+  void SetShader(std::string name) { shader_ = std::move(name); }
+  const Shader* shader() const { return Shader::Find(shader_); }
+
+  // Keywords: an ordered list without duplicates.
+  void EnableKeyword(const std::string& keyword);
+  void DisableKeyword(const std::string& keyword);
+  bool IsKeywordEnabled(const std::string& keyword) const;
+  const std::vector<std::string>& shaderKeywords() const { return keywords_; }
+  void SetShaderKeywords(std::vector<std::string> keywords);  // duplicates dropped
+
+  // Properties. A property exists when it was set or its shader declares it; reading one that
+  // does not exist gives zero (vectors, numbers) or opaque white (colours).
+  bool HasProperty(const std::string& name) const;
+  void SetVector(const std::string& name, Vector4 v) { vectors_[name] = v; }
+  Vector4 GetVector(const std::string& name) const;
+  void SetColor(const std::string& name, Color c) { vectors_[name] = {c.r, c.g, c.b, c.a}; }
+  Color GetColor(const std::string& name) const;
+  void SetFloat(const std::string& name, float v) { floats_[name] = v; }
+  float GetFloat(const std::string& name) const;
+  void SetInt(const std::string& name, int v) { floats_[name] = static_cast<float>(v); }
+  int GetInt(const std::string& name) const { return static_cast<int>(GetFloat(name)); }
+
+  // The main colour ("_Color").
+  Color color() const { return GetColor("_Color"); }
+  void SetColor(Color c) { SetColor("_Color", c); }
+  // Texture scale and offset ("_MainTex_ST").
+  Vector2 mainTextureScale() const;
+  Vector2 mainTextureOffset() const;
+  void SetMainTextureScale(Vector2 s);
+  void SetMainTextureOffset(Vector2 o);
+  // Built-in procedural textures by name: "" (plain), "Dots" (round dots, one per texture tile),
+  // "Soft" (a soft round spot, for particles).
+  std::string mainTexture;
+
+  // Render queue: -1 means the shader's own.
+  int renderQueueOverride = -1;
+  int renderQueue() const;
+  void SetRenderQueue(int q) { renderQueueOverride = q; }
+  bool transparent() const;
+
+  // Override tags ("RenderType" ...), kept for callers; the renderer does not read them.
+  void SetOverrideTag(const std::string& tag, const std::string& value);
+  std::string GetTag(const std::string& tag) const;
+
+ private:
+  std::string shader_;
+  std::vector<std::string> keywords_;
+  std::map<std::string, Vector4> vectors_;
+  std::map<std::string, float> floats_;
+  std::map<std::string, std::string> tags_;
+};
+
+}  // namespace engine

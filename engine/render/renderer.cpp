@@ -1,0 +1,741 @@
+#include "engine/render/renderer.h"
+
+#include <epoxy/gl.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/type_ptr.hpp>
+#include <set>
+#include <unordered_map>
+
+#include "engine/core/log.h"
+#include "engine/core/node.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/font.h"
+#include "engine/render/light.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/render_shaders.h"
+#include "engine/render/text.h"
+#include "engine/render/ui_button.h"
+#include "engine/render/ui_image.h"
+#include "engine/render/ui_layout.h"
+#include "engine/render/world_bend.h"
+
+namespace engine {
+
+Rect FitViewport(int dw, int dh, int sw, int sh) {
+  if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0)
+    return {0, 0, static_cast<float>(std::max(dw, 0)), static_cast<float>(std::max(dh, 0))};
+  float k = std::min(static_cast<float>(dw) / sw, static_cast<float>(dh) / sh);
+  float w = std::round(sw * k), h = std::round(sh * k);
+  return {std::floor((dw - w) * 0.5f), std::floor((dh - h) * 0.5f), w, h};
+}
+
+namespace {
+
+constexpr int kGeometryFloats = 12;   // position 3, normal 3, uv 2, colour 4
+constexpr int kInterfaceFloats = 10;  // position 2, uv 2, colour 4, local 2
+
+GLuint CompileShader(GLenum type, const char* src, std::string* error) {
+  GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048];
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    if (error) *error = std::string("shader compile error: ") + log;
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+GLuint LinkProgram(const char* vs, const char* fs, std::string* error) {
+  GLuint v = CompileShader(GL_VERTEX_SHADER, vs, error);
+  if (!v) return 0;
+  GLuint f = CompileShader(GL_FRAGMENT_SHADER, fs, error);
+  if (!f) {
+    glDeleteShader(v);
+    return 0;
+  }
+  GLuint p = glCreateProgram();
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048];
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    if (error) *error = std::string("shader link error: ") + log;
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+GLenum GlBlend(int factor) {
+  switch (static_cast<BlendFactor>(factor)) {
+    case BlendFactor::Zero: return GL_ZERO;
+    case BlendFactor::One: return GL_ONE;
+    case BlendFactor::DstColor: return GL_DST_COLOR;
+    case BlendFactor::SrcColor: return GL_SRC_COLOR;
+    case BlendFactor::OneMinusDstColor: return GL_ONE_MINUS_DST_COLOR;
+    case BlendFactor::SrcAlpha: return GL_SRC_ALPHA;
+    case BlendFactor::OneMinusSrcColor: return GL_ONE_MINUS_SRC_COLOR;
+    case BlendFactor::DstAlpha: return GL_DST_ALPHA;
+    case BlendFactor::OneMinusDstAlpha: return GL_ONE_MINUS_DST_ALPHA;
+    case BlendFactor::SrcAlphaSaturate: return GL_SRC_ALPHA_SATURATE;
+    case BlendFactor::OneMinusSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
+  }
+  return GL_ONE;
+}
+
+// Sets up the geometry vertex layout on the bound VAO/VBO.
+void GeometryLayout() {
+  const GLsizei stride = kGeometryFloats * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+}
+
+void InterfaceLayout() {
+  const GLsizei stride = kInterfaceFloats * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+}
+
+void PushGeometryVertex(std::vector<float>& out, Vector3 p, Vector3 n, Vector2 uv, Color c) {
+  out.insert(out.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
+}
+
+Color Mix(Color a, Color b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+  struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    uint64_t version = 0;
+    std::weak_ptr<Mesh> mesh;
+    std::vector<std::pair<uint32_t, uint32_t>> ranges;  // first index, index count per sub-mesh
+    int64_t lastFrame = 0;
+    bool drawable = false;
+    bool warned = false;
+  };
+  struct Item {
+    const GpuMesh* gpu = nullptr;  // null: streamed triangles (lines)
+    uint32_t first = 0, count = 0;
+    const Material* material = nullptr;
+    Matrix4 model{1.0f};
+    Vector3 center{0, 0, 0};  // world point that orders blended items
+    int queue = 0;
+    uint32_t layerBit = 1;
+  };
+  struct UiDraw {
+    GLint first = 0;
+    GLsizei count = 0;
+    int mode = 0, shape = 0, fill = -1;
+    Vector2 size{0, 0};
+    float radius = 0, fillAmount = 1;
+  };
+
+  bool ready = false;
+  GLuint geo = 0, ui = 0;
+  struct {
+    GLint model, normalMat, view, proj, bend, bendA, bendB, camPos, camFwd, camRight, texST, color, lit, ambient,
+        lightCount, lightDir, lightColor, fogMode, fogColor, fogParams, texture;
+  } g{};
+  struct {
+    GLint screen, mode, atlas, shape, size, radius, fill, fillAmount;
+  } u{};
+  GLuint streamVao = 0, streamVbo = 0;
+  GLuint uiVao = 0, uiVbo = 0;
+  GLuint atlasTex = 0;
+  const Font* font = nullptr;
+  std::unordered_map<uint64_t, GpuMesh> meshes;
+  int64_t frame = 0;
+  Rect viewport;
+  std::vector<float> stream;
+  std::vector<float> uiVerts;
+  std::vector<UiDraw> uiDraws;
+  std::set<uint64_t> warnedMeshes;
+
+  ~Impl() {
+    if (!ready) return;
+    for (auto& [id, m] : meshes) Release(m);
+    glDeleteBuffers(1, &streamVbo);
+    glDeleteVertexArrays(1, &streamVao);
+    glDeleteBuffers(1, &uiVbo);
+    glDeleteVertexArrays(1, &uiVao);
+    if (atlasTex) glDeleteTextures(1, &atlasTex);
+    glDeleteProgram(geo);
+    glDeleteProgram(ui);
+  }
+
+  static void Release(GpuMesh& m) {
+    if (m.ibo) glDeleteBuffers(1, &m.ibo);
+    if (m.vbo) glDeleteBuffers(1, &m.vbo);
+    if (m.vao) glDeleteVertexArrays(1, &m.vao);
+    m.vao = m.vbo = m.ibo = 0;
+  }
+
+  bool Init(std::string* error) {
+    geo = LinkProgram(shaders::kGeometryVertex, shaders::kGeometryFragment, error);
+    if (!geo) return false;
+    ui = LinkProgram(shaders::kInterfaceVertex, shaders::kInterfaceFragment, error);
+    if (!ui) return false;
+    auto G = [&](const char* n) { return glGetUniformLocation(geo, n); };
+    g = {G("uModel"), G("uNormalMat"), G("uView"), G("uProj"), G("uBend"), G("uBendA"), G("uBendB"),
+         G("uCamPos"), G("uCamFwd"), G("uCamRight"), G("uTexST"), G("uColor"), G("uLit"), G("uAmbient"),
+         G("uLightCount"), G("uLightDir"), G("uLightColor"), G("uFogMode"), G("uFogColor"), G("uFogParams"),
+         G("uTexture")};
+    auto U = [&](const char* n) { return glGetUniformLocation(ui, n); };
+    u = {U("uScreen"), U("uMode"), U("uAtlas"), U("uShape"), U("uSize"), U("uRadius"), U("uFill"), U("uFillAmount")};
+
+    glGenVertexArrays(1, &streamVao);
+    glGenBuffers(1, &streamVbo);
+    glBindVertexArray(streamVao);
+    glBindBuffer(GL_ARRAY_BUFFER, streamVbo);
+    GeometryLayout();
+    glGenVertexArrays(1, &uiVao);
+    glGenBuffers(1, &uiVbo);
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    InterfaceLayout();
+    glBindVertexArray(0);
+
+    font = Font::Default();
+    if (font) {
+      glGenTextures(1, &atlasTex);
+      glBindTexture(GL_TEXTURE_2D, atlasTex);
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font->atlasWidth(), font->atlasHeight(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                   font->atlas().data());
+      glGenerateMipmap(GL_TEXTURE_2D);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    ready = true;
+    return true;
+  }
+
+  // The GPU copy of `mesh`, uploaded or refreshed as needed; null when it cannot be drawn.
+  GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh) {
+    GpuMesh& gm = meshes[mesh->id()];
+    gm.lastFrame = frame;
+    if (gm.vao && gm.version == mesh->version()) return gm.drawable ? &gm : nullptr;
+    gm.version = mesh->version();
+    gm.mesh = mesh;
+    gm.ranges.clear();
+    std::string problem = mesh->Validate();
+    if (!problem.empty() || mesh->vertexCount() == 0) {
+      gm.drawable = false;
+      if (!problem.empty() && warnedMeshes.insert(mesh->id()).second)
+        Log::Warning("Mesh '" + mesh->name + "' is not drawn: " + problem + ".");
+      if (!gm.vao) glGenVertexArrays(1, &gm.vao);  // remember the version
+      return nullptr;
+    }
+    const Mesh* src = mesh.get();
+    Mesh withNormals;
+    if (src->normals().size() != src->vertexCount()) {
+      withNormals = *src;
+      withNormals.RecalculateNormals();
+      src = &withNormals;
+    }
+    std::size_t n = src->vertexCount();
+    bool hasUv = src->uv().size() == n, hasColor = src->colors().size() == n;
+    std::vector<float> data;
+    data.reserve(n * kGeometryFloats);
+    for (std::size_t i = 0; i < n; ++i)
+      PushGeometryVertex(data, src->vertices()[i], src->normals()[i], hasUv ? src->uv()[i] : Vector2(0),
+                         hasColor ? src->colors()[i] : Color{1, 1, 1, 1});
+    std::vector<uint32_t> indices;
+    for (int s = 0; s < src->subMeshCount(); ++s) {
+      const auto& t = src->GetTriangles(s);
+      gm.ranges.push_back({static_cast<uint32_t>(indices.size()), static_cast<uint32_t>(t.size())});
+      indices.insert(indices.end(), t.begin(), t.end());
+    }
+    if (!gm.vao) glGenVertexArrays(1, &gm.vao);
+    if (!gm.vbo) glGenBuffers(1, &gm.vbo);
+    if (!gm.ibo) glGenBuffers(1, &gm.ibo);
+    glBindVertexArray(gm.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gm.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    GeometryLayout();
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gm.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    gm.drawable = true;
+    return &gm;
+  }
+
+  void SweepMeshes() {
+    for (auto it = meshes.begin(); it != meshes.end();) {
+      if (it->second.mesh.expired() || frame - it->second.lastFrame > 600) {
+        Release(it->second);
+        it = meshes.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  // The ribbon of a line, facing the camera at `eye`, appended to the stream.
+  void BuildLine(const LineRenderer& line, Vector3 eye, uint32_t& first, uint32_t& count) {
+    std::vector<Vector3> pts = line.WorldPositions();
+    first = static_cast<uint32_t>(stream.size() / kGeometryFloats);
+    count = 0;
+    if (pts.size() < 2) return;
+    std::vector<float> along(pts.size(), 0);
+    for (std::size_t i = 1; i < pts.size(); ++i) along[i] = along[i - 1] + glm::length(pts[i] - pts[i - 1]);
+    float total = std::max(along.back(), 1e-6f);
+    std::vector<Vector3> left(pts.size()), right(pts.size());
+    std::vector<Vector2> uvL(pts.size()), uvR(pts.size());
+    std::vector<Color> col(pts.size());
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+      Vector3 a = pts[i == 0 ? 0 : i - 1], b = pts[i + 1 < pts.size() ? i + 1 : i];
+      Vector3 t = math::Normalized(b - a);
+      Vector3 side = math::Normalized(glm::cross(t, eye - pts[i]));
+      if (glm::length(side) < 0.5f) side = math::Normalized(glm::cross(t, Vector3(0, 1, 0)));
+      float f = along[i] / total;
+      float w = line.startWidth + (line.endWidth - line.startWidth) * f;
+      left[i] = pts[i] - side * (w * 0.5f);
+      right[i] = pts[i] + side * (w * 0.5f);
+      float uCoord = line.textureMode == LineRenderer::TextureMode::Tile
+                         ? along[i] / std::max(std::max(line.startWidth, line.endWidth), 1e-4f)
+                         : f;
+      uvL[i] = {uCoord, 0};
+      uvR[i] = {uCoord, 1};
+      col[i] = Mix(line.startColor, line.endColor, f);
+    }
+    Vector3 up(0, 1, 0);
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+      PushGeometryVertex(stream, left[i], up, uvL[i], col[i]);
+      PushGeometryVertex(stream, right[i], up, uvR[i], col[i]);
+      PushGeometryVertex(stream, right[i + 1], up, uvR[i + 1], col[i + 1]);
+      PushGeometryVertex(stream, left[i], up, uvL[i], col[i]);
+      PushGeometryVertex(stream, right[i + 1], up, uvR[i + 1], col[i + 1]);
+      PushGeometryVertex(stream, left[i + 1], up, uvL[i + 1], col[i + 1]);
+      count += 6;
+    }
+  }
+
+  void ApplyMaterial(const Material& m, const BendController* bend, Stats& stats) {
+    static const Shader* fallback = Shader::Find("Lit");
+    const Shader* sh = m.shader();
+    if (!sh) sh = fallback;
+    Color c = m.color();
+    glUniform4f(g.color, c.r, c.g, c.b, c.a);
+    glUniform1i(g.lit, sh->lit ? 1 : 0);
+    Vector4 st = m.HasProperty("_MainTex_ST") ? m.GetVector("_MainTex_ST") : Vector4(1, 1, 0, 0);
+    glUniform4f(g.texST, st.x, st.y, st.z, st.w);
+    int tex = m.mainTexture == "Dots" ? 1 : m.mainTexture == "Soft" ? 2 : 0;
+    glUniform1i(g.texture, tex);
+    BendType bt = (sh->bendable && bend) ? MaterialBendType(m) : BendType::None;
+    glUniform1i(g.bend, static_cast<int>(bt));
+    if (bt != BendType::None) {
+      glUniform4f(g.bendA, bend->verticalSize, bend->verticalOffset, bend->horizontalSize, bend->horizontalOffset);
+      glUniform2f(g.bendB, bend->curvatureSize, bend->curvatureOffset);
+    }
+    int cull = static_cast<int>(m.GetFloat("_Cull") + 0.5f);
+    if (!m.HasProperty("_Cull")) cull = 2;
+    if (cull == 0) {
+      glDisable(GL_CULL_FACE);
+    } else {
+      glEnable(GL_CULL_FACE);
+      glCullFace(cull == 1 ? GL_FRONT : GL_BACK);
+    }
+    if (m.transparent()) {
+      int src = m.HasProperty("_SrcBlend") ? m.GetInt("_SrcBlend") : 5;
+      int dst = m.HasProperty("_DstBlend") ? m.GetInt("_DstBlend") : 10;
+      if (src == 1 && dst == 0) {  // transparent by keyword with opaque factors: plain alpha blending
+        src = 5;
+        dst = 10;
+      }
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GlBlend(src), GlBlend(dst), GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(m.HasProperty("_ZWrite") && m.GetFloat("_ZWrite") > 0.5f ? GL_TRUE : GL_FALSE);
+    } else {
+      glDisable(GL_BLEND);
+      glDepthMask(!m.HasProperty("_ZWrite") || m.GetFloat("_ZWrite") > 0.5f ? GL_TRUE : GL_FALSE);
+    }
+    (void)stats;
+  }
+
+  void DrawItem(const Item& it, const BendController* bend, Stats& stats) {
+    ApplyMaterial(*it.material, bend, stats);
+    glUniformMatrix4fv(g.model, 1, GL_FALSE, glm::value_ptr(it.model));
+    glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(it.model)));
+    glUniformMatrix3fv(g.normalMat, 1, GL_FALSE, glm::value_ptr(nm));
+    // A mirroring scale turns the winding around.
+    glFrontFace(glm::determinant(glm::mat3(it.model)) < 0 ? GL_CCW : GL_CW);
+    if (it.gpu) {
+      glBindVertexArray(it.gpu->vao);
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(it.count), GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(static_cast<uintptr_t>(it.first) * sizeof(uint32_t)));
+    } else {
+      glBindVertexArray(streamVao);
+      glDrawArrays(GL_TRIANGLES, static_cast<GLint>(it.first), static_cast<GLsizei>(it.count));
+    }
+    ++stats.drawCalls;
+    stats.triangles += static_cast<int>(it.count / 3);
+  }
+
+  void DrawCamera(Camera& cam, const std::vector<Item>& opaque, const std::vector<Item>& blended, float k,
+                  Stats& stats) {
+    Rect pr = cam.pixelRect();
+    GLint x = static_cast<GLint>(std::lround(viewport.x + pr.x * k));
+    GLint y = static_cast<GLint>(std::lround(viewport.y + pr.y * k));
+    GLsizei w = static_cast<GLsizei>(std::lround(pr.width * k)), h = static_cast<GLsizei>(std::lround(pr.height * k));
+    if (w <= 0 || h <= 0) return;
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    glDepthMask(GL_TRUE);
+    if (cam.clearFlags == CameraClearFlags::SolidColor) {
+      Color c = cam.backgroundColor;
+      glClearColor(c.r, c.g, c.b, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (cam.clearFlags == CameraClearFlags::Depth) {
+      glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    ++stats.cameras;
+
+    glUseProgram(geo);
+    Matrix4 view = cam.worldToCameraMatrix(), proj = cam.projectionMatrix();
+    glUniformMatrix4fv(g.view, 1, GL_FALSE, glm::value_ptr(view));
+    glUniformMatrix4fv(g.proj, 1, GL_FALSE, glm::value_ptr(proj));
+    Vector3 eye = cam.node().position();
+    Vector3 fwd = cam.node().forward();
+    Vector3 flat = Vector3(fwd.x, 0, fwd.z);
+    if (glm::length(flat) < 1e-3f) {
+      Vector3 up = cam.node().up();
+      flat = Vector3(up.x, 0, up.z);
+    }
+    flat = glm::length(flat) < 1e-3f ? Vector3(0, 0, 1) : glm::normalize(flat);
+    Vector3 right = glm::cross(Vector3(0, 1, 0), flat);
+    glUniform3f(g.camPos, eye.x, eye.y, eye.z);
+    glUniform3f(g.camFwd, flat.x, flat.y, flat.z);
+    glUniform3f(g.camRight, right.x, right.y, right.z);
+
+    const RenderSettingsData& rs = RenderSettings::Current();
+    glUniform3f(g.ambient, rs.ambientLight.r, rs.ambientLight.g, rs.ambientLight.b);
+    int fogMode = rs.fog ? static_cast<int>(rs.fogMode) : -1;
+    float linearStrength = 1;
+    if (rs.fogDensityReference > 0) linearStrength = std::clamp(rs.fogDensity / rs.fogDensityReference, 0.f, 1.f);
+    glUniform1i(g.fogMode, fogMode);
+    glUniform3f(g.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
+    glUniform4f(g.fogParams, rs.fogStartDistance, rs.fogEndDistance, rs.fogDensity, linearStrength);
+
+    std::vector<Vector3> dirs, colors;
+    for (Light* l : World::Current().FindObjectsOfType<Light>()) {
+      if (!l->enabled() || dirs.size() >= 4) continue;
+      dirs.push_back(math::Normalized(l->node().forward()));
+      colors.push_back(Vector3(l->color.r, l->color.g, l->color.b) * l->intensity);
+    }
+    if (dirs.empty()) {  // a soft key light, so a scene without lights still shows its shapes
+      dirs.push_back(math::Normalized(math::Euler(50, -30, 0) * math::kForward));
+      colors.push_back(Vector3(0.9f, 0.88f, 0.85f));
+    }
+    glUniform1i(g.lightCount, static_cast<GLint>(dirs.size()));
+    glUniform3fv(g.lightDir, static_cast<GLsizei>(dirs.size()), glm::value_ptr(dirs[0]));
+    glUniform3fv(g.lightColor, static_cast<GLsizei>(colors.size()), glm::value_ptr(colors[0]));
+
+    const BendController* bend = BendController::Active();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    for (const Item& it : opaque)
+      if (cam.cullingMask & it.layerBit) DrawItem(it, bend, stats);
+
+    // Blended objects back to front from this camera.
+    std::vector<const Item*> order;
+    for (const Item& it : blended)
+      if (cam.cullingMask & it.layerBit) order.push_back(&it);
+    std::vector<float> dist(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+      dist[i] = glm::length(order[i]->center - eye);
+    std::vector<std::size_t> idx(order.size());
+    for (std::size_t i = 0; i < idx.size(); ++i) idx[i] = i;
+    std::stable_sort(idx.begin(), idx.end(), [&](std::size_t a, std::size_t b) {
+      if (order[a]->queue != order[b]->queue) return order[a]->queue < order[b]->queue;
+      return dist[a] > dist[b];
+    });
+    for (std::size_t i : idx) DrawItem(*order[i], bend, stats);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+  }
+
+  // Interface -------------------------------------------------------------------------------
+
+  void Quad(Rect r, Color c, Vector2 uv0 = {0, 0}, Vector2 uv1 = {1, 1}) {
+    float x0 = r.x, y0 = r.y, x1 = r.xMax(), y1 = r.yMax();
+    float w = r.width, h = r.height;
+    auto v = [&](float x, float y, float u, float vv, float lx, float ly) {
+      uiVerts.insert(uiVerts.end(), {x, y, u, vv, c.r, c.g, c.b, c.a, lx, ly});
+    };
+    v(x0, y0, uv0.x, uv0.y, 0, 0);
+    v(x1, y0, uv1.x, uv0.y, w, 0);
+    v(x1, y1, uv1.x, uv1.y, w, h);
+    v(x0, y0, uv0.x, uv0.y, 0, 0);
+    v(x1, y1, uv1.x, uv1.y, w, h);
+    v(x0, y1, uv0.x, uv1.y, 0, h);
+  }
+
+  void Shape(Rect r, Color c, int shape, float radius, int fill, float amount) {
+    if (r.width <= 0 || r.height <= 0 || c.a <= 0) return;
+    UiDraw d;
+    d.first = static_cast<GLint>(uiVerts.size() / kInterfaceFloats);
+    Quad(r, c);
+    d.count = 6;
+    d.mode = 0;
+    d.shape = shape;
+    d.size = {r.width, r.height};
+    d.radius = radius;
+    d.fill = fill;
+    d.fillAmount = amount;
+    uiDraws.push_back(d);
+  }
+
+  void TextBlock(const Text& text, const ui::Placement& p) {
+    if (!font || text.text().empty() || text.color.a <= 0) return;
+    float px = text.fontSize * p.scale;
+    if (px < 1) return;
+    auto align = text.align == Text::Align::Left    ? Font::Align::Left
+                 : text.align == Text::Align::Right ? Font::Align::Right
+                                                    : Font::Align::Center;
+    Font::Layout lay = font->LayOut(text.text(), px, align, text.color, p.scale);
+    if (lay.quads.empty()) return;
+    float left, top;
+    if (p.sized) {
+      left = align == Font::Align::Left    ? p.rect.x
+             : align == Font::Align::Right ? p.rect.xMax() - lay.width
+                                           : p.rect.x + (p.rect.width - lay.width) * 0.5f;
+      top = p.rect.y + (p.rect.height + lay.height) * 0.5f;
+    } else {
+      left = p.rect.x - lay.width * 0.5f;
+      top = p.rect.y + lay.height * 0.5f;
+    }
+    UiDraw d;
+    d.first = static_cast<GLint>(uiVerts.size() / kInterfaceFloats);
+    d.mode = 1;
+    // A soft drop shadow keeps labels readable over the scene.
+    float off = std::max(1.f, px * 0.04f);
+    for (int pass = 0; pass < 2; ++pass)
+      for (const auto& q : lay.quads) {
+        Rect r{left + q.p0.x + (pass ? 0 : off), top + q.p0.y - (pass ? 0 : off), q.p1.x - q.p0.x, q.p1.y - q.p0.y};
+        Color c = pass ? q.color : Color{0, 0, 0, q.color.a * 0.35f};
+        Quad(r, c, q.uv0, q.uv1);
+      }
+    d.count = static_cast<GLsizei>(uiVerts.size() / kInterfaceFloats) - d.first;
+    uiDraws.push_back(d);
+  }
+
+  void BuildInterface(const Button* pressed, Stats& stats) {
+    uiVerts.clear();
+    uiDraws.clear();
+    auto elements = ui::CollectElements();
+    for (const auto& e : elements) {
+      const ui::Placement& p = e.placement;
+      switch (e.kind) {
+        case ui::Element::Image: {
+          auto* im = static_cast<const Image*>(e.component);
+          Rect r = p.rect;
+          if (!p.sized) {
+            Vector2 s = im->size * p.scale;
+            r = {p.rect.x - s.x * 0.5f, p.rect.y - s.y * 0.5f, s.x, s.y};
+          }
+          int fill = im->type == Image::Type::Filled ? static_cast<int>(im->fillMethod) : -1;
+          Shape(r, im->color, static_cast<int>(im->shape), im->cornerRadius * p.scale, fill,
+                std::clamp(im->fillAmount, 0.f, 1.f));
+          ++stats.uiElements;
+          break;
+        }
+        case ui::Element::Button: {
+          auto* b = static_cast<const Button*>(e.component);
+          auto* im = b->GetComponent<Image>();
+          if (!p.sized || (im && im->enabled())) break;
+          Color c = !b->interactable ? Color{0.45f, 0.47f, 0.5f, 0.85f}
+                    : b == pressed   ? Color{0.07f, 0.33f, 0.66f, 0.95f}
+                                     : Color{0.11f, 0.48f, 0.90f, 0.92f};
+          Shape(p.rect, c, static_cast<int>(Image::Shape::RoundedRect), std::min(p.rect.height * 0.5f, 36 * p.scale),
+                -1, 1);
+          ++stats.uiElements;
+          break;
+        }
+        case ui::Element::Text:
+          TextBlock(*static_cast<const Text*>(e.component), p);
+          ++stats.uiElements;
+          break;
+      }
+    }
+  }
+
+  void DrawInterface(Stats& stats) {
+    if (uiDraws.empty()) return;
+    glViewport(static_cast<GLint>(viewport.x), static_cast<GLint>(viewport.y), static_cast<GLsizei>(viewport.width),
+               static_cast<GLsizei>(viewport.height));
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(ui);
+    glUniform2f(u.screen, static_cast<float>(std::max(Screen::width(), 1)), static_cast<float>(std::max(Screen::height(), 1)));
+    glUniform1i(u.atlas, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlasTex);
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVerts.size() * sizeof(float)), uiVerts.data(), GL_STREAM_DRAW);
+    for (const UiDraw& d : uiDraws) {
+      glUniform1i(u.mode, d.mode);
+      if (d.mode == 0) {
+        glUniform1i(u.shape, d.shape);
+        glUniform2f(u.size, d.size.x, d.size.y);
+        glUniform1f(u.radius, d.radius);
+        glUniform1i(u.fill, d.fill);
+        glUniform1f(u.fillAmount, d.fillAmount);
+      }
+      glDrawArrays(GL_TRIANGLES, d.first, d.count);
+      ++stats.drawCalls;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+  }
+};
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+Renderer::~Renderer() = default;
+
+bool Renderer::Init(std::string* error) { return impl_->Init(error); }
+
+Rect Renderer::viewport() const { return impl_->viewport; }
+
+void Renderer::Render(int dw, int dh) {
+  Impl& m = *impl_;
+  stats_ = {};
+  if (!m.ready) return;
+  ++m.frame;
+  m.viewport = FitViewport(dw, dh, Screen::width(), Screen::height());
+  float k = Screen::width() > 0 ? m.viewport.width / Screen::width() : 1.f;
+
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, dw, dh);
+  glClearColor(0, 0, 0, 1);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  World* world = World::CurrentOrNull();
+  if (world) {
+    auto cameras = Camera::allCameras();
+    if (cameras.empty()) {
+      // No camera: a plain backdrop under the interface.
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(static_cast<GLint>(m.viewport.x), static_cast<GLint>(m.viewport.y),
+                static_cast<GLsizei>(m.viewport.width), static_cast<GLsizei>(m.viewport.height));
+      glClearColor(0.12f, 0.13f, 0.16f, 1);
+      glClear(GL_COLOR_BUFFER_BIT);
+      glDisable(GL_SCISSOR_TEST);
+    } else {
+      // Gather what the cameras draw once per frame.
+      std::vector<Impl::Item> opaque, blended;
+      m.stream.clear();
+      Vector3 eye = Camera::main() ? Camera::main()->node().position() : cameras[0]->node().position();
+      for (MeshRenderer* r : world->FindObjectsOfType<MeshRenderer>()) {
+        if (!r->enabled()) continue;
+        const auto& mesh = r->drawnMesh();
+        const auto& mats = r->sharedMaterials();
+        if (!mesh || mats.empty()) continue;
+        Impl::GpuMesh* gpu = m.Upload(mesh);
+        if (!gpu) continue;
+        const Matrix4& model = r->node().localToWorld();
+        uint32_t layerBit = 1u << (r->node().layer() & 31);
+        for (std::size_t i = 0; i < mats.size(); ++i) {
+          if (!mats[i]) continue;
+          std::size_t sub = std::min(i, gpu->ranges.size() - 1);
+          auto [first, count] = gpu->ranges[sub];
+          if (count == 0) continue;
+          Impl::Item it{gpu, first, count, mats[i].get(), model, Vector3(model[3]), mats[i]->renderQueue(), layerBit};
+          (mats[i]->transparent() ? blended : opaque).push_back(it);
+        }
+      }
+      for (LineRenderer* l : world->FindObjectsOfType<LineRenderer>()) {
+        if (!l->enabled() || !l->material || l->positionCount() < 2) continue;
+        Impl::Item it;
+        m.BuildLine(*l, eye, it.first, it.count);
+        if (it.count == 0) continue;
+        it.material = l->material.get();
+        it.queue = l->material->renderQueue();
+        it.layerBit = 1u << (l->node().layer() & 31);
+        auto pts = l->WorldPositions();
+        it.center = (pts.front() + pts.back()) * 0.5f;
+        (l->material->transparent() ? blended : opaque).push_back(it);
+      }
+      std::stable_sort(opaque.begin(), opaque.end(), [](const Impl::Item& a, const Impl::Item& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        return a.material < b.material;
+      });
+      if (!m.stream.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, m.streamVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.stream.size() * sizeof(float)), m.stream.data(),
+                     GL_STREAM_DRAW);
+      }
+      for (Camera* cam : cameras) m.DrawCamera(*cam, opaque, blended, k, stats_);
+    }
+    m.BuildInterface(pressed_, stats_);
+    m.DrawInterface(stats_);
+  }
+  if (m.frame % 120 == 0) m.SweepMeshes();
+}
+
+bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const {
+  const Rect& vp = impl_->viewport;
+  width = static_cast<int>(vp.width);
+  height = static_cast<int>(vp.height);
+  if (width <= 0 || height <= 0) return false;
+  std::vector<uint8_t> raw(static_cast<std::size_t>(width) * height * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(static_cast<GLint>(vp.x), static_cast<GLint>(vp.y), width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  rgba.resize(raw.size());
+  const std::size_t row = static_cast<std::size_t>(width) * 4;
+  for (int y = 0; y < height; ++y)
+    std::copy_n(raw.data() + (height - 1 - y) * row, row, rgba.data() + y * row);
+  return glGetError() == GL_NO_ERROR;
+}
+
+bool Renderer::SavePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height) {
+  if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * height * 4) return false;
+  return stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+// The OpenGL renderer: draws the current World into the current OpenGL 3.3 core context —
+// every camera in depth order (meshes lit, fogged and bent; lines; blended objects back to
+// front), then the interface on top (world labels, then images, buttons and text in hierarchy
+// order). The logical screen (Screen::width x height) is fitted into the drawable, centred,
+// keeping its aspect; the bars around it are black.
+// Owner: the caller owns the Renderer and the GL context, which must outlive it; the Renderer
+// owns its GPU objects (meshes are cached by id and dropped when their mesh is gone).
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/screen.h"
+
+namespace engine {
+
+class Button;
+
+// The largest rectangle of the screen's aspect that fits a drawable, centred (pixels, origin
+// bottom-left). Headless helper; the player maps pointer positions through it.
+Rect FitViewport(int drawableWidth, int drawableHeight, int screenWidth, int screenHeight);
+
+class Renderer {
+ public:
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Needs a current context; false (with the reason in `error`) when shaders do not build.
+  bool Init(std::string* error = nullptr);
+  void Render(int drawableWidth, int drawableHeight);
+  // The part of the drawable the last frame used for the logical screen.
+  Rect viewport() const;
+  // A button drawn pressed (the player sets the one under a held pointer; null for none).
+  void SetPressedButton(const Button* button) { pressed_ = button; }
+
+  // Reads the logical screen's part of the frame just drawn (call before swapping): RGBA rows,
+  // top row first.
+  bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
+  static bool SavePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height);
+
+  struct Stats {
+    int drawCalls = 0;
+    int triangles = 0;
+    int cameras = 0;
+    int uiElements = 0;
+  };
+  const Stats& stats() const { return stats_; }
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  const Button* pressed_ = nullptr;
+  Stats stats_;
+};
+
+}  // namespace engine
