@@ -20,6 +20,7 @@ namespace ads_test {
 struct AdsWorld : ::testing::Test {
   engine::World world;
   engine::sdk::PluginConfig config;
+  std::function<void()> afterInstall;  // runs between installing the stand-ins and booting
 
   void SetUp() override { engine::Trace::CaptureInMemory(true); }
   void TearDown() override { engine::Trace::CaptureInMemory(false); }
@@ -28,6 +29,7 @@ struct AdsWorld : ::testing::Test {
   // ads canvas only), with the start-up hooks registered.
   void Boot(std::function<void(engine::Scene&)> build = nullptr, bool startup = true) {
     engine::sdk::StandIns::Install(config);
+    if (afterInstall) afterInstall();
     if (!build) build = [](engine::Scene& s) { morvik::business::ads::BuildAdsCanvas(s); };
     world.SetSceneList({{"Main", std::move(build)}, {"Level", nullptr}});
     if (startup) morvik::business::ads::RegisterStartup();
