@@ -8,6 +8,9 @@
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/player/headless_player.h"
+#include "engine/player/windowed_player.h"
+#include "engine/sdk/plugin_config.h"
+#include "engine/sdk/stand_ins.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -26,6 +29,12 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  engine::sdk::PluginConfig plugins;
+  if (auto why = engine::sdk::PluginConfig::LoadFile(o.plugin_config, plugins); !why.empty()) {
+    std::fprintf(stderr, "rallyroad: %s\n", why.c_str());
+    return 2;
+  }
+
   engine::player::PlayerConfig config;
   config.headless = o.headless;
   config.seconds = o.seconds;
@@ -42,18 +51,28 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  // The window opens before anything else starts, so a machine without a display stops here.
+  engine::player::WindowedPlayer window;
   if (!o.headless) {
-    std::fprintf(stderr,
-                 "rallyroad: the windowed player is not available in this build; play headless with\n"
-                 "  rallyroad --headless --seconds 20 --trace trace.jsonl\n");
-    return 2;
+    engine::player::WindowConfig wc;
+    wc.screenshot = o.screenshot;
+    std::string why;
+    if (!window.Open(config, wc, &why)) {
+      std::fprintf(stderr,
+                   "rallyroad: cannot open a window: %s.\n"
+                   "Play headless instead, for example:\n"
+                   "  rallyroad --headless --seconds 20 --trace trace.jsonl\n",
+                   why.c_str());
+      return 2;
+    }
   }
 
   engine::Log::SetEchoLevel(engine::LogLevel::Warning, true);
   engine::World world;
-  engine::Application::SetHeadless(true);
+  engine::Application::SetHeadless(o.headless);
   content::Install(world);
   engine::player::PrepareRun(config);
+  if (!o.headless) return window.Run(world, config);
   engine::player::HeadlessPlayer player;
   return player.Run(world, config);
 }

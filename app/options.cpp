@@ -60,6 +60,7 @@ const std::map<std::string, Flag>& Flags() {
       {"--trace", {true, [](Options& o, const std::string& v) { o.trace = v; return std::string(); }}},
       {"--taps", {true, [](Options& o, const std::string& v) { o.taps = v; return std::string(); }}},
       {"--screenshot", {true, [](Options& o, const std::string& v) { o.screenshot = v; return std::string(); }}},
+      {"--plugin-config", {true, [](Options& o, const std::string& v) { o.plugin_config = v; return std::string(); }}},
   };
   return flags;
 }
@@ -112,6 +113,7 @@ Plays Rally Road. Without --headless the game opens a window.
   --taps FILE         scripted input: '<seconds> down|up [x y]', '<seconds> move x y',
                       '<seconds> restart', '<seconds> back'
   --screenshot FILE   windowed: save a PNG of the last frame when the run ends
+  --plugin-config FILE  scripted answers of the ad, privacy and game-center stand-ins (JSON)
   --help              show this text
   --version           show the version
 )";

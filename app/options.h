@@ -19,6 +19,7 @@ struct Options {
   std::string trace;
   std::string taps;
   std::string screenshot;
+  std::string plugin_config;  // the outside-world stand-ins' scripted answers (JSON)
 };
 
 struct ParseResult {
