@@ -60,6 +60,18 @@ const std::map<std::string, Flag>& Flags() {
       {"--trace", {true, [](Options& o, const std::string& v) { o.trace = v; return std::string(); }}},
       {"--taps", {true, [](Options& o, const std::string& v) { o.taps = v; return std::string(); }}},
       {"--screenshot", {true, [](Options& o, const std::string& v) { o.screenshot = v; return std::string(); }}},
+      {"--autoplay", {false, [](Options& o, const std::string&) { o.autoplay = true; return std::string(); }}},
+      {"--autoplay-miss", {true, [](Options& o, const std::string& v) {
+                             return ToDouble(v, o.autoplay_miss) && o.autoplay_miss >= 0 && o.autoplay_miss <= 1
+                                        ? std::string()
+                                        : "--autoplay-miss needs a probability from 0 to 1";
+                           }}},
+      {"--levels", {true, [](Options& o, const std::string& v) {
+                      uint64_t n;
+                      if (!ToUInt(v, n) || n < 1 || n > 1000000) return std::string("--levels needs a count >= 1");
+                      o.levels = static_cast<int>(n);
+                      return std::string();
+                    }}},
       {"--plugin-config", {true, [](Options& o, const std::string& v) { o.plugin_config = v; return std::string(); }}},
   };
   return flags;
@@ -113,6 +125,9 @@ Plays Rally Road. Without --headless the game opens a window.
   --taps FILE         scripted input: '<seconds> down|up [x y]', '<seconds> move x y',
                       '<seconds> restart', '<seconds> back'
   --screenshot FILE   windowed: save a PNG of the last frame when the run ends
+  --autoplay          a bot plays: taps to start, swings each racket on time, restarts
+  --autoplay-miss P   the bot misses a swing with probability P (seeded by --seed)
+  --levels N          stop after N levels have ended (with --seconds: whichever first)
   --plugin-config FILE  scripted answers of the ad, privacy and game-center stand-ins (JSON)
   --help              show this text
   --version           show the version

@@ -19,6 +19,9 @@ struct Options {
   std::string trace;
   std::string taps;
   std::string screenshot;
+  bool autoplay = false;
+  double autoplay_miss = 0;  // probability of a deliberately missed swing, 0..1
+  int levels = -1;           // stop after this many levels have ended; < 0: no limit
   std::string plugin_config;  // the outside-world stand-ins' scripted answers (JSON)
 };
 
