@@ -11,10 +11,15 @@
 #include "engine/core/world.h"
 #include "engine/sdk/analytics_sdk.h"
 #include "engine/tween/tween.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "kit/tween/camera_movement_tween.h"
+#include "kit/tween/camera_shake_tween.h"
 #include "kit/tween/explosion_tween.h"
 #include "kit/tween/hint_tweens.h"
 #include "kit/tween/loop_tweens.h"
+#include "kit/tween/material_offset_tween.h"
 #include "kit/tween/panel_tweens.h"
 
 using engine::Vector3;
@@ -242,4 +247,54 @@ TEST_F(TweenComponentsTest, CameraMovesThroughItsStages) {
   world.Destroy(&cam->node());
   Frames(1);
   EXPECT_EQ(CameraMovementTween::Instance(), nullptr);
+}
+
+TEST_F(TweenComponentsTest, CameraShakeLivesOnTheMainCameraAndShakesAfterItsDelay) {
+  EXPECT_FALSE(MainCameraShakeTween::Instance());  // no camera yet
+  EXPECT_THROW(MainCameraShakeTween::Instance()->Call(), engine::MissingReferenceError);
+
+  world.CreateNode("Other")->AddComponent<engine::Camera>();
+  engine::Node* main = world.CreateNode("Main Camera");
+  main->SetTag("MainCamera");
+  main->SetLocalPosition({0, 5, -10});
+  main->AddComponent<engine::Camera>();
+  engine::Ref<MainCameraShakeTween> shake = MainCameraShakeTween::Instance();
+  ASSERT_TRUE(shake);
+  EXPECT_EQ(shake->nodePtr(), main);
+  EXPECT_TRUE(MainCameraShakeTween::Instance().SameAs(shake));  // registered once
+
+  shake->Call();
+  Frames(3);  // 0.05 s delay
+  EXPECT_NEAR(glm::length(main->localPosition() - Vector3(0, 5, -10)), 0, 1e-6);
+  float largest = 0;
+  for (int i = 0; i < 36; ++i) {
+    Frames(1);
+    Vector3 d = main->localPosition() - Vector3(0, 5, -10);
+    EXPECT_LE(std::fabs(d.x), 0.1f + 1e-5f);
+    EXPECT_LE(std::fabs(d.z), 0.3f + 1e-5f);
+    largest = std::max(largest, glm::length(d));
+  }
+  EXPECT_GT(largest, 0.05f);
+  EXPECT_NEAR(glm::length(main->localPosition() - Vector3(0, 5, -10)), 0, 1e-5);
+}
+
+TEST_F(TweenComponentsTest, MaterialOffsetScrollsTheChosenMaterialAndABadIndexIsReported) {
+  engine::Node* road = world.CreateNode("Road");
+  auto* renderer = road->AddComponent<engine::MeshRenderer>();
+  renderer->SetSharedMaterials({std::make_shared<engine::Material>(), std::make_shared<engine::Material>()});
+  auto* scroll = Make<MaterialOffsetTween>(false);
+  scroll->MeshRenderer = engine::Ref<engine::MeshRenderer>(renderer);
+  scroll->MaterialIndex = 1;
+  scroll->node().SetActive(true);
+  Frames(60);
+  EXPECT_NEAR(renderer->materials()[1]->mainTextureOffset().y, 0.5f, 1e-4);
+  EXPECT_EQ(renderer->materials()[0]->mainTextureOffset(), engine::Vector2(0, 0));
+
+  auto* bad = Make<MaterialOffsetTween>(false);
+  bad->MeshRenderer = engine::Ref<engine::MeshRenderer>(renderer);
+  bad->MaterialIndex = 2;
+  bad->node().SetActive(true);
+  EXPECT_FALSE(bad->b_Tween);
+  ASSERT_EQ(Errors().size(), 1u);
+  EXPECT_NE(Errors()[0].find("out_of_range"), std::string::npos) << Errors()[0];
 }
