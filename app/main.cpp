@@ -8,6 +8,7 @@
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/player/headless_player.h"
+#include "essential/game_state.h"
 #include "engine/player/windowed_player.h"
 #include "engine/sdk/plugin_config.h"
 #include "engine/sdk/stand_ins.h"
@@ -71,6 +72,16 @@ int main(int argc, char** argv) {
   engine::World world;
   engine::Application::SetHeadless(o.headless);
   content::Install(world);
+  // A level has ended once its end screen state is announced.
+  int levels_ended = 0;
+  if (o.levels > 0) {
+    using morvik::essential::GameState;
+    morvik::essential::GameStateObservable::Singleton().GameStateUpdated +=
+        engine::BindFn<GameState>(&levels_ended, "count levels", [&levels_ended](GameState s) {
+          if (s == GameState::Accomplished || s == GameState::Over) ++levels_ended;
+        });
+    config.should_stop = [&levels_ended, &o] { return levels_ended >= o.levels; };
+  }
   engine::player::PrepareRun(config);
   if (!o.headless) return window.Run(world, config);
   engine::player::HeadlessPlayer player;
