@@ -102,6 +102,9 @@ class CurveEx {
     // Make it with std::make_shared: its tweens and routine share it.
     Gearboxes(const MoveByTRSArgs& args, engine::CurveTraveller* trs, Action startedCallback, Action stoppedCallback,
               Action completedCallback, RelativeRestBehavirour* relativeRest);
+    // Its chained callbacks refer to this very controller.
+    Gearboxes(const Gearboxes&) = delete;
+    Gearboxes& operator=(const Gearboxes&) = delete;
 
     void FadeIn();
     // Slows the travel to 0 over the fade duration, then raises the stopped callbacks and cleans
