@@ -12,6 +12,7 @@
 #include "engine/player/windowed_player.h"
 #include "engine/sdk/plugin_config.h"
 #include "engine/sdk/stand_ins.h"
+#include "engine/sdk/stand_ins.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
   engine::World world;
   engine::Application::SetHeadless(o.headless);
   content::Install(world);
+  engine::sdk::StandIns::Install(plugins);
   // A level has ended once its end screen state is announced.
   int levels_ended = 0;
   if (o.levels > 0) {
