@@ -12,7 +12,6 @@
 #include "engine/player/windowed_player.h"
 #include "engine/sdk/plugin_config.h"
 #include "engine/sdk/stand_ins.h"
-#include "engine/sdk/stand_ins.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
