@@ -18,23 +18,17 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_shaders.h"
 #include "engine/render/text.h"
 #include "engine/render/ui_button.h"
 #include "engine/render/ui_image.h"
 #include "engine/render/ui_layout.h"
+#include "engine/render/viewport.h"
 #include "engine/render/world_bend.h"
 
 namespace engine {
-
-Rect FitViewport(int dw, int dh, int sw, int sh) {
-  if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0)
-    return {0, 0, static_cast<float>(std::max(dw, 0)), static_cast<float>(std::max(dh, 0))};
-  float k = std::min(static_cast<float>(dw) / sw, static_cast<float>(dh) / sh);
-  float w = std::round(sw * k), h = std::round(sh * k);
-  return {std::floor((dw - w) * 0.5f), std::floor((dh - h) * 0.5f), w, h};
-}
 
 namespace {
 
@@ -182,6 +176,7 @@ struct Renderer::Impl {
   std::vector<float> uiVerts;
   std::vector<UiDraw> uiDraws;
   std::set<uint64_t> warnedMeshes;
+  Material particleMaterial{"Particle"};
 
   ~Impl() {
     if (!ready) return;
@@ -342,6 +337,34 @@ struct Renderer::Impl {
       PushGeometryVertex(stream, left[i], up, uvL[i], col[i]);
       PushGeometryVertex(stream, right[i + 1], up, uvR[i + 1], col[i + 1]);
       PushGeometryVertex(stream, left[i + 1], up, uvL[i + 1], col[i + 1]);
+      count += 6;
+    }
+  }
+
+  // Camera-facing quads for the live particles of `ps`, appended to the stream. Particles fade
+  // out over the last quarter of their life.
+  void BuildParticles(const ParticleSystem& ps, Vector3 camRight, Vector3 camUp, uint32_t& first, uint32_t& count) {
+    first = static_cast<uint32_t>(stream.size() / kGeometryFloats);
+    count = 0;
+    const Node& node = ps.node();
+    Vector3 facing = glm::cross(camRight, camUp);
+    for (const Particle& p : ps.particles()) {
+      Vector3 c = ps.main.worldSpace ? p.position : node.TransformPoint(p.position);
+      float half = p.size * 0.5f;
+      if (half <= 0) continue;
+      float life = p.lifetime > 0 ? p.age / p.lifetime : 0;
+      Color col = p.color;
+      if (life > 0.75f) col.a *= std::max(0.f, (1 - life) / 0.25f);
+      float a = p.rotation * math::kDeg2Rad;
+      Vector3 r = (camRight * std::cos(a) + camUp * std::sin(a)) * half;
+      Vector3 u = (camUp * std::cos(a) - camRight * std::sin(a)) * half;
+      Vector3 q0 = c - r - u, q1 = c + r - u, q2 = c + r + u, q3 = c - r + u;
+      PushGeometryVertex(stream, q0, -facing, {0, 0}, col);
+      PushGeometryVertex(stream, q1, -facing, {1, 0}, col);
+      PushGeometryVertex(stream, q2, -facing, {1, 1}, col);
+      PushGeometryVertex(stream, q0, -facing, {0, 0}, col);
+      PushGeometryVertex(stream, q2, -facing, {1, 1}, col);
+      PushGeometryVertex(stream, q3, -facing, {0, 1}, col);
       count += 6;
     }
   }
@@ -699,6 +722,27 @@ void Renderer::Render(int dw, int dh) {
         auto pts = l->WorldPositions();
         it.center = (pts.front() + pts.back()) * 0.5f;
         (l->material->transparent() ? blended : opaque).push_back(it);
+      }
+      // Particles bend with the world, so effects stay where their scene content is drawn.
+      if (const BendController* bc = BendController::Active()) {
+        m.particleMaterial.SetShaderKeywords({BendKeyword(bc->bendType)});
+        m.particleMaterial.SetVector(kBendSettingsProperty, {static_cast<float>(bc->bendType), 0, 0, 0});
+      } else {
+        m.particleMaterial.SetShaderKeywords({});
+      }
+      m.particleMaterial.mainTexture = "Soft";
+      Camera* facingCam = Camera::main() ? Camera::main() : cameras[0];
+      Vector3 camRight = facingCam->node().right(), camUp = facingCam->node().up();
+      for (ParticleSystem* ps : world->FindObjectsOfType<ParticleSystem>()) {
+        if (!ps->enabled() || ps->particleCount() == 0) continue;
+        Impl::Item it;
+        m.BuildParticles(*ps, camRight, camUp, it.first, it.count);
+        if (it.count == 0) continue;
+        it.material = &m.particleMaterial;
+        it.queue = m.particleMaterial.renderQueue();
+        it.layerBit = 1u << (ps->node().layer() & 31);
+        it.center = ps->node().position();
+        blended.push_back(it);
       }
       std::stable_sort(opaque.begin(), opaque.end(), [](const Impl::Item& a, const Impl::Item& b) {
         if (a.queue != b.queue) return a.queue < b.queue;

@@ -17,10 +17,6 @@ namespace engine {
 
 class Button;
 
-// The largest rectangle of the screen's aspect that fits a drawable, centred (pixels, origin
-// bottom-left). Headless helper; the player maps pointer positions through it.
-Rect FitViewport(int drawableWidth, int drawableHeight, int screenWidth, int screenHeight);
-
 class Renderer {
  public:
   Renderer();

@@ -1,0 +1,307 @@
+#include "engine/player/windowed_player.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+#include "engine/core/screen.h"
+#include "engine/core/time.h"
+#include "engine/core/trace.h"
+#include "engine/input/input_system.h"
+#include "engine/render/renderer.h"
+#include "engine/render/ui_button.h"
+#include "engine/render/ui_layout.h"
+#include "engine/render/viewport.h"
+
+namespace engine::player {
+
+using input::InputSystem;
+using input::PointerDevice;
+using input::PointerEvent;
+
+struct WindowedPlayer::Impl {
+  WindowConfig cfg;
+  SDL_Window* window = nullptr;
+  SDL_GLContext gl = nullptr;
+  std::unique_ptr<Renderer> renderer;
+  bool sdl = false;
+
+  // Input state.
+  bool mouseDown = false;
+  std::optional<SDL_FingerID> finger;  // the primary touch
+  Ref<Button> pressedButton;
+  std::optional<PointerEvent> pendingMove;
+
+  // Window state.
+  bool focusLost = false, minimised = false, paused = false, quit = false;
+
+  ~Impl() {
+    renderer.reset();  // needs the context
+    if (gl) SDL_GL_DeleteContext(gl);
+    if (window) SDL_DestroyWindow(window);
+    if (sdl) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+
+  void DrawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize(window, &w, &h); }
+
+  // Window coordinates (points, top-left origin) to screen pixels.
+  std::optional<Vector2> ToScreen(float wx, float wy, bool clamp) const {
+    int ww, wh, dw, dh;
+    SDL_GetWindowSize(window, &ww, &wh);
+    DrawableSize(dw, dh);
+    if (ww <= 0 || wh <= 0) return std::nullopt;
+    Vector2 d{wx * dw / ww, wy * dh / wh};
+    Rect vp = FitViewport(dw, dh, Screen::width(), Screen::height());
+    return DrawableToScreen(d, dh, vp, Screen::width(), Screen::height(), clamp);
+  }
+
+  void FlushMove() {
+    if (pendingMove) InputSystem::QueuePointer(*pendingMove);
+    pendingMove.reset();
+  }
+
+  void Press(Vector2 p, PointerDevice device) {
+    FlushMove();
+    InputSystem::QueuePointer({PointerEvent::Down, p, device});
+    pressedButton = ui::ButtonAt(p);
+  }
+
+  void Release(Vector2 p, PointerDevice device) {
+    FlushMove();
+    InputSystem::QueuePointer({PointerEvent::Up, p, device});
+    Button* b = pressedButton.Get();
+    pressedButton.Reset();
+    if (b && ui::ButtonAt(p) == b) {
+      Trace::Emit("click", {{"button", b->node().name()}});
+      b->Click();
+    }
+  }
+
+  void Handle(const SDL_Event& e, World& world) {
+    switch (e.type) {
+      case SDL_QUIT:
+        quit = true;
+        break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_LOST: focusLost = true; world.NotifyApplicationFocus(false); break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED: focusLost = false; world.NotifyApplicationFocus(true); break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_HIDDEN: minimised = true; break;
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_MAXIMIZED: minimised = false; break;
+          case SDL_WINDOWEVENT_CLOSE: quit = true; break;
+          default: break;
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || mouseDown) break;
+        if (auto p = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y), false)) {
+          mouseDown = true;
+          Press(*p, PointerDevice::Mouse);
+        }
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown) break;
+        mouseDown = false;
+        if (auto p = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y), true))
+          Release(*p, PointerDevice::Mouse);
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        if (auto p = ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), mouseDown))
+          pendingMove = PointerEvent{PointerEvent::Move, *p, PointerDevice::Mouse};
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+      case SDL_FINGERMOTION: {
+        int ww, wh;
+        SDL_GetWindowSize(window, &ww, &wh);
+        float wx = e.tfinger.x * ww, wy = e.tfinger.y * wh;
+        if (e.type == SDL_FINGERDOWN) {
+          if (finger) break;  // only the first finger drives the pointer
+          if (auto p = ToScreen(wx, wy, false)) {
+            finger = e.tfinger.fingerId;
+            Press(*p, PointerDevice::Touchscreen);
+          }
+        } else if (finger && *finger == e.tfinger.fingerId) {
+          auto p = ToScreen(wx, wy, true);
+          if (!p) break;
+          if (e.type == SDL_FINGERUP) {
+            finger.reset();
+            Release(*p, PointerDevice::Touchscreen);
+          } else {
+            pendingMove = PointerEvent{PointerEvent::Move, *p, PointerDevice::Touchscreen};
+          }
+        }
+        break;
+      }
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        if (e.key.repeat) break;
+        if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+          FlushMove();
+          InputSystem::QueueKey(input::Key::Back, e.type == SDL_KEYDOWN);
+        }
+        break;
+      default:
+        break;
+    }
+    bool shouldPause = focusLost || minimised;
+    if (shouldPause != paused) {
+      paused = shouldPause;
+      world.NotifyApplicationPause(paused);
+    }
+  }
+
+  void Draw() {
+    int dw, dh;
+    DrawableSize(dw, dh);
+    Button* held = pressedButton.Get();
+    renderer->SetPressedButton(held && ui::ButtonAt(InputSystem::PointerPosition()) == held ? held : nullptr);
+    renderer->Render(dw, dh);
+  }
+};
+
+WindowedPlayer::WindowedPlayer() : impl_(std::make_unique<Impl>()) {}
+WindowedPlayer::~WindowedPlayer() = default;
+
+bool WindowedPlayer::Open(const PlayerConfig& config, const WindowConfig& window, std::string* error) {
+  Impl& m = *impl_;
+  m.cfg = window;
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");  // kept, but ignored by their SDL_TOUCH_MOUSEID
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    return fail(std::string("no display could be opened (") + SDL_GetError() + ")");
+  m.sdl = true;
+
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
+  auto [w, h] = FitWindow(config.screen_width, config.screen_height, usable.w, usable.h, window.max_window_height);
+
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  // Multisampling smooths edges; fall back to none when the display has no such format.
+  for (int samples : {4, 0}) {
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+    m.window = SDL_CreateWindow(window.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (m.window) {
+      m.gl = SDL_GL_CreateContext(m.window);
+      if (m.gl) break;
+      SDL_DestroyWindow(m.window);
+      m.window = nullptr;
+    }
+  }
+  if (!m.window) return fail(std::string("no window with OpenGL 3.3 could be created (") + SDL_GetError() + ")");
+  if (epoxy_gl_version() < 33) return fail("the display offers OpenGL below 3.3");
+  SDL_GL_MakeCurrent(m.window, m.gl);
+  if (window.vsync && SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
+  m.renderer = std::make_unique<Renderer>();
+  std::string why;
+  if (!m.renderer->Init(&why)) return fail("the renderer could not start: " + why);
+  return true;
+}
+
+int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
+  Impl& m = *impl_;
+  if (!m.window || !m.renderer) {
+    Log::Error("The windowed player runs only after Open() succeeded.");
+    return 2;
+  }
+  world.Boot(0);
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  const Uint64 start = SDL_GetPerformanceCounter();
+  Uint64 last = start;
+  double pausedSeconds = 0;
+  int64_t frames = 0;
+  std::string reason = "seconds";
+  auto elapsed = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - start) / freq; };
+  auto timeUp = [&] { return config.seconds >= 0 && elapsed() + 1e-9 >= config.seconds; };
+
+  for (;;) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) m.Handle(e, world);
+    if (m.quit) {
+      reason = "window";
+      break;
+    }
+    if (timeUp()) break;
+    if (m.paused) {
+      // Minimised or in the background: sleep until something happens, redraw when exposed.
+      Uint64 t0 = SDL_GetPerformanceCounter();
+      int wait = 500;
+      if (config.seconds >= 0) wait = std::clamp(static_cast<int>((config.seconds - elapsed()) * 1000) + 1, 1, 500);
+      if (SDL_WaitEventTimeout(&e, wait)) {
+        m.Handle(e, world);
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED && !m.minimised) {
+          m.Draw();
+          SDL_GL_SwapWindow(m.window);
+        }
+      }
+      pausedSeconds += static_cast<double>(SDL_GetPerformanceCounter() - t0) / freq;
+      last = SDL_GetPerformanceCounter();  // no catch-up after a pause
+      continue;
+    }
+
+    Uint64 now = SDL_GetPerformanceCounter();
+    float dt = frames == 0 ? HeadlessPlayer::kFrame : static_cast<float>(static_cast<double>(now - last) / freq);
+    dt = std::clamp(dt, 1e-4f, m.cfg.max_frame_dt);
+    last = now;
+
+    m.FlushMove();
+    if (config.each_frame) config.each_frame();
+    world.Step(dt);
+    ++frames;
+    if (Application::QuitRequested()) {
+      reason = "request";
+      break;
+    }
+    if (config.should_stop && config.should_stop()) {
+      reason = "levels";
+      break;
+    }
+    if (config.max_frames >= 0 && frames >= config.max_frames) {
+      reason = "frames";
+      break;
+    }
+    m.Draw();
+    SDL_GL_SwapWindow(m.window);
+    // Without vsync, do not run faster than about 240 frames per second.
+    double frameTime = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+    if (frameTime < 1.0 / 240) SDL_Delay(static_cast<Uint32>((1.0 / 240 - frameTime) * 1000) + 1);
+  }
+
+  if (!m.cfg.screenshot.empty()) {
+    m.Draw();
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (m.renderer->ReadPixels(rgba, w, h) && Renderer::SavePng(m.cfg.screenshot, rgba, w, h))
+      Log::Info("Screenshot written to '" + m.cfg.screenshot + "'.");
+    else
+      Log::Error("Cannot write the screenshot '" + m.cfg.screenshot + "'.");
+  }
+  double run = elapsed() - pausedSeconds;
+  char summary[160];
+  std::snprintf(summary, sizeof summary, "Windowed run: %lld frames in %.2f s (%.1f frames per second).",
+                static_cast<long long>(frames), run, run > 0 ? frames / run : 0.0);
+  Log::Info(summary);
+  FinishRun(world, reason);
+  return 0;
+}
+
+}  // namespace engine::player

@@ -1,0 +1,42 @@
+// The windowed player: an SDL window with an OpenGL 3.3 core context showing the logical screen
+// scaled to fit, real frame times (clamped), mouse, touch and the Escape key fed into the input
+// system, clicks on shown buttons, pause while the window is minimised or unfocused.
+// Owner: the player owns the window, the GL context and the renderer (destroyed with it, after
+// the World that the caller owns is gone or no longer drawn).
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/world.h"
+#include "engine/player/headless_player.h"
+
+namespace engine::player {
+
+struct WindowConfig {
+  std::string title = "Rally Road";
+  std::string screenshot;       // a PNG of the last frame is written here when the run ends
+  int max_window_height = 960;  // window pixels; the screen is scaled down to fit (and the desktop)
+  float max_frame_dt = 1.0f / 20.0f;  // seconds; longer frames advance the game by this much
+  bool vsync = true;
+};
+
+class WindowedPlayer {
+ public:
+  WindowedPlayer();
+  ~WindowedPlayer();
+  WindowedPlayer(const WindowedPlayer&) = delete;
+  WindowedPlayer& operator=(const WindowedPlayer&) = delete;
+
+  // Opens the window for `config`'s screen size. False, with the reason in `error`, when there
+  // is no display or no OpenGL 3.3.
+  bool Open(const PlayerConfig& config, const WindowConfig& window, std::string* error);
+  // Boots scene 0 and runs frames until the window closes, a quit request, the time limit
+  // (--seconds, wall-clock) or should_stop. Returns the process exit code.
+  int Run(World& world, const PlayerConfig& config);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine::player
