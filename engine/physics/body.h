@@ -1,8 +1,10 @@
 // Bodies: a node that moves under physics (dynamic: gravity, forces, contacts, and its simulated
 // pose written back to the node each step) or is moved by game code and pushes others (kinematic).
 // Owner: a body is a component owned by its node; the simulation keeps its Bullet body. The solid
-// colliders on the body's own node form its shape; colliders further down, and triggers, follow
-// their nodes and report as part of the body.
+// colliders on the body's own node form its shape. Colliders further down, and triggers, follow
+// their nodes and report as part of the body, but do not stop or push it: put the solid shapes
+// of a dynamic body on its own node. A kinematic body's colliders report contacts with static
+// colliders too (a kinematic ball reaching a finish wall).
 //
 // Changes made between steps (settings, forces, switching kinematic) take effect at the next
 // physics step. Velocities are world units per second; angular velocities degrees per second

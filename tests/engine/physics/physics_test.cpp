@@ -118,6 +118,19 @@ TEST_F(PhysicsTest, DynamicBallFallsOntoStaticBoxWithOneContactEnter) {
   EXPECT_EQ(seen.body.Get(), body);
 }
 
+TEST_F(PhysicsTest, KinematicBodyTouchingStaticSolidReportsContactAndPassesThrough) {
+  // The finish: a static solid the kinematic ball runs into.
+  Node* finish = Make("finish", {0, 0, 2});
+  Add<BoxCollider>(finish)->SetSize({4, 4, 0.5f});
+  Node* ball = Ball({0, 0, 0});
+  MoveThrough(ball, {0, 0, 0}, {0, 0, 3.6f}, 30);  // 6 units per second
+  EXPECT_EQ(g_log, (std::vector<std::string>{"finish<C:ball", "ball<C:finish"}));
+  EXPECT_NEAR(ball->position().z, 3.6f, 1e-5f) << "game code moves a kinematic body, contacts do not";
+  const Collision& hit = ball->GetComponent<Probe>()->last;
+  EXPECT_NEAR(hit.relativeVelocity.z, -6.f, 0.01f);
+  EXPECT_LT(hit.normal.z, -0.99f);
+}
+
 TEST_F(PhysicsTest, RayStopsAtFirstColliderOnItsMask) {
   Layers::SetName(8, "Pin");
   Layers::SetName(9, "Wall");
