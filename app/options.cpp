@@ -4,17 +4,11 @@
 #include <functional>
 #include <map>
 
+#include "engine/player/script.h"
+
 namespace app {
 namespace {
-bool ToDouble(const std::string& s, double& out) {
-  try {
-    size_t used = 0;
-    out = std::stod(s, &used);
-    return used == s.size() && std::isfinite(out);
-  } catch (...) {
-    return false;
-  }
-}
+bool ToDouble(const std::string& s, double& out) { return engine::player::ParseFiniteNumber(s, out); }
 bool ToUInt(const std::string& s, uint64_t& out) {
   if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos) return false;
   try {

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-Node* Instantiate(const Template& t, Node* parent, bool worldPositionStays) {
+namespace {
+// Builds a copy of `t`; `place` sets the new root's pose before the template fills it.
+Node* Build(const Template& t, Node* parent, const std::function<void(Node&)>& place) {
   auto& world = World::Current();
   if (!t.build) {
     Log::Error("Instantiate: the template '" + t.name + "' is empty.");
@@ -13,7 +15,7 @@ Node* Instantiate(const Template& t, Node* parent, bool worldPositionStays) {
   }
   world.BeginLoading();
   Node* root = parent ? parent->CreateChild(t.name) : world.CreateNode(t.name);
-  (void)worldPositionStays;  // a fresh copy starts at the parent's origin either way
+  if (place) place(*root);
   try {
     t.build(*root);
   } catch (...) {
@@ -23,24 +25,13 @@ Node* Instantiate(const Template& t, Node* parent, bool worldPositionStays) {
   world.EndLoading(root);
   return root;
 }
+}  // namespace
+
+// A fresh copy starts at the parent's origin whether or not the world pose is kept.
+Node* Instantiate(const Template& t, Node* parent, bool /*worldPositionStays*/) { return Build(t, parent, nullptr); }
 
 Node* Instantiate(const Template& t, Vector3 position, Quaternion rotation, Node* parent) {
-  auto& world = World::Current();
-  if (!t.build) {
-    Log::Error("Instantiate: the template '" + t.name + "' is empty.");
-    return nullptr;
-  }
-  world.BeginLoading();
-  Node* root = parent ? parent->CreateChild(t.name) : world.CreateNode(t.name);
-  root->SetPositionAndRotation(position, rotation);
-  try {
-    t.build(*root);
-  } catch (...) {
-    world.EndLoading(root);
-    throw;
-  }
-  world.EndLoading(root);
-  return root;
+  return Build(t, parent, [&](Node& root) { root.SetPositionAndRotation(position, rotation); });
 }
 
 }  // namespace engine

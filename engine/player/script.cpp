@@ -6,8 +6,7 @@
 #include <sstream>
 
 namespace engine::player {
-namespace {
-bool ParseNumber(const std::string& s, double& out) {
+bool ParseFiniteNumber(const std::string& s, double& out) {
   try {
     size_t used = 0;
     out = std::stod(s, &used);
@@ -16,7 +15,6 @@ bool ParseNumber(const std::string& s, double& out) {
     return false;
   }
 }
-}  // namespace
 
 std::vector<ScriptAction> ParseScript(const std::string& text, const std::string& source) {
   std::vector<ScriptAction> actions;
@@ -35,14 +33,14 @@ std::vector<ScriptAction> ParseScript(const std::string& text, const std::string
     };
     ScriptAction a;
     a.line = number;
-    if (!ParseNumber(w[0], a.time) || a.time < 0) fail("the time must be a number of seconds >= 0");
+    if (!ParseFiniteNumber(w[0], a.time) || a.time < 0) fail("the time must be a number of seconds >= 0");
     if (w.size() < 2) fail("missing action (down, up, move, restart or back)");
     const std::string& kind = w[1];
     if (kind == "down" || kind == "up" || kind == "move") {
       a.kind = kind == "down" ? ScriptAction::Kind::Down : kind == "up" ? ScriptAction::Kind::Up : ScriptAction::Kind::Move;
       if (w.size() == 4) {
         double x, y;
-        if (!ParseNumber(w[2], x) || !ParseNumber(w[3], y)) fail("the position must be two numbers");
+        if (!ParseFiniteNumber(w[2], x) || !ParseFiniteNumber(w[3], y)) fail("the position must be two numbers");
         a.position = Vector2(static_cast<float>(x), static_cast<float>(y));
       } else if (w.size() != 2 || a.kind == ScriptAction::Kind::Move) {
         fail(kind == "move" ? "move needs a position x y" : "expected '" + kind + "' or '" + kind + " x y'");

@@ -26,6 +26,9 @@ class ScriptError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A whole-string finite decimal number ("1.5", not "1.5s", "nan" or "inf").
+bool ParseFiniteNumber(const std::string& text, double& out);
+
 // Parses the whole text; throws ScriptError naming the line of the first malformed action.
 std::vector<ScriptAction> ParseScript(const std::string& text, const std::string& source = "taps");
 std::vector<ScriptAction> LoadScript(const std::string& path);
