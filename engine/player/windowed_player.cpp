@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <string>
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
@@ -102,6 +103,13 @@ struct WindowedPlayer::Impl {
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || mouseDown) break;
+        if (focusLost) {
+          // A click into a window that the window manager left unfocused brings it back; it
+          // is not a tap.
+          focusLost = false;
+          world.NotifyApplicationFocus(true);
+          break;
+        }
         if (auto p = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y), false)) {
           mouseDown = true;
           Press(*p, PointerDevice::Mouse);
@@ -184,6 +192,12 @@ bool WindowedPlayer::Open(const PlayerConfig& config, const WindowConfig& window
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     return fail(std::string("no display could be opened (") + SDL_GetError() + ")");
   m.sdl = true;
+  // Without a display SDL falls back to drivers that show nothing; only take them when asked
+  // for by name (SDL_VIDEODRIVER=offscreen renders screenshots without a display).
+  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") && !(asked && *asked))
+    return fail("no display was found (set DISPLAY or WAYLAND_DISPLAY)");
 
   SDL_Rect usable{0, 0, 0, 0};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
