@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "content/autoplay.h"
 #include "content/game_content.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
@@ -83,6 +84,8 @@ int main(int argc, char** argv) {
         });
     config.should_stop = [&levels_ended, &o] { return levels_ended >= o.levels; };
   }
+  content::Autoplay bot(o.autoplay_miss, o.seed);
+  if (o.autoplay) config.each_frame = [&bot] { bot.Tick(); };
   engine::player::PrepareRun(config);
   if (!o.headless) return window.Run(world, config);
   engine::player::HeadlessPlayer player;

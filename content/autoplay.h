@@ -1,0 +1,42 @@
+// The autoplay bot (--autoplay): plays as a good player would, from what a player sees — the
+// ball, the working racket's sight sphere, the overlays and the end screen — and feeds its taps
+// through the input queue like a finger would. Owner: the app owns the bot; it holds nothing but
+// handles and its own seeded draw for deliberate misses.
+#pragma once
+#include <cstdint>
+
+#include "engine/core/object.h"
+#include "engine/math/math.h"
+
+namespace morvik::game {
+class Racket;
+}
+
+namespace content {
+
+class Autoplay {
+ public:
+  // `miss` is the probability that the bot lets a racket's swing go by; `seed` makes those draws
+  // repeatable without touching the game's own random sequence.
+  Autoplay(double miss, uint64_t seed);
+  // Looks at the scene and queues this frame's input; call before every frame.
+  void Tick();
+
+ private:
+  void Press();
+  bool WantSwing(morvik::game::Racket& racket);
+  double Draw();
+
+  double miss_;
+  uint64_t rng_;
+  bool down_ = false;            // a press is held and must be released next frame
+  double cooldown_until_ = 0;    // unscaled time before which the bot does not act again
+  double end_screen_since_ = -1;
+  engine::Ref<morvik::game::Racket> decided_for_;  // the racket whose swing was decided
+  bool skip_ = false;                              // the decision: let this racket's swing go by
+  engine::Vector3 last_ball_{0, 0, 0};
+  double last_time_ = -1;
+  engine::Vector3 velocity_{0, 0, 0};
+};
+
+}  // namespace content
