@@ -1,0 +1,102 @@
+#include "game/launcher/tennis_machine.h"
+
+#include "engine/core/time.h"
+#include "engine/physics/physics.h"
+#include "essential/analytics.h"
+#include "essential/game_state.h"
+#include "essential/timers.h"
+#include "game/rally/scene_instance.h"
+#include "kit/sight/dotted_sight.h"
+#include "kit/transform/transform_ex.h"
+
+namespace morvik::game {
+
+namespace {
+bool InWin() { return essential::GameStateInfo::Singleton().State() == essential::GameState::Win; }
+kit::DottedSightBehaviour& Sight() { return Need(kit::DottedSightBehaviour::Instance(), "The dotted sight"); }
+}  // namespace
+
+TennisMachine* TennisMachine::Instance() { return SceneInstance<TennisMachine>::Get(); }
+
+void TennisMachine::Awake() {
+  SceneInstance<TennisMachine>::Set(this);
+  essential::Guarded([&] { AddEventHandlers(); });
+}
+
+void TennisMachine::OnDestroy() {
+  essential::Guarded([&] { RemoveEventHandlers(); });
+}
+
+void TennisMachine::AddEventHandlers() {
+  essential::SlideBehaviour& slide = *SlideBehaviour;
+  slide.SlidStarted += engine::Bind(this, &TennisMachine::OnSlidStarted);
+  slide.HorizontalSliding += engine::Bind(this, &TennisMachine::OnHorizontalSliding);
+  slide.VerticalSliding += engine::Bind(this, &TennisMachine::OnVerticalSliding);
+  slide.SlidStopped += engine::Bind(this, &TennisMachine::OnSlidStopped);
+}
+
+void TennisMachine::RemoveEventHandlers() {
+  essential::SlideBehaviour* slide = SlideBehaviour.Get();
+  if (!slide) return;
+  slide->SlidStarted -= engine::Bind(this, &TennisMachine::OnSlidStarted);
+  slide->HorizontalSliding -= engine::Bind(this, &TennisMachine::OnHorizontalSliding);
+  slide->VerticalSliding -= engine::Bind(this, &TennisMachine::OnVerticalSliding);
+  slide->SlidStopped -= engine::Bind(this, &TennisMachine::OnSlidStopped);
+}
+
+void TennisMachine::Start() {
+  essential::Guarded([&] {
+    mShootLayerMask = engine::LayerMask::GetMask({cShootLayer});
+    essential::DelayTimer::Create(cDetachDelay, engine::Bind(this, &TennisMachine::OnDetach));
+  });
+}
+
+void TennisMachine::OnDetach() {
+  essential::Guarded([&] { CenterTrans->SetParent(nullptr, true); });
+}
+
+void TennisMachine::OnSlidStarted() {
+  essential::Guarded([&] {
+    if (!InWin()) return;
+    mIsTapped = true;
+    kit::DottedSightBehaviour& sight = Sight();
+    sight.StartAutoUpdate(SightTrans.Get(), cSightMaxDistance, {cSightTargetLayer});
+    sight.Show();
+  });
+}
+
+void TennisMachine::OnHorizontalSliding(float delta) {
+  essential::Guarded([&] {
+    if (!InWin()) return;
+    const float y = kit::SingleEx::ClampAngle(delta * c_SlideSpeed + node().eulerAngles().y, cMinAngleY, cMaxAngleY);
+    kit::TransformEx::SetLocalEulerAngleY(&node(), y);
+  });
+}
+
+void TennisMachine::OnVerticalSliding(float delta) {
+  essential::Guarded([&] {
+    if (!InWin()) return;
+    const float x = kit::SingleEx::ClampAngle(node().eulerAngles().x - delta * c_SlideSpeed, cMinAngleX, cMaxAngleX);
+    kit::TransformEx::SetLocalEulerAngleX(&node(), x);
+  });
+}
+
+void TennisMachine::OnSlidStopped() {
+  essential::Guarded([&] {
+    Sight().Hide();
+    mIsTapped = false;
+  });
+}
+
+void TennisMachine::Update() {
+  essential::Guarded([&] {
+    if (!InWin() || !mIsTapped) return;
+    const float now = static_cast<float>(engine::Time::time());
+    if (!(now - mFireTime > cInterval)) return;
+    const engine::Vector3 origin = Sight().node().position();
+    const engine::Vector3 dir = SightTrans->position() - origin;
+    if (engine::Physics::Raycast(origin, dir, cSightMaxDistance, mShootLayerMask)) mFireTime = now;  // a shot
+  });
+}
+
+}  // namespace morvik::game

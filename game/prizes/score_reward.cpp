@@ -1,0 +1,207 @@
+#include "game/prizes/score_reward.h"
+
+#include <cctype>
+#include <string>
+
+#include "engine/core/world.h"
+#include "essential/analytics.h"
+#include "essential/framework.h"
+#include "essential/score.h"
+#include "kit/assets/asset_tree.h"
+
+namespace morvik::module {
+
+namespace {
+struct PoolState {
+  std::unique_ptr<ObjectPool<ScoreRewardBehaviour>> sPool;
+  engine::Ref<engine::Node> holder;  // the "ScoreRewards" node of the current pool
+};
+PoolState& State() { return engine::ProcessSingleton<PoolState>(); }
+
+ScoreRewardBehaviour* RentAndPlace(engine::Vector3 pos, engine::Vector3 euler, engine::Node* parent) {
+  ObjectPool<ScoreRewardBehaviour>* pool = State().sPool.get();
+  if (!pool) throw engine::MissingReferenceError("ScoreRewardBehaviour: the popup pool has not been created (Init).");
+  ScoreRewardBehaviour* popup = pool->Rent(true);
+  if (!popup) throw engine::MissingReferenceError("ScoreRewardBehaviour: no popup could be rented.");
+  engine::Node& n = popup->node();
+  if (parent) n.SetParent(parent, true);
+  n.SetPosition(pos);
+  n.SetRotation(engine::math::Euler(euler));
+  n.SetLocalScale({1, 1, 1});
+  n.SetActive(true);  // starts its tween from the pose just set
+  return popup;
+}
+}  // namespace
+
+void ScoreRewardBehaviour::Init(const engine::Template& t, int capacity, int maxLength) {
+  essential::GuardedToSdk([&] {
+    if (!t) return;
+    PoolState& st = State();
+    // A new level makes a new pool; the previous level's holder would otherwise stay under the
+    // persistent framework node for the rest of the run.
+    if (engine::Node* old = st.holder.Get()) engine::World::Current().Destroy(old);
+    st.sPool.reset();
+    engine::Node* holder = engine::World::Current().CreateNode(cPoolName);
+    auto* marker = holder->AddComponent<game::ScoreRewards>();
+    holder->SetParent(&essential::Framework::Singleton()->node(), true);
+    st.holder = holder;
+    st.sPool = std::make_unique<ObjectPool<ScoreRewardBehaviour>>(t, marker, capacity, maxLength);
+  });
+}
+
+void ScoreRewardBehaviour::InstallPoolInit() {
+  game::AssetTree::SetScoreRewardPoolInit(
+      [](const engine::Template& t, int capacity, int maxLength) { Init(t, capacity, maxLength); });
+}
+
+ObjectPool<ScoreRewardBehaviour>* ScoreRewardBehaviour::Pool() { return State().sPool.get(); }
+
+ScoreRewardBehaviour* ScoreRewardBehaviour::Show(int score, engine::Vector3 pos, engine::Vector3 euler, bool isScore) {
+  return Show(score, pos, nullptr, euler, isScore);
+}
+
+ScoreRewardBehaviour* ScoreRewardBehaviour::Show(int score, engine::Node* parent, engine::Vector3 euler, bool isScore) {
+  ScoreRewardBehaviour* shown = nullptr;
+  essential::GuardedToSdk([&] {
+    engine::Vector3 pos = Need(parent).position();
+    shown = Show(score, pos, parent, euler, isScore);
+  });
+  return shown;
+}
+
+ScoreRewardBehaviour* ScoreRewardBehaviour::Show(int score, engine::Vector3 pos, engine::Node* parent,
+                                                 engine::Vector3 euler, bool isScore) {
+  ScoreRewardBehaviour* shown = nullptr;
+  essential::GuardedToSdk([&] {
+    if (isScore) {
+      auto& s = essential::Score::Singleton();
+      s.SetValue(s.Value() + score);  // booked first, whatever happens to the popup
+    }
+    ScoreRewardBehaviour* popup = RentAndPlace(pos, euler, parent);
+    popup->SetScore(score);
+    shown = popup;
+  });
+  return shown;
+}
+
+ScoreRewardBehaviour* ScoreRewardBehaviour::GetInstance(engine::Vector3 pos, engine::Vector3 euler,
+                                                        engine::Node* parent) {
+  ScoreRewardBehaviour* popup = nullptr;
+  essential::GuardedToSdk([&] { popup = RentAndPlace(pos, euler, parent); });
+  return popup;
+}
+
+engine::Node& ScoreRewardBehaviour::Need(engine::Node* node) {
+  if (!node) throw engine::MissingReferenceError("ScoreRewardBehaviour: the parent node is missing.");
+  return *node;
+}
+
+void ScoreRewardBehaviour::SetScore(int score) {
+  essential::GuardedToSdk([&] { ScoreText->SetText(score > 0 ? "+" + std::to_string(score) : std::to_string(score)); });
+}
+
+void ScoreRewardBehaviour::SetColor(engine::Color color) {
+  essential::GuardedToSdk([&] { ScoreText->color = color; });
+}
+
+void ScoreRewardBehaviour::SetColor(const std::string& hexColor) { kit::ScoreTextEx::SetColor(ScoreText.Get(), hexColor); }
+
+void ScoreRewardBehaviour::ReturnToPool() {
+  essential::GuardedToSdk([&] {
+    if (auto* pool = State().sPool.get()) {
+      pool->Return(this);
+    } else {
+      node().SetActive(false);
+    }
+  });
+}
+
+void ScoreRewardBehaviour::OnDestroy() { mDestroyed.Raise(this); }
+
+}  // namespace morvik::module
+
+namespace morvik::kit {
+
+namespace {
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+}  // namespace
+
+bool ScoreTextEx::ParseHtmlColor(const std::string& text, engine::Color& color) {
+  if (text.size() < 2 || text[0] != '#') return false;
+  const std::string digits = text.substr(1);
+  for (char c : digits)
+    if (HexDigit(c) < 0) return false;
+  auto channel = [&](std::size_t i, std::size_t width) {
+    int v = width == 1 ? HexDigit(digits[i]) * 17 : HexDigit(digits[i]) * 16 + HexDigit(digits[i + 1]);
+    return static_cast<float>(v) / 255.0f;
+  };
+  switch (digits.size()) {
+    case 3:
+    case 4: {
+      color = {channel(0, 1), channel(1, 1), channel(2, 1), digits.size() == 4 ? channel(3, 1) : 1.0f};
+      return true;
+    }
+    case 6:
+    case 8: {
+      color = {channel(0, 2), channel(2, 2), channel(4, 2), digits.size() == 8 ? channel(6, 2) : 1.0f};
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void ScoreTextEx::SetColor(engine::Text* label, const std::string& hexColor) {
+  essential::GuardedToSdk([&] {
+    if (!label) throw engine::MissingReferenceError("ScoreTextEx: the label is missing.");
+    const std::string text = hexColor.find('#') == std::string::npos ? "#" + hexColor : hexColor;
+    engine::Color parsed{0, 0, 0, 0};  // transparent black when it is no colour
+    if (!ParseHtmlColor(text, parsed)) parsed = {0, 0, 0, 0};
+    label->color = parsed;
+  });
+}
+
+void ScoreRewardTween::Awake() {
+  // The tween is built from the pose at each activation, not at creation.
+  mScoreReward = GetComponent<module::ScoreRewardBehaviour>();
+}
+
+void ScoreRewardTween::OnEnable() {
+  Report([&] {
+    DestroyTweener();
+    CreateTweener();
+    if (b_Tween) Keep(b_Tween);
+  });
+}
+
+void ScoreRewardTween::CreateTweener() {
+  namespace tw = engine::tween;
+  engine::Node& n = node();
+  const engine::Vector3 local = n.localPosition();
+  const engine::Vector3 scale = n.localScale();
+  tw::SequenceRef sequence = tw::Tweens::Sequence();
+  switch (Mode) {
+    case ScoreRewardMode::MoveX: sequence.Append(tw::DoLocalMoveX(n, local.x + OffsetX, Duration).SetEase(r_MoveEase)); break;
+    case ScoreRewardMode::MoveY: sequence.Append(tw::DoLocalMoveY(n, local.y + OffsetY, Duration).SetEase(r_MoveEase)); break;
+    case ScoreRewardMode::MoveZ: sequence.Append(tw::DoLocalMoveZ(n, local.z + OffsetZ, Duration).SetEase(r_MoveEase)); break;
+    case ScoreRewardMode::Move: sequence.Append(tw::DoLocalMove(n, local + Offset, Duration).SetEase(r_MoveEase)); break;
+    case ScoreRewardMode::None: break;
+  }
+  if (EnableScale) sequence.Insert(0, tw::DoScale(n, scale, Duration).From(engine::Vector3{0, 0, 0}).SetEase(r_ScaleEase));
+  if (EnableRetraction) {
+    sequence.AppendInterval(c_RetractionDelay);
+    sequence.Append(tw::DoScale(n, 0.0f, Duration).SetEase(r_RetractionEase));
+  }
+  engine::Ref<module::ScoreRewardBehaviour> popup = mScoreReward;
+  sequence.SetLink(this).OnComplete([popup] {
+    if (auto* p = popup.Get()) p->ReturnToPool();
+  });
+  b_Tween = sequence;
+}
+
+}  // namespace morvik::kit

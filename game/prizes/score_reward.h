@@ -1,0 +1,107 @@
+// Score popups: the floating number shown at a scored prize, pooled under a persistent
+// "ScoreRewards" node; the static entry point that books the score; the animation played each
+// time a popup is shown; and the text-colour helper.
+// Owner: the pool is process-wide (created by Init, cleared when a World ends) and holds handles;
+// popups belong to their parent node (the pool holder, or the prize arc they were shown on).
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/core/template.h"
+#include "engine/event/event.h"
+#include "engine/math/math.h"
+#include "engine/render/text.h"
+#include "engine/tween/tween.h"
+#include "kit/assets/behaviour_destroyed.h"
+#include "kit/assets/object_pool.h"
+#include "kit/tween/tween_runner.h"
+
+namespace morvik::module {
+
+class ScoreRewardBehaviour : public engine::Component,
+                             public generic::IBehaviourDestroyed<ScoreRewardBehaviour> {
+ public:
+  static constexpr const char* cPoolName = "ScoreRewards";
+
+  engine::Ref<engine::Text> ScoreText;  // set by the template
+
+  // Creates the shared pool under a "ScoreRewards" node on the framework node; nothing for a
+  // missing template.
+  static void Init(const engine::Template& t, int capacity, int maxLength);
+  // Makes the asset registry create the pool on its first frame (once per World).
+  static void InstallPoolInit();
+  static ObjectPool<ScoreRewardBehaviour>* Pool();
+
+  // Books `score` when isScore, then rents, places and labels a popup. Null on failure (the
+  // score stays booked).
+  static ScoreRewardBehaviour* Show(int score, engine::Vector3 pos, engine::Vector3 euler, bool isScore);
+  static ScoreRewardBehaviour* Show(int score, engine::Vector3 pos, engine::Node* parent, engine::Vector3 euler,
+                                    bool isScore);
+  static ScoreRewardBehaviour* Show(int score, engine::Node* parent, engine::Vector3 euler, bool isScore);
+  // Rents a popup and places it (world position, Euler degrees, unit scale), re-parented to
+  // `parent` when given, then activates it.
+  static ScoreRewardBehaviour* GetInstance(engine::Vector3 pos, engine::Vector3 euler, engine::Node* parent);
+
+  // "+5", "0", "-10".
+  void SetScore(int score);
+  void SetColor(engine::Color color);
+  void SetColor(const std::string& hexColor);
+  void ReturnToPool();
+
+  engine::Event<ScoreRewardBehaviour*>& Destroyed() override { return mDestroyed; }
+  void OnDestroy() override;
+
+ private:
+  static engine::Node& Need(engine::Node* node);
+  engine::Event<ScoreRewardBehaviour*> mDestroyed;
+};
+
+}  // namespace morvik::module
+
+namespace morvik::game {
+
+// Marker on the node that holds the pooled popups.
+class ScoreRewards : public engine::Component {};
+
+}  // namespace morvik::game
+
+namespace morvik::kit {
+
+class ScoreTextEx {
+ public:
+  // "#" is added when missing; an unparsable string gives fully transparent black.
+  static void SetColor(engine::Text* label, const std::string& hexColor);
+  // HTML-style colour: #RGB, #RGBA, #RRGGBB or #RRGGBBAA. False when it is none of these.
+  static bool ParseHtmlColor(const std::string& text, engine::Color& color);
+};
+
+// The popup's animation, rebuilt from its pose each time its node is activated; returns the
+// popup to its pool when done.
+class ScoreRewardTween : public internal::RestartOnEnableTween {
+ public:
+  enum class ScoreRewardMode { None = 0, MoveX = 1, MoveY = 2, MoveZ = 3, Move = 4 };
+  static constexpr float c_RetractionDelay = 0.1f;  // seconds
+
+  float Duration = 0.4f;  // seconds per phase
+  ScoreRewardMode Mode = ScoreRewardMode::None;
+  float OffsetX = 0, OffsetY = 0, OffsetZ = 0;
+  engine::Vector3 Offset{0, 0, 0};
+  bool EnableScale = true;
+  bool EnableRetraction = true;
+  engine::tween::Ease r_MoveEase = engine::tween::Ease::OutBack;
+  engine::tween::Ease r_ScaleEase = engine::tween::Ease::OutExpo;
+  engine::tween::Ease r_RetractionEase = engine::tween::Ease::OutCirc;
+
+  void Awake() override;
+  void OnEnable() override;
+
+ protected:
+  void CreateTweener() override;
+
+ private:
+  engine::Ref<module::ScoreRewardBehaviour> mScoreReward;
+};
+
+}  // namespace morvik::kit
