@@ -1,0 +1,118 @@
+#include "engine/camera_rig/target_group.h"
+
+#include <algorithm>
+
+namespace engine::rig {
+
+namespace {
+constexpr float kMinWeight = 1e-4f;
+}
+
+void TargetGroup::SetTargets(TargetArray targets) {
+  m_Targets = targets ? std::move(targets) : std::make_shared<std::vector<Target>>();
+}
+
+void TargetGroup::AddMember(Ref<Node> node, float weight, float radius) {
+  if (node && FindMember(node.Get()) >= 0) return;
+  auto next = std::make_shared<std::vector<Target>>(m_Targets ? *m_Targets : std::vector<Target>{});
+  next->push_back({node, weight, radius});
+  m_Targets = std::move(next);
+}
+
+void TargetGroup::RemoveMember(const Node* node) {
+  int index = FindMember(node);
+  if (index < 0) return;
+  auto next = std::make_shared<std::vector<Target>>(*m_Targets);
+  next->erase(next->begin() + index);
+  m_Targets = std::move(next);
+}
+
+int TargetGroup::FindMember(const Node* node) const {
+  if (!node || !m_Targets) return -1;
+  for (std::size_t i = 0; i < m_Targets->size(); ++i)
+    if ((*m_Targets)[i].target.Get() == node) return static_cast<int>(i);
+  return -1;
+}
+
+bool TargetGroup::IsEmpty() const {
+  if (!m_Targets) return true;
+  for (const auto& t : *m_Targets)
+    if (t.weight > kMinWeight && t.target) return false;
+  return true;
+}
+
+Vector3 TargetGroup::AveragePosition() const {
+  Vector3 sum{0, 0, 0};
+  float weights = 0;
+  if (m_Targets) {
+    for (const auto& t : *m_Targets) {
+      Node* n = t.target.Get();
+      if (!n || t.weight <= kMinWeight) continue;
+      sum += n->position() * t.weight;
+      weights += t.weight;
+    }
+  }
+  if (weights <= kMinWeight) return nodePtr() ? node().position() : Vector3{0, 0, 0};
+  return sum / weights;
+}
+
+std::vector<TargetGroup::Member> TargetGroup::EffectiveMembers() const {
+  std::vector<Member> out;
+  if (!m_Targets) return out;
+  float maxWeight = 0;
+  for (const auto& t : *m_Targets)
+    if (t.target && t.weight > kMinWeight) maxWeight = std::max(maxWeight, t.weight);
+  if (maxWeight <= 0) return out;
+  Vector3 average = AveragePosition();
+  for (const auto& t : *m_Targets) {
+    Node* n = t.target.Get();
+    if (!n || t.weight <= kMinWeight) continue;
+    float share = t.weight / maxWeight;
+    out.push_back({average + (n->position() - average) * share, std::max(0.f, t.radius) * share});
+  }
+  return out;
+}
+
+Bounds TargetGroup::BoundingBox() const {
+  auto members = EffectiveMembers();
+  if (members.empty()) return Bounds(nodePtr() ? node().position() : Vector3{0, 0, 0}, Vector3{0, 0, 0});
+  Vector3 lo = members[0].position - Vector3(members[0].radius);
+  Vector3 hi = members[0].position + Vector3(members[0].radius);
+  for (const auto& m : members) {
+    lo = glm::min(lo, m.position - Vector3(m.radius));
+    hi = glm::max(hi, m.position + Vector3(m.radius));
+  }
+  return Bounds::FromMinMax(lo, hi);
+}
+
+Bounds TargetGroup::ViewSpaceBoundingBox(const Matrix4& worldToView) const {
+  auto members = EffectiveMembers();
+  if (members.empty()) {
+    Vector3 p = nodePtr() ? node().position() : Vector3{0, 0, 0};
+    return Bounds(Vector3(worldToView * Vector4(p, 1)), Vector3{0, 0, 0});
+  }
+  Vector3 lo{0, 0, 0}, hi{0, 0, 0};
+  bool first = true;
+  for (const auto& m : members) {
+    Vector3 v(worldToView * Vector4(m.position, 1));
+    Vector3 r(m.radius);
+    lo = first ? v - r : glm::min(lo, v - r);
+    hi = first ? v + r : glm::max(hi, v + r);
+    first = false;
+  }
+  return Bounds::FromMinMax(lo, hi);
+}
+
+BoundingSphere TargetGroup::Sphere() const {
+  Bounds box = BoundingBox();
+  BoundingSphere s{box.center, 0};
+  for (const auto& m : EffectiveMembers()) s.radius = std::max(s.radius, math::Distance(box.center, m.position) + m.radius);
+  return s;
+}
+
+Vector3 TrackedPoint(const Node& node) {
+  if (auto* group = node.GetComponent<TargetGroup>(); group && !group->IsEmpty()) return group->BoundingBox().center;
+  return node.position();
+}
+
+}  // namespace engine::rig
