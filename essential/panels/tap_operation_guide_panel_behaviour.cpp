@@ -11,9 +11,12 @@ void TapOperationGuidePanelBehaviour::ShowAndPauseGame() {
   if (GameStateInfo::Singleton().State() != GameState::Playing) return;
   // Already waiting: one pause and one tap listener are enough; the next press ends the wait.
   if (mTapBehaviour) return;
+  // Without its overlay the guide cannot be shown, and a pause nobody can end would freeze the
+  // round: fail before pausing.
+  engine::Node& overlay = ReadyCanvasTrans.Require();
   SystemUtility::PauseGame(true);
   engine::Trace::Emit("pause", {{"by", "guide"}});
-  ReadyCanvasTrans->SetActive(true);
+  overlay.SetActive(true);
   TapBehaviour* tap = node().AddComponent<TapBehaviour>();
   mTapBehaviour = tap;
   tap->Tapped += engine::Bind(this, &TapOperationGuidePanelBehaviour::OnTapped);

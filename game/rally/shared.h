@@ -59,6 +59,8 @@ class Shared : public essential::SingletonBehaviour<Shared> {
   // The percentage FormatScore shows for `raw` out of `total`: single-precision ratio, rounded
   // half to even; 0 when `total` is 0.
   static int32_t ToPercent(int32_t raw, int32_t total);
+  // The current level number, -1 when no level manager exists.
+  static int CurrentLevelIndex();
 
   // Whether a tap may make the working racket swing now.
   static bool IsEnterBounceDistance(bool isBounced, bool isFirst);
@@ -68,8 +70,8 @@ class Shared : public essential::SingletonBehaviour<Shared> {
   // The Diamond trajectory of a pair that a turnout may lead onto, or null.
   static PrizeTrajectory* GetTurnoutDiamondTrajecrtory(const PrizeTrajectoryList* prizeTrajectorys);
 
-  // Writes `bendType` into every material, first to last (a null entry ends the loop with a
-  // reported failure).
+  // Writes `bendType` into every material, first to last; a material without a shader or
+  // without the bend-settings property is skipped. A failure is reported and ends the loop.
   void ChangeBendType(const std::vector<std::shared_ptr<engine::Material>>& materials, int bendType);
   void SetMaterialBendSettings(engine::Material* material, int bendType);
   void UpdateMaterialKeyWords(engine::Material* material, int bendType);
