@@ -10,6 +10,7 @@
 #include "engine/core/template.h"
 #include "engine/core/time.h"
 #include "engine/physics/physics.h"
+#include "essential/screen/safe_area.h"
 
 namespace morvik::kit {
 
@@ -51,6 +52,11 @@ class TransformEx {
   static void KeepNotRotateInLateUpdate(NodeRef node);
   // Turns the node towards the target by frame time × speed of the remaining rotation.
   static void SmoothLookAtInUpdate(NodeRef node, NodeRef target, float speed, bool useSlerp);
+
+  // Moves the node by the distance between the safe area's edge and the screen's edge of an
+  // orthographic main camera centred on the origin, plus `offset` (world units); nothing for None,
+  // a missing node, or without the safe-area singleton or an orthographic main camera.
+  static void AnchorSafeArea(NodeRef node, essential::SafeAreaAnchorPresets preset, float offset);
 
   // Scales the node on one axis so that a model of `normalizedSize` spans [min, max] and centres
   // it there (world position on that axis).
