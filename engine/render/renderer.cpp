@@ -369,7 +369,7 @@ struct Renderer::Impl {
     }
   }
 
-  void ApplyMaterial(const Material& m, const BendController* bend, Stats& stats) {
+  void ApplyMaterial(const Material& m, const BendController* bend) {
     static const Shader* fallback = Shader::Find("Lit");
     const Shader* sh = m.shader();
     if (!sh) sh = fallback;
@@ -408,11 +408,10 @@ struct Renderer::Impl {
       glDisable(GL_BLEND);
       glDepthMask(!m.HasProperty("_ZWrite") || m.GetFloat("_ZWrite") > 0.5f ? GL_TRUE : GL_FALSE);
     }
-    (void)stats;
   }
 
   void DrawItem(const Item& it, const BendController* bend, Stats& stats) {
-    ApplyMaterial(*it.material, bend, stats);
+    ApplyMaterial(*it.material, bend);
     glUniformMatrix4fv(g.model, 1, GL_FALSE, glm::value_ptr(it.model));
     glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(it.model)));
     glUniformMatrix3fv(g.normalMat, 1, GL_FALSE, glm::value_ptr(nm));

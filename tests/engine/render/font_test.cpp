@@ -1,0 +1,58 @@
+// Label layout: lines, alignment, rich-text tags, and colour strings.
+#include <gtest/gtest.h>
+
+#include "engine/render/font.h"
+
+using namespace engine;
+
+TEST(FontLayout, LinesAlignmentAndTags) {
+  Font* font = Font::Default();
+  if (!font) GTEST_SKIP() << "no font installed (fonts-dejavu-core)";
+  const Color white{1, 1, 1, 1};
+  auto one = font->LayOut("Score", 48, Font::Align::Left, white);
+  auto two = font->LayOut("Score\nBest 10", 48, Font::Align::Left, white);
+  ASSERT_EQ(one.quads.size(), 5u);
+  EXPECT_NEAR(two.height, 2 * one.height, 1e-3f);
+  EXPECT_NEAR(one.height, font->LineHeight(48), 1e-3f);
+  EXPECT_GT(two.width, one.width);
+  for (auto& q : one.quads) {
+    EXPECT_LE(q.p1.y, 0.01f) << "glyphs hang below the block's top";
+    EXPECT_GE(q.p0.y, -one.height - 0.01f);
+  }
+  // Centred: the short first line starts right of the longer second one's start.
+  auto centred = font->LayOut("ab\nabcdef", 48, Font::Align::Center, white);
+  auto left = font->LayOut("ab\nabcdef", 48, Font::Align::Left, white);
+  EXPECT_GT(centred.quads[0].p0.x, left.quads[0].p0.x + 10);
+  EXPECT_NEAR(centred.quads[2].p0.x, left.quads[2].p0.x, 1e-3f);
+  // Known tags vanish and colour their span; unknown ones are shown as text.
+  auto tagged = font->LayOut("a<color=#ff0000>b</color>c<size=96>d</size>", 48, Font::Align::Left, white);
+  ASSERT_EQ(tagged.quads.size(), 4u);
+  EXPECT_EQ(tagged.quads[1].color, (Color{1, 0, 0, 1}));
+  EXPECT_EQ(tagged.quads[2].color, white);
+  EXPECT_GT(tagged.quads[3].p1.y - tagged.quads[3].p0.y, 1.5f * (tagged.quads[0].p1.y - tagged.quads[0].p0.y));
+  EXPECT_EQ(font->LayOut("<x>", 48, Font::Align::Left, white).quads.size(), 3u);
+  // The multiplication sign of the cube labels is in the atlas.
+  EXPECT_EQ(font->LayOut("\xC3\x97" "5", 48, Font::Align::Left, white).quads.size(), 2u);
+}
+
+TEST(FontLayout, HexColours) {
+  struct Case {
+    const char* text;
+    bool ok;
+    Color color;
+  } cases[] = {
+      {"#c159db", true, {0xc1 / 255.f, 0x59 / 255.f, 0xdb / 255.f, 1}},
+      {"c159db", true, {0xc1 / 255.f, 0x59 / 255.f, 0xdb / 255.f, 1}},
+      {"#f00", true, {1, 0, 0, 1}},
+      {"#00ff0080", true, {0, 1, 0, 128 / 255.f}},
+      {"zz", false, {}},
+      {"#12345", false, {}},
+  };
+  for (const auto& c : cases) {
+    Color out;
+    EXPECT_EQ(ParseHexColor(c.text, out), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(out, c.color) << c.text;
+    }
+  }
+}
