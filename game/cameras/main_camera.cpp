@@ -1,6 +1,7 @@
 #include "game/cameras/main_camera.h"
 
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "engine/render/render_settings.h"

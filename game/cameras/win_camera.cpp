@@ -37,7 +37,7 @@ void WinCamera::RemoveEventHandlers() {
 
 void WinCamera::OnWin() {
   essential::Guarded([&] {
-    Shared::Singleton()->FormatScoreAtRoundEnd(true);
+    Need(Shared::Singleton(), "Shared").FormatScoreAtRoundEnd(true);
     GameStateInfo::Singleton().LazyUpdate(GameState::Won, cWonDelay);
   });
 }
