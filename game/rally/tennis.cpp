@@ -1,6 +1,7 @@
 #include "game/rally/tennis.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/random.h"
@@ -110,15 +111,12 @@ void Tennis::PlayAudio() { AudioSource.Require().Play(); }
 // ---- the run-out ----
 
 float Tennis::RunOutLength(engine::Vector3 v) {
-  const engine::Vector2 yz{v.y, v.z};
-  const float m = glm::length(yz);
-  float angle = 0;
-  if (m >= 1e-15f) {
-    const float c = engine::math::Clamp(glm::dot(yz, engine::Vector2{0, -1}) / m, -1.f, 1.f);
-    angle = std::acos(c) * engine::math::kRad2Deg;
-  }
+  // The sine of the angle between (v.y, v.z) and (0, -1) is |v.y| / |(v.y, v.z)|; taken directly
+  // so that a run without height gives an exact 0 (an endless length), not a rounding residue.
+  const float m = glm::length(engine::Vector2{v.y, v.z});
+  const float sine = m < 1e-15f ? 0.f : std::fabs(v.y) / m;
   const float descent = Sight::cCenterHeight - cExtendedLineRedundancy;
-  return descent / std::sin(angle * engine::math::kDeg2Rad);
+  return sine > 0 ? descent / sine : std::numeric_limits<float>::infinity();
 }
 
 void Tennis::EnablePhysics(bool enable, engine::Vector3 velocity) {
