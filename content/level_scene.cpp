@@ -1,8 +1,342 @@
-// The level scene: built from the level number chosen at Restart/Restore.
+// The level scene: built from the level number chosen at Restart/Restore. The course curve starts
+// at the origin and runs along +z; its length grows with the level (see course.h). Everything that
+// moves with the course lives under the RelativeMotion node, which stands at the origin.
+#include <string>
+
+#include "content/course.h"
 #include "content/game_content.h"
+#include "content/layers.h"
+#include "content/palette.h"
+#include "content/templates/templates.h"
+#include "engine/audio/audio_source.h"
+#include "engine/camera_rig/camera_animator.h"
+#include "engine/camera_rig/camera_brain.h"
+#include "engine/camera_rig/stages.h"
+#include "engine/camera_rig/target_group.h"
+#include "engine/camera_rig/virtual_camera.h"
+#include "engine/curve/curve.h"
+#include "engine/curve/curve_math.h"
+#include "engine/physics/body.h"
+#include "engine/physics/collider.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/text.h"
+#include "engine/render/world_bend.h"
+#include "essential/input/slide_behaviour.h"
+#include "essential/input/tap_behaviour.h"
+#include "essential/level_manager.h"
+#include "game/cameras/camera_position_constraint.h"
+#include "game/cameras/group_framing_compatibility.h"
+#include "game/cameras/main_camera.h"
+#include "game/cameras/win_camera.h"
+#include "game/course/multiple_cubes.h"
+#include "game/course/relative_motion.h"
+#include "game/course/road.h"
+#include "game/course/turnout.h"
+#include "game/course/world_bend.h"
+#include "game/launcher/tennis_machine.h"
+#include "game/prizes/prize_trajectory.h"
+#include "game/rally/rackets.h"
+#include "game/rally/shared.h"
+#include "game/rally/tap_guide_spheres.h"
+#include "game/rally/tennis.h"
+#include "game/rally/tennis_trajectory.h"
+#include "kit/assets/asset_tree.h"
+#include "kit/motion/trajectory_behaviour.h"
+#include "kit/sight/dotted_sight.h"
 
 namespace content {
+namespace game = morvik::game;
+using engine::Node;
+using engine::Vector3;
 
-void BuildLevelScene(engine::Scene& scene) { scene.CreateRoot("Level"); }
+namespace {
+constexpr float kBallHeight = 5.0f;       // world units: the opening drop takes 2 s
+constexpr float kRoadHalfWidth = 3.0f;    // world units
+constexpr float kPierAhead = 15.0f;       // the pier stands this far beyond the course's end
+constexpr float kCubesAhead = 6.0f;       // pier-local z of the cube column
+constexpr float kCubeStep = 1.05f;        // cube size 1 plus a small gap
+constexpr float kFinishAhead = 8.5f;      // pier-local z of the finish wall (0.5 thick each way)
+constexpr int kCubeCount = 9;
+
+int CurrentLevel() {
+  auto* levels = morvik::essential::LevelManager::Singleton();
+  const int level = levels ? levels->LevelIndex() : 1;
+  return level >= 1 ? level : 1;
+}
+
+void Fog() {
+  auto& rs = engine::RenderSettings::Current();
+  rs.fog = true;
+  rs.fogMode = engine::FogMode::Linear;
+  rs.fogColor = Rgb(186, 220, 245);
+  rs.fogStartDistance = 45;
+  rs.fogEndDistance = 140;
+  // Linear fog scaled by density / reference, so fading the density clears it.
+  rs.fogDensity = 0.01f;
+  rs.fogDensityReference = 0.01f;
+  rs.ambientLight = Rgb(120, 128, 140);
+}
+
+game::AssetTree* BuildAssetTree(Node& level, const std::shared_ptr<const Palette>& palette) {
+  auto* assets = level.CreateChild("AssetTree")->AddComponent<game::AssetTree>();
+  assets->RacketTemplate = templates::Racket(palette);
+  assets->PrizeTrajectoryTemplate = templates::PrizeTrajectory();
+  assets->PrizeTemplates = {templates::Ring(palette), templates::Diamond(palette), templates::MorningStar(palette)};
+  assets->SurfaceExplosionGrassTemplate = templates::SurfaceExplosionGrass();
+  assets->ScoreRewardTemplate = templates::ScoreReward();
+  assets->JumpSphereTemplate = templates::JumpSphere(palette);
+  assets->PowerboxSpeedTemplate = templates::PowerboxSpeed(palette);
+  assets->JumpPlatformTemplate = templates::JumpPlatform(palette);
+  assets->FireworksTemplate = templates::Fireworks();
+  assets->FlareTemplate = templates::Flare();
+  assets->TapGuideSphereTemplate = templates::TapGuideSphere();
+  assets->RoadPierModelTemplate = templates::RoadPierModel(palette);
+  assets->MultipleCubeMaterilas = palette->cubeMaterials;
+  return assets;
+}
+
+// Grass on both sides, and a tree every 10 units on alternating sides.
+void BuildScenery(Node& parent, const engine::CurveMath& course, const Palette& p,
+                  game::WorldBendMaterialManager& bend) {
+  Node* ground = parent.CreateChild("Ground");
+  bend.WorldBendRenderers.emplace_back(
+      AddRenderer(*ground, StripMesh(course, 60, 40, 80, -0.03f, 0), p.ground));
+  const float length = course.TotalLength() + kPierAhead + 20;
+  int i = 0;
+  for (float d = 5; d < length; d += 10, ++i) {
+    const float side = i % 2 == 0 ? 1.f : -1.f;
+    const Vector3 at = course.CalcPositionByDistance(std::min(d, course.TotalLength())) +
+                       Vector3{side * (7.5f + static_cast<float>(i % 3) * 1.5f), 0,
+                               d > course.TotalLength() ? d - course.TotalLength() : 0};
+    Node* tree = parent.CreateChild("Tree" + std::to_string(i));
+    tree->SetLocalPosition({at.x, 0, at.z});
+    const float s = 1.0f + 0.25f * static_cast<float>((i * 7) % 3);
+    bend.WorldBendRenderers.emplace_back(
+        AddShape(*tree, "Trunk", p.cylinder, p.trunk, {0, 0.8f * s, 0}, {0.35f * s, 1.6f * s, 0.35f * s})
+            ->GetComponent<engine::MeshRenderer>());
+    bend.WorldBendRenderers.emplace_back(
+        AddShape(*tree, "Crown", p.unitSphere, p.crown, {0, 2.3f * s, 0}, {2.0f * s, 2.2f * s, 2.0f * s})
+            ->GetComponent<engine::MeshRenderer>());
+  }
+}
+
+Node* BuildBall(Node& parent, const Palette& p) {
+  Node* ball = parent.CreateChild("Tennis");
+  ball->SetLayer(Layer(game::Tennis::cLayer));
+  ball->SetLocalPosition({0, kBallHeight, 0});
+  auto* tennis = ball->AddComponent<game::Tennis>();
+  auto* collider = ball->AddComponent<engine::SphereCollider>();
+  collider->SetRadius(game::Tennis::cRadius);
+  // Moved by tweens, never by forces: kinematic, so it reports its contacts with static colliders.
+  auto* body = ball->AddComponent<engine::Body>();
+  body->SetKinematic(true);
+  body->SetUseGravity(false);
+  auto* sound = ball->AddComponent<engine::AudioSource>();
+  sound->clip = "flight";
+  sound->clipLength = 1.2f;
+  tennis->AudioSource = sound;
+  tennis->ModelTrans = AddShape(*ball, "Model", p.ballSphere, p.ball, {0, 0, 0});
+  // The small centre collider the rings measure their score by.
+  Node* center = ball->CreateChild("Center");
+  center->SetLayer(Layer(game::Tennis::cCenterLayer));
+  center->AddComponent<engine::SphereCollider>()->SetRadius(0.05f);
+  return ball;
+}
+
+// The pier with the cube column beyond it, the finish wall behind the cubes and the launcher.
+Node* BuildPier(Node& parent, Vector3 courseEnd, const Palette& p) {
+  Node* pier = parent.CreateChild("RoadPier");
+  pier->SetLocalPosition(courseEnd + Vector3{0, 0, kPierAhead});  // the racket line places it again
+  pier->AddComponent<game::RoadPier>();
+
+  Node* column = pier->CreateChild("MultipleCubes");
+  column->SetLocalPosition({0, 0, kCubesAhead});
+  auto* cubes = column->AddComponent<game::MultipleCubes>();
+  const int cubeLayer = Layer(kCubeLayer);
+  for (int i = 0; i < kCubeCount; ++i) {
+    Node* node = column->CreateChild("Cube" + std::to_string(i));
+    node->SetLocalPosition({0, 0.55f + kCubeStep * static_cast<float>(i), 0});
+    auto* cube = node->AddComponent<game::MultipleCube>();
+    Node* model = node->CreateChild("Model");
+    model->SetLayer(cubeLayer);
+    auto* modelC = model->AddComponent<game::MultipleCubeModel>();
+    modelC->CubeMeshRenderer = AddRenderer(*model, p.unitBox, p.cubeMaterials[0]);
+    model->AddComponent<engine::BoxCollider>()->SetTrigger(true);
+    Node* label = node->CreateChild("Label");
+    label->SetLocalPosition({0, 0, -0.52f});
+    auto* text = label->AddComponent<engine::Text>();
+    text->fontSize = 56;
+    cube->MultipleCubeModel = modelC;
+    cube->MultipleText = text;
+    cubes->AllMultipleCubes.emplace_back(cube);
+  }
+
+  Node* finish = pier->CreateChild("InvisibleRoad");
+  finish->SetLocalPosition({0, 0, kFinishAhead});
+  auto* invisible = finish->AddComponent<game::InvisibleRoad>();
+  Node* wall = finish->CreateChild("Model");
+  wall->SetLayer(Layer(game::InvisibleRoad::cLayer));
+  wall->AddComponent<engine::BoxCollider>()->SetSize({40, 1, 1});  // 75 tall once started
+  invisible->ModelTrans = wall;
+
+  // The launcher beside the deck: in Win a slide turns it and shows its dotted aiming line.
+  Node* machine = pier->CreateChild("TennisMachine");
+  machine->SetLocalPosition({-4.6f, 0, -2});
+  auto* slide = machine->AddComponent<morvik::essential::SlideBehaviour>();
+  AddShape(*machine, "Stand", p.cylinder, p.machineBody, {0, 0.5f, 0}, {0.9f, 1.0f, 0.9f});
+  AddShape(*machine, "Body", p.unitBox, p.machineBody, {0, 1.25f, 0}, {0.9f, 0.6f, 1.1f});
+  AddShape(*machine, "Barrel", p.cylinder, p.machineBarrel, {0, 1.35f, 0.8f}, {0.3f, 0.9f, 0.3f}, {90, 0, 0});
+  Node* sightTrans = machine->CreateChild("Sight");
+  sightTrans->SetLocalPosition({0, 1.35f, 3});
+  Node* center = machine->CreateChild("Center");
+  center->SetLocalPosition({0, 1.35f, 1.3f});
+  auto* line = center->AddComponent<engine::LineRenderer>();
+  line->material = std::make_shared<engine::Material>("Line");
+  line->material->mainTexture = "Dots";
+  line->startWidth = line->endWidth = 0.18f;
+  line->SetEnabled(false);
+  center->AddComponent<morvik::kit::DottedSightBehaviour>()->LineRenderer = line;
+  auto* launcher = machine->AddComponent<game::TennisMachine>();
+  launcher->SlideBehaviour = slide;
+  launcher->CenterTrans = center;
+  launcher->SightTrans = sightTrans;
+  return pier;
+}
+
+void BuildCameras(engine::Scene& scene, int bendSide) {
+  Node* output = scene.CreateRoot("MainCamera");
+  output->SetTag("MainCamera");
+  output->SetLocalPosition({0, 10, -8});
+  auto* camera = output->AddComponent<engine::Camera>();
+  camera->fieldOfView = 60;
+  camera->farClipPlane = 400;
+  camera->backgroundColor = Rgb(150, 200, 240);
+  auto* brain = output->AddComponent<engine::rig::CameraBrain>();
+  brain->m_DefaultBlend.m_Time = 1.5f;
+
+  Node* groupNode = scene.CreateRoot("TargetGroup");
+  groupNode->SetLocalPosition({0, 2, 8});  // framed until the first rackets join the group
+  auto* group = groupNode->AddComponent<engine::rig::TargetGroup>();
+
+  Node* play = scene.CreateRoot("PlayCamera");
+  play->SetLocalPosition({0, 10, -8});
+  auto* vcam = play->AddComponent<engine::rig::VirtualCamera>();
+  vcam->m_Priority = 10;
+  vcam->m_Follow = groupNode;
+  vcam->m_LookAt = groupNode;
+  auto* body = play->AddComponent<engine::rig::Transposer>();
+  body->m_FollowOffset = {0, 8, -12};
+  body->m_XDamping = 1.2f;
+  body->m_ZDamping = 0.8f;
+  auto* composer = play->AddComponent<engine::rig::GroupComposer>();
+  composer->m_TrackedObjectOffset = {0, 2, 3};
+  composer->m_ScreenY = 0.45f;
+  composer->m_GroupFramingSize = 0.7f;
+  composer->m_FrameDamping = 1.2f;
+  composer->m_MinimumFOV = 35;
+  play->AddComponent<morvik::kit::GroupFramingCompatibility>();
+  // A steady height while the group bobs with the ball.
+  auto* height = play->AddComponent<morvik::baselib::CameraPositionConstraint>();
+  height->FreezeY = true;
+  height->Y = 10;
+  auto* main = play->AddComponent<game::MainCamera>();
+  main->VirtualCamera = vcam;
+  main->TargetGroup = group;
+
+  // The win camera: idle at a low priority until its "Working" state plays and takes over from
+  // behind and above the pier, drifting towards the cubes.
+  Node* win = scene.CreateRoot("WinCamera");
+  win->SetLocalPosition({0, 6, -20});
+  win->SetLocalEulerAngles({8, 0, 0});
+  auto* winVcam = win->AddComponent<engine::rig::VirtualCamera>();
+  winVcam->m_Priority = 0;
+  winVcam->m_Lens.FieldOfView = 55;
+  auto* animator = win->AddComponent<engine::rig::CameraAnimator>();
+  engine::rig::CameraAnimationState working;
+  working.name = game::WinCamera::cStateName;
+  working.relative = true;
+  working.livePriority = 20;
+  const float s = static_cast<float>(bendSide);
+  working.keys = {{0, {0, 6, -18}, {0, 0, 0}}, {game::WinCamera::cDuration, {1.5f * s, 5.5f, -11}, {-2, -6 * s, 0}}};
+  animator->m_States.push_back(working);
+  win->AddComponent<game::WinCamera>()->Animator = animator;
+}
+}  // namespace
+
+void BuildLevelScene(engine::Scene& scene) {
+  const int level = CurrentLevel();
+  const float length = CourseLength(level);
+  const int bendSide = level % 2 == 0 ? 1 : -1;
+  const int bendType = static_cast<int>(engine::BendType::Runner);
+  auto palette = Palette::Make(bendType);
+  const Palette& p = *palette;
+  Fog();
+
+  Node* levelRoot = scene.CreateRoot("Level");
+  levelRoot->AddComponent<game::Shared>();
+  BuildAssetTree(*levelRoot, palette);
+  Node* bendNode = levelRoot->CreateChild("WorldBend");
+  auto* controller = bendNode->AddComponent<engine::BendController>();
+  controller->bendType = bendType;
+  controller->verticalSize = 0.0012f;
+  controller->verticalOffset = 12;
+  controller->horizontalSize = 0.0005f * static_cast<float>(bendSide);
+  controller->horizontalOffset = 20;
+  bendNode->AddComponent<game::WorldBendManager>()->BendController = controller;
+  auto* bendMaterials = bendNode->AddComponent<game::WorldBendMaterialManager>();
+
+  Node* sun = scene.CreateRoot("DirectionalLight");
+  sun->SetLocalEulerAngles({50, -30, 0});
+  sun->AddComponent<engine::Light>();
+
+  BuildCameras(scene, bendSide);
+
+  Node* frame = scene.CreateRoot("RelativeMotion");
+  frame->AddComponent<game::RelativeMotion>();
+
+  Node* courseNode = frame->CreateChild("Course");
+  auto* curve = courseNode->AddComponent<engine::Curve>();
+  BuildCourseCurve(*curve, length, level);
+  auto* course = courseNode->AddComponent<engine::CurveMath>();
+
+  Node* road = frame->CreateChild("Road");
+  road->SetLayer(Layer(game::Road::cLayer));
+  road->AddComponent<game::Road>();
+  Node* segment = road->CreateChild("Segment");
+  segment->SetLayer(road->layer());
+  auto* roadRenderer = AddRenderer(*segment, StripMesh(*course, kRoadHalfWidth, 10, kPierAhead, 0, 0.18f), p.grass);
+  roadRenderer->SetSharedMaterials({p.grass, p.roadLine});
+  BuildScenery(*frame->CreateChild("Scenery"), *course, p, *bendMaterials);
+
+  Node* racketsNode = frame->CreateChild("Rackets");
+  auto* tap = racketsNode->AddComponent<morvik::essential::TapBehaviour>();
+  auto* rackets = racketsNode->AddComponent<game::Rackets>();
+  rackets->CurveMath = course;
+  rackets->TapBehaviour = tap;
+
+  frame->CreateChild("PrizeTrajectorys")->AddComponent<game::PrizeTrajectorys>();
+
+  Node* ball = BuildBall(*frame, p);
+  Node* flight = frame->CreateChild("TennisTrajectory");
+  flight->AddComponent<engine::Curve>();
+  auto* flightMath = flight->AddComponent<engine::CurveMath>();
+  auto* arc = flight->AddComponent<morvik::kit::TrajectoryBehaviour>();
+  arc->m_CurveMath = flightMath;
+  auto* trajectory = flight->AddComponent<game::TennisTrajectory>();
+  trajectory->Tennis = ball;
+  trajectory->TrajectoryBehaviour = arc;
+
+  frame->CreateChild("TapGuideSpheres")->AddComponent<game::TapGuideSpheres>();
+
+  Node* turnout = frame->CreateChild("Turnout");
+  turnout->AddComponent<game::Turnout>();
+  AddShape(*turnout, "Marker", p.unitSphere, p.turnoutMat, {0, 0, 0}, {0.45f, 0.45f, 0.45f});
+
+  BuildPier(*frame, course->CalcPositionByDistance(course->TotalLength()), p);
+}
 
 }  // namespace content

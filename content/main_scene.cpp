@@ -1,14 +1,139 @@
-// The start scene "Main": the framework objects, the level manager and the end-of-level control.
+// The start scene "Main": the framework objects, the level manager, the ads canvas, and the game's
+// interface: score and level panels during play, the tap guide overlay, the end-of-level panels
+// (star rating and counting score after a win, the score after a loss) and the restart control.
+// The interface canvas persists across level loads (View); activators show each panel by state.
+#include <string>
+
+#include "business/ads/ads_setup.h"
 #include "content/game_content.h"
+#include "content/palette.h"
+#include "engine/render/rect_transform.h"
 #include "engine/render/text.h"
 #include "engine/render/ui_button.h"
+#include "engine/render/ui_canvas.h"
+#include "engine/render/ui_image.h"
 #include "essential/activators.h"
 #include "essential/entry_game_state_flow.h"
 #include "essential/level_manager.h"
+#include "essential/panels/accomplished_score_panel_behaviour.h"
+#include "essential/panels/accomplished_star_rating_behaviour.h"
+#include "essential/panels/level_text_behaviour.h"
+#include "essential/panels/playing_score_panel_behaviour.h"
+#include "essential/panels/tap_operation_guide_panel_behaviour.h"
 #include "essential/view.h"
+#include "game/hero/hero.h"
+#include "kit/tween/panel_tweens.h"
 
 namespace content {
 using namespace morvik::essential;
+using engine::Node;
+using engine::Vector2;
+
+namespace {
+constexpr int kStarCount = 3;
+
+// A child placed on the 1080 x 1920 reference layout: its pivot `position` reference pixels
+// from the parent point `anchor` (fractions of the parent, origin bottom-left).
+Node* Place(Node& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size) {
+  Node* n = parent.CreateChild(name);
+  n->AddComponent<engine::RectTransform>()->Place(anchor, position, size);
+  return n;
+}
+
+engine::Text* AddText(Node& node, const std::string& text, float size, engine::Color color = {1, 1, 1, 1}) {
+  auto* t = node.AddComponent<engine::Text>();
+  t->SetText(text);
+  t->fontSize = size;
+  t->color = color;
+  return t;
+}
+
+// A node shown while the game is in one of `states` (hidden otherwise, from its first frame).
+Node* Panel(Node& canvas, const std::string& name, std::vector<GameState> states) {
+  Node* n = canvas.CreateChild(name);
+  n->AddComponent<engine::RectTransform>()->Stretch();
+  n->AddComponent<NodeActivator>()->GameStates = std::move(states);
+  return n;
+}
+
+void BuildPlayingPanels(Node& canvas) {
+  Node* score = Panel(canvas, "ScorePanel", {GameState::Ready, GameState::Playing, GameState::Win, GameState::Won});
+  Node* scoreText = Place(*score, "ScoreText", {0.5f, 1}, {0, -190}, {600, 150});
+  score->AddComponent<PlayingScorePanelBehaviour>()->ScoreText = AddText(*scoreText, "0", 120);
+
+  Node* level = Panel(canvas, "LevelPanel", {GameState::Ready, GameState::Playing});
+  AddText(*Place(*level, "LevelLabel", {0, 1}, {150, -110}, {260, 60}), "LEVEL", 44, Rgb(255, 240, 178));
+  Node* levelText = Place(*level, "LevelText", {0, 1}, {150, -180}, {260, 90});
+  level->AddComponent<LevelTextBehaviour>()->LevelText = AddText(*levelText, "1", 80);
+
+  Node* ready = Panel(canvas, "ReadyPanel", {GameState::Ready});
+  AddText(*Place(*ready, "Hint", {0.5f, 0}, {0, 420}, {900, 120}), "Tap to start", 76);
+}
+
+void BuildTapGuide(Node& canvas) {
+  Node* guide = canvas.CreateChild("TapOperationGuidePanel");
+  guide->AddComponent<engine::RectTransform>()->Stretch();
+  auto* panel = guide->AddComponent<TapOperationGuidePanelBehaviour>();
+  Node* overlay = guide->CreateChild("ReadyCanvas");
+  overlay->AddComponent<engine::RectTransform>()->Stretch();
+  overlay->AddComponent<engine::Image>()->color = {0, 0, 0, 0.35f};
+  Node* ring = Place(*overlay, "Ring", {0.5f, 0.5f}, {0, -120}, {260, 260});
+  auto* ringImage = ring->AddComponent<engine::Image>();
+  ringImage->shape = engine::Image::Shape::Circle;
+  ringImage->color = Rgb(255, 240, 178, 0.8f);
+  AddText(*Place(*overlay, "Hint", {0.5f, 0.5f}, {0, 160}, {900, 140}), "Tap now!", 96);
+  overlay->SetActive(false);
+  panel->ReadyCanvasTrans = overlay;
+}
+
+void BuildAccomplishedPanel(Node& canvas) {
+  Node* panel = Panel(canvas, "AccomplishedPanel", {GameState::Accomplished});
+  panel->AddComponent<morvik::kit::AccomplishedScorePanelTween>();
+  AddText(*Place(*panel, "Title", {0.5f, 0.5f}, {0, 560}, {900, 140}), "Level complete", 92, Rgb(255, 240, 178));
+
+  // Stars: each filled star lies on its background, which pops in first.
+  auto* rating = panel->AddComponent<AccomplishedStarRatingBehaviour>();
+  for (int i = 0; i < kStarCount; ++i) {
+    const float x = (static_cast<float>(i) - 1) * 230;
+    Node* back = Place(*panel, "StarBackground" + std::to_string(i), {0.5f, 0.5f}, {x, 300}, {200, 200});
+    auto* backImage = back->AddComponent<engine::Image>();
+    backImage->shape = engine::Image::Shape::Star;
+    backImage->color = Rgb(70, 70, 90, 0.8f);
+    Node* star = Place(*back, "Star", {0.5f, 0.5f}, {0, 0}, {200, 200});
+    auto* image = star->AddComponent<engine::Image>();
+    image->shape = engine::Image::Shape::Star;
+    image->color = Rgb(255, 204, 40);
+    image->type = engine::Image::Type::Filled;
+    image->fillMethod = engine::Image::FillMethod::Horizontal;
+    image->fillAmount = 0;
+    rating->RankingStars.emplace_back(image);
+  }
+
+  Node* counter = Place(*panel, "Score", {0.5f, 0.5f}, {0, 40}, {700, 200});
+  counter->AddComponent<morvik::game::AccomplishedScore>()->ScoreText = AddText(*counter, "0%", 150);
+}
+
+void BuildOverPanel(Node& canvas) {
+  Node* panel = Panel(canvas, "OverPanel", {GameState::Over});
+  AddText(*Place(*panel, "Title", {0.5f, 0.5f}, {0, 480}, {900, 140}), "Missed!", 100, Rgb(255, 150, 130));
+  AddText(*Place(*panel, "ScoreLabel", {0.5f, 0.5f}, {0, 300}, {700, 80}), "SCORE", 52, Rgb(255, 240, 178));
+  Node* score = Place(*panel, "Score", {0.5f, 0.5f}, {0, 180}, {700, 160});
+  panel->AddComponent<AccomplishedScorePanelBehaviour>()->ScoreText = AddText(*score, "0", 120);
+}
+
+// The end-of-level control: Accomplished → Restart (next level), Over → Restore (same level).
+void BuildRestartButton(Node& canvas, View& view) {
+  Node* restart = Place(canvas, "RestartButton", {0.5f, 0}, {0, 300}, {560, 150});
+  auto* button = restart->AddComponent<engine::Button>();
+  button->onClick += engine::Bind(&view, &View::BtnRestart_Click);
+  auto* back = restart->AddComponent<engine::Image>();
+  back->shape = engine::Image::Shape::RoundedRect;
+  back->color = Rgb(214, 40, 48);
+  AddText(*restart, "Tap to continue", 64);
+  restart->AddComponent<morvik::kit::RestartButtonTween>();
+  restart->AddComponent<NodeActivator>()->GameStates = {GameState::Over, GameState::Accomplished};
+}
+}  // namespace
 
 void BuildMainScene(engine::Scene& scene) {
   scene.CreateRoot("EntryGameStateFlow")->AddComponent<EntryGameStateFlow>();
@@ -16,19 +141,22 @@ void BuildMainScene(engine::Scene& scene) {
   auto* levels = scene.CreateRoot("LevelManager")->AddComponent<LevelManager>();
   levels->_LevelMode = LevelMode::Procedural;
 
+  morvik::business::ads::BuildAdsCanvas(scene);
+
   // The interface root; View keeps it across level loads.
-  engine::Node* canvas = scene.CreateRoot("Canvas");
+  Node* canvas = scene.CreateRoot("Canvas");
   auto* view = canvas->AddComponent<View>();
+  canvas->AddComponent<engine::Canvas>();
+  auto* scaler = canvas->AddComponent<engine::CanvasScaler>();
+  scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler->referenceResolution = {1080, 1920};
+  scaler->matchWidthOrHeight = 0.5f;
 
-  engine::Node* restart = canvas->CreateChild("RestartButton");
-  auto* button = restart->AddComponent<engine::Button>();
-  button->rect = {340, 300, 400, 140};
-  button->onClick += engine::Bind(view, &View::BtnRestart_Click);
-  restart->AddComponent<engine::Text>()->SetText("Tap to continue");
-  auto* shown = restart->AddComponent<NodeActivator>();
-  shown->GameStates = {GameState::Over, GameState::Accomplished};
+  BuildPlayingPanels(*canvas);
+  BuildAccomplishedPanel(*canvas);
+  BuildOverPanel(*canvas);
+  BuildRestartButton(*canvas, *view);
+  BuildTapGuide(*canvas);  // last: drawn over everything
 }
-
-
 
 }  // namespace content

@@ -1,0 +1,36 @@
+// The course of a level: how long it is, the shape of its curve, and the road mesh laid along it.
+// Owner: plain functions; the curve is filled in place, the meshes are new and owned by the caller.
+#pragma once
+#include <memory>
+
+#include "engine/curve/curve.h"
+#include "engine/curve/curve_math.h"
+#include "engine/render/mesh.h"
+
+namespace content {
+
+inline constexpr float kStretch = 15.0f;        // world units between rackets
+inline constexpr int kFirstStretches = 4;       // level 1: five rackets
+inline constexpr int kMaxStretches = 20;        // from level 33 on: 300 units, 21 rackets
+inline constexpr float kStraightStart = 45.0f;  // the first three stretches run straight along z
+
+// Stretches of level `level` (from 1): 4 + (level − 1) / 2, at most 20. One racket more every
+// second level keeps each new level a little longer than the last without a jump in difficulty;
+// whole stretches keep the last racket at the very end of the curve.
+int CourseStretches(int level);
+// Nominal course length, world units: 15 × CourseStretches(level) (60, 60, 75, 75, … 300).
+float CourseLength(int level);
+
+// Fills `curve` (on a node at the origin, unrotated) with the course of `length`: from the origin
+// along +z, straight for the first 45 units, then gentle sideways bends of growing amplitude, and
+// back on x = 0 heading along +z for its last 15 units, where the pier and the cubes stand.
+void BuildCourseCurve(engine::Curve& curve, float length, int level);
+
+// A strip of `halfWidth` on each side of the curve, sampled every world unit, from `before`
+// units behind its start to `after` units beyond its end (straight extensions along z), lying at
+// height `y`. Sub-mesh 0 is the surface; with `lineWidth` > 0, sub-mesh 1 holds the two edge
+// lines just above it.
+std::shared_ptr<engine::Mesh> StripMesh(const engine::CurveMath& curve, float halfWidth, float before, float after,
+                                        float y, float lineWidth);
+
+}  // namespace content
