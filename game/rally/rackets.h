@@ -11,10 +11,10 @@
 #include "engine/core/object.h"
 #include "engine/curve/curve_math.h"
 #include "essential/input/tap_behaviour.h"
+#include "game/rally/racket.h"
 
 namespace morvik::game {
 
-class Racket;
 class RoadPier;
 
 class Rackets : public engine::Component {
