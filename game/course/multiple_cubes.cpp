@@ -1,5 +1,6 @@
 #include "game/course/multiple_cubes.h"
 
+#include <cmath>
 #include <numeric>
 #include <stdexcept>
 #include <string>
@@ -50,6 +51,8 @@ engine::Vector3 MultipleCubes::GetTargetPos(float deviationRatio, float& scoreRa
   scoreRatio = 0;
   engine::Vector3 target{0, 0, 0};
   essential::Guarded([&] {
+    if (!std::isfinite(deviationRatio))
+      throw std::out_of_range("MultipleCubes: the deviation ratio is not a number.");
     const int n = static_cast<int>(AllMultipleCubes.size());
     const int k = engine::math::RoundToEvenInt(static_cast<float>(n - 1) * 0.5f * deviationRatio);
     const int index = k + (n + 1) / 2 - 1;

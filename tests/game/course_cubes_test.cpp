@@ -1,6 +1,7 @@
 // The multiplier column: numbering, the cube aimed by a deviation, growing, coming home, and the
 // ball's hit that wins the level and knocks the aimed cube away.
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "course_fixture.h"
@@ -123,6 +124,10 @@ TEST_F(CubesTest, ShortColumnReportsNumberingAndOutOfRangeAim) {
   EXPECT_EQ(cubes->GetTargetPos(-1, scoreRatio), Vector3(0, 0, 0));
   EXPECT_EQ(scoreRatio, 0);
   EXPECT_EQ(Reports(), 2);
+  scoreRatio = -1;
+  EXPECT_EQ(cubes->GetTargetPos(std::nanf(""), scoreRatio), Vector3(0, 0, 0)) << "no number, no cube";
+  EXPECT_EQ(scoreRatio, 0);
+  EXPECT_EQ(Reports(), 3);
   for (int i = 0; i < 4; ++i) EXPECT_FALSE(Cube(i).IsAimed());
 }
 
