@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  engine::Log::SetEchoLevel(engine::LogLevel::Warning, true);
+  engine::Log::SetEchoLevel(engine::LogLevel::Error, true);
   engine::World world;
   engine::Application::SetHeadless(o.headless);
   content::Install(world);

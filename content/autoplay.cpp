@@ -61,6 +61,17 @@ bool Autoplay::WantSwing(Racket& racket) {
   return gap <= racket.GetSightRangeRadius() * kAimFraction;
 }
 
+void Autoplay::FindScreens() {
+  double now = engine::Time::unscaledTime();
+  if ((restart_ && guide_) || now < next_search_) return;
+  next_search_ = now + 1.0;
+  auto& world = engine::World::Current();
+  if (!restart_)
+    for (auto* b : world.FindObjectsOfType<engine::Button>(true))
+      if (b->node().name() == "RestartButton") restart_ = b;
+  if (!guide_) guide_ = world.FindObjectOfType<morvik::essential::TapOperationGuidePanelBehaviour>(true);
+}
+
 void Autoplay::Tick() {
   using engine::input::InputSystem;
   double now = engine::Time::unscaledTime();
@@ -87,7 +98,9 @@ void Autoplay::Tick() {
   }
 
   // The end screen: click the restart button once it has been on screen for a moment.
-  if (engine::Button* restart = engine::Button::FindShown("RestartButton")) {
+  FindScreens();
+  engine::Button* restart = restart_.Get();
+  if (restart && restart->isActiveAndEnabled()) {
     if (end_screen_since_ < 0) end_screen_since_ = now;
     if (now - end_screen_since_ >= kReaction) {
       restart->Click();
@@ -100,7 +113,7 @@ void Autoplay::Tick() {
   if (now < cooldown_until_) return;
 
   // The tap guide asks for a press.
-  auto* guide = engine::World::Current().FindObjectOfType<morvik::essential::TapOperationGuidePanelBehaviour>();
+  auto* guide = guide_.Get();
   if (guide && guide->IsWaiting()) {
     Press();
     cooldown_until_ = now + kReaction;

@@ -8,6 +8,12 @@
 #include "engine/core/object.h"
 #include "engine/math/math.h"
 
+namespace engine {
+class Button;
+}
+namespace morvik::essential {
+class TapOperationGuidePanelBehaviour;
+}
 namespace morvik::game {
 class Racket;
 }
@@ -24,6 +30,7 @@ class Autoplay {
 
  private:
   void Press();
+  void FindScreens();
   bool WantSwing(morvik::game::Racket& racket);
   double Draw();
 
@@ -37,6 +44,10 @@ class Autoplay {
   engine::Vector3 last_ball_{0, 0, 0};
   double last_time_ = -1;
   engine::Vector3 velocity_{0, 0, 0};
+  // What the player looks at on the interface, found once (they live across level loads).
+  engine::Ref<engine::Button> restart_;
+  engine::Ref<morvik::essential::TapOperationGuidePanelBehaviour> guide_;
+  double next_search_ = 0;
 };
 
 }  // namespace content

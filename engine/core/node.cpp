@@ -15,16 +15,16 @@ uint64_t g_transform_version = 1;
 Node::Node(std::string name) : name_(std::move(name)) {}
 Node::~Node() = default;
 
-bool Node::activeInHierarchy() const {
-  for (const Node* n = this; n; n = n->parent_)
-    if (!n->active_self_) return false;
-  return true;
+void Node::RefreshActive() {
+  active_in_hierarchy_ = active_self_ && (!parent_ || parent_->active_in_hierarchy_);
+  for (auto& ch : children_) ch->RefreshActive();
 }
 
 void Node::SetActive(bool active) {
   if (active_self_ == active) return;
   bool before = activeInHierarchy();
   active_self_ = active;
+  RefreshActive();
   bool after = activeInHierarchy();
   if (before == after || destroyed_) return;
   auto* world = World::CurrentOrNull();
@@ -106,6 +106,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     }
   }
   MarkDirty();
+  RefreshActive();
   bool now_active = activeInHierarchy();
   auto* world = World::CurrentOrNull();
   if (was_active == now_active || !world || world->loading()) return;
@@ -128,6 +129,7 @@ Node* Node::CreateChild(const std::string& name) {
   Node* raw = child.get();
   raw->parent_ = this;
   raw->scene_ = scene_;
+  raw->active_in_hierarchy_ = active_in_hierarchy_;
   children_.push_back(std::move(child));
   return raw;
 }

@@ -28,7 +28,7 @@ class Node : public Object {
 
   // Activation. Activating calls Awake (first time) and OnEnable below; deactivating OnDisable.
   bool activeSelf() const { return active_self_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return active_in_hierarchy_; }
   void SetActive(bool active);
 
   // Hierarchy.
@@ -138,6 +138,7 @@ class Node : public Object {
   }
   void Attach(std::unique_ptr<Component> c);
   void MarkDirty();
+  void RefreshActive();  // recomputes the cached hierarchy flag below this node
   void SetSceneRecursive(Scene* scene);
   std::unique_ptr<Node> DetachFromOwner();
 
@@ -145,6 +146,7 @@ class Node : public Object {
   int layer_ = 0;
   std::string tag_ = "Untagged";
   bool active_self_ = true;
+  bool active_in_hierarchy_ = true;  // cached: this and every parent active
   Node* parent_ = nullptr;
   Scene* scene_ = nullptr;
   std::vector<std::unique_ptr<Node>> children_;

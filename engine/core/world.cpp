@@ -148,7 +148,41 @@ void World::EndLoading(Node* built) {
   if (built->activeInHierarchy()) AwakeTree(*built);
 }
 
-void World::RegisterComponent(Component* c) { components_.push_back(c); }
+namespace {
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+#pragma GCC diagnostic ignored "-Wpedantic"
+using HookFn = void (*)(Component*);
+// The address a component's class has for a hook, read from its virtual table (a GCC
+// extension); compared with the base class's empty hook it tells whether the class overrides it.
+HookFn HookOf(Component* c, void (Component::*hook)()) { return reinterpret_cast<HookFn>(c->*hook); }
+struct BaseHooks {
+  HookFn update, fixed, late;
+  BaseHooks() {
+    Component probe;  // never attached: only its virtual table is read
+    update = HookOf(&probe, &Component::Update);
+    fixed = HookOf(&probe, &Component::FixedUpdate);
+    late = HookOf(&probe, &Component::LateUpdate);
+  }
+};
+#pragma GCC diagnostic pop
+#endif
+}  // namespace
+
+void World::RegisterComponent(Component* c) {
+  components_.push_back(c);
+#if defined(__GNUC__) && !defined(__clang__)
+  static const BaseHooks base;
+  if (HookOf(c, &Component::Update) != base.update) updaters_.push_back(c);
+  if (HookOf(c, &Component::FixedUpdate) != base.fixed) fixed_updaters_.push_back(c);
+  if (HookOf(c, &Component::LateUpdate) != base.late) late_updaters_.push_back(c);
+#else
+  updaters_.push_back(c);
+  fixed_updaters_.push_back(c);
+  late_updaters_.push_back(c);
+#endif
+}
 
 std::size_t World::componentCount() const {
   return static_cast<std::size_t>(std::count_if(components_.begin(), components_.end(),
@@ -230,6 +264,8 @@ void World::CompactComponents() {
   auto dead = [](Component* c) { return c == nullptr || c->destroyed_; };
   components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
   to_start_.erase(std::remove_if(to_start_.begin(), to_start_.end(), dead), to_start_.end());
+  for (auto* list : {&updaters_, &fixed_updaters_, &late_updaters_})
+    list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
 }
 
 void World::ProcessDestroys() {
@@ -432,10 +468,10 @@ void World::Step(float dt) {
     ++steps;
     t.fixed_time += t.fixed_delta;
     t.in_fixed = true;
-    std::size_t n = components_.size();
+    std::size_t n = fixed_updaters_.size();
     for (std::size_t i = 0; i < n; ++i) {
-      Component* c = components_[i];
-      if (c && c->started_ && c->isActiveAndEnabled()) Guarded(c, "FixedUpdate", [&] { c->FixedUpdate(); });
+      Component* c = fixed_updaters_[i];
+      if (c->started_ && c->isActiveAndEnabled()) Guarded(c, "FixedUpdate", [&] { c->FixedUpdate(); });
     }
     for (auto& h : std::vector<Hook>(hooks_))
       if (h.phase == FramePhase::PhysicsStep) h.fn(t.fixed_delta);
@@ -455,10 +491,10 @@ void World::Step(float dt) {
     Guarded(c, "Start", [&] { c->Start(); });
   }
 
-  std::size_t n = components_.size();
+  std::size_t n = updaters_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && c->isActiveAndEnabled()) Guarded(c, "Update", [&] { c->Update(); });
+    Component* c = updaters_[i];
+    if (c->started_ && c->isActiveAndEnabled()) Guarded(c, "Update", [&] { c->Update(); });
   }
 
   RunInvokes();
@@ -467,10 +503,10 @@ void World::Step(float dt) {
   for (auto& h : std::vector<Hook>(hooks_))
     if (h.phase == FramePhase::Tweens) h.fn(dt);
 
-  n = components_.size();
+  n = late_updaters_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && c->isActiveAndEnabled()) Guarded(c, "LateUpdate", [&] { c->LateUpdate(); });
+    Component* c = late_updaters_[i];
+    if (c->started_ && c->isActiveAndEnabled()) Guarded(c, "LateUpdate", [&] { c->LateUpdate(); });
   }
 
   RunRoutines(WaitKind::EndOfFrame);

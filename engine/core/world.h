@@ -132,6 +132,9 @@ class World {
   int pending_scene_ = -1;
   int loading_depth_ = 0;
   std::vector<Component*> components_;  // creation order; null once destroyed
+  // The components that override each per-frame call, in creation order: the frame walks only
+  // these (most components — colliders, renderers, markers — have no per-frame work).
+  std::vector<Component*> updaters_, fixed_updaters_, late_updaters_;
   std::vector<Component*> to_start_;
   std::vector<Ref<Object>> pending_destroys_;
   std::vector<std::unique_ptr<RoutineState>> routines_;

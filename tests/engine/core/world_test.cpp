@@ -154,3 +154,33 @@ TEST(EventTest, SnapshotAndLastEqualHandlerRemoval) {
   ev2.Raise();
   EXPECT_EQ(log, (std::vector<int>{0, 2, 0}));
 }
+
+namespace {
+struct LateOnly : Component {
+  int late = 0, fixed = 0;
+  void LateUpdate() override { ++late; }
+  void FixedUpdate() override { ++fixed; }
+};
+struct Derived : Probe {
+  using Probe::Probe;
+};
+}  // namespace
+
+TEST_F(WorldTest, EachPerFrameCallReachesTheClassesThatOverrideIt) {
+  LateOnly* l = nullptr;
+  Node* parent = nullptr;
+  Boot([&](Scene& s) {
+    parent = s.CreateRoot("parent");
+    l = parent->CreateChild("late")->AddComponent<LateOnly>();
+    s.CreateRoot("d")->AddComponent<Derived>("d");  // inherits its Update override
+  });
+  g_calls.clear();
+  for (int i = 0; i < 6; ++i) world.Step(1 / 60.f);  // 0.1 s: five physics steps
+  EXPECT_EQ(l->late, 6);
+  EXPECT_EQ(l->fixed, 5);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "d.Update"), 6);
+  parent->SetActive(false);  // a parent switched off stops its children's calls
+  world.Step(1 / 60.f);
+  EXPECT_EQ(l->late, 6);
+  EXPECT_FALSE(l->isActiveAndEnabled());
+}
