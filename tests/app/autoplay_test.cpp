@@ -117,3 +117,31 @@ TEST_F(AutoplayRun, HalfTheSwingsMissedForThreeHundredLevelsAndEveryLevelEnds) {
   EXPECT_GT(losses, 0);
   EXPECT_EQ(errors, 0) << "caught failures were logged";
 }
+
+TEST_F(AutoplayRun, InterstitialsComeAtALevelStartEverySixtySecondsOfGameTimeAndPauseTheGame) {
+  ASSERT_EQ(Run("--autoplay --levels 12 --seed 5 --prefs " + P("p.json") + " --trace " + P("t.jsonl")), 0);
+  auto trace = Read(P("t.jsonl"));
+  double last_shown = 0;
+  int shown = 0;
+  int64_t last_start_frame = -1;
+  double open_since = -1;
+  for (auto& e : trace) {
+    const std::string ev = e["ev"];
+    if (ev == "state" && (e["state"] == "Restart" || e["state"] == "Restore")) last_start_frame = e["frame"];
+    if (ev == "ad" && e["format"] == "interstitial" && e["action"] == "shown") {
+      ++shown;
+      // Offered at a level start; the plug-in reports it shown on the next frame.
+      EXPECT_LE(e["frame"].get<int64_t>() - last_start_frame, 2) << e;
+      EXPECT_GT(e["t"].get<double>(), last_shown + 60) << e;
+      last_shown = e["t"];
+      open_since = e["t"];
+    }
+    if (ev == "pause" && e["by"] == "hub") EXPECT_GE(open_since, 0) << "the hub pauses only while an ad is open";
+    if (ev == "ad" && e["format"] == "interstitial" && e["action"] == "closed") {
+      EXPECT_DOUBLE_EQ(e["t"].get<double>(), open_since) << "game time stands still while the ad is open";
+      open_since = -1;
+    }
+    if (ev == "resume" && e["by"] == "hub") EXPECT_LT(open_since, 0) << "resumed when the ad closed";
+  }
+  EXPECT_GE(shown, 2);
+}

@@ -61,17 +61,11 @@ struct HeadlessAds : ::testing::Test {
   static const json& Last(const std::vector<json>& trace) { return trace.back(); }
 };
 
-// The start scene carries the ads canvas once the content wires it in; until then the
-// whole-game checks cannot run.
-#define REQUIRE_ADS_WIRED(trace)                                                        \
-  if (Calls(trace, "IsUserConsent").empty())                                            \
-  GTEST_SKIP() << "the start scene does not carry the ads canvas yet (no consent call)"
 }  // namespace
 
 TEST_F(HeadlessAds, ConsentRecordedPortraitLoadsAndShowsTheBanner) {
   std::vector<json> trace;
   ASSERT_EQ(Run("--seconds 8", trace), 0);
-  REQUIRE_ADS_WIRED(trace);
   EXPECT_TRUE(Calls(trace, "ShowDialog").empty());
   EXPECT_EQ(Calls(trace, "InitAdSDK").size(), 1u);
   EXPECT_LT(FirstAt(trace, "InitAdSDK"), 0.1) << "on the first frames";
@@ -88,7 +82,6 @@ TEST_F(HeadlessAds, FirstLaunchSignsInBeforeAdsAndTheNextLaunchSkipsTheDialog) {
   std::vector<json> trace;
   const char* first = R"({"privacy": {"consent_recorded": false}})";
   ASSERT_EQ(Run("--seconds 3", trace, first), 0);
-  REQUIRE_ADS_WIRED(trace);
   EXPECT_EQ(Calls(trace, "ShowDialog").size(), 1u);
   double login = FirstAt(trace, "StartLogin");
   ASSERT_GE(login, 0);
@@ -103,7 +96,6 @@ TEST_F(HeadlessAds, FirstLaunchSignsInBeforeAdsAndTheNextLaunchSkipsTheDialog) {
 TEST_F(HeadlessAds, FailedLoginLeavesAdsOffAndRefusalQuits) {
   std::vector<json> trace;
   ASSERT_EQ(Run("--seconds 20", trace, R"({"privacy": {"consent_recorded": false}, "login": {"code": 1}})"), 0);
-  REQUIRE_ADS_WIRED(trace);
   EXPECT_EQ(Calls(trace, "StartLogin").size(), 1u);
   EXPECT_TRUE(Calls(trace, "InitAdSDK").empty());
   EXPECT_EQ(Last(trace)["reason"], "seconds");
@@ -119,7 +111,6 @@ TEST_F(HeadlessAds, FailedLoginLeavesAdsOffAndRefusalQuits) {
 TEST_F(HeadlessAds, OfflineAtConsentStartsLoadingAtTheSecondRetryTick) {
   std::vector<json> trace;
   ASSERT_EQ(Run("--seconds 125", trace, R"({"network": {"reachable_from": 90}})"), 0);
-  REQUIRE_ADS_WIRED(trace);
   double t = FirstAt(trace, "InitAdSDK");
   EXPECT_GE(t, 120.0);
   EXPECT_LT(t, 121.0);
@@ -129,7 +120,6 @@ TEST_F(HeadlessAds, TwoBackPressesWithinOneSecondOpenTheExitDialogAndConfirmingQ
   std::ofstream(P("taps.txt")) << "2.0 back\n2.8 back\n";
   std::vector<json> trace;
   ASSERT_EQ(Run("--seconds 10 --taps " + P("taps.txt"), trace), 0);
-  REQUIRE_ADS_WIRED(trace);
   EXPECT_EQ(Calls(trace, "AppExit").size(), 1u);
   EXPECT_EQ(Last(trace)["reason"], "request");
   EXPECT_LT(Last(trace)["t"].get<double>(), 3.0);
