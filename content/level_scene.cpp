@@ -219,7 +219,7 @@ void BuildCameras(engine::Scene& scene, int bendSide) {
   brain->m_DefaultBlend.m_Time = 1.5f;
 
   Node* groupNode = scene.CreateRoot("TargetGroup");
-  groupNode->SetLocalPosition({0, 2, 8});  // framed until the first rackets join the group
+  groupNode->SetLocalPosition({0, 2, 10});  // framed until the first rackets join the group
   auto* group = groupNode->AddComponent<engine::rig::TargetGroup>();
 
   Node* play = scene.CreateRoot("PlayCamera");
@@ -229,12 +229,12 @@ void BuildCameras(engine::Scene& scene, int bendSide) {
   vcam->m_Follow = groupNode;
   vcam->m_LookAt = groupNode;
   auto* body = play->AddComponent<engine::rig::Transposer>();
-  body->m_FollowOffset = {0, 8, -12};
+  body->m_FollowOffset = {0, 9, -18};
   body->m_XDamping = 1.2f;
   body->m_ZDamping = 0.8f;
   auto* composer = play->AddComponent<engine::rig::GroupComposer>();
   composer->m_TrackedObjectOffset = {0, 2, 3};
-  composer->m_ScreenY = 0.45f;
+  composer->m_ScreenY = 0.6f;
   composer->m_GroupFramingSize = 0.7f;
   composer->m_FrameDamping = 1.2f;
   composer->m_MinimumFOV = 35;
@@ -242,7 +242,7 @@ void BuildCameras(engine::Scene& scene, int bendSide) {
   // A steady height while the group bobs with the ball.
   auto* height = play->AddComponent<morvik::baselib::CameraPositionConstraint>();
   height->FreezeY = true;
-  height->Y = 10;
+  height->Y = 11.5f;
   auto* main = play->AddComponent<game::MainCamera>();
   main->VirtualCamera = vcam;
   main->TargetGroup = group;
@@ -282,8 +282,8 @@ void BuildLevelScene(engine::Scene& scene) {
   Node* bendNode = levelRoot->CreateChild("WorldBend");
   auto* controller = bendNode->AddComponent<engine::BendController>();
   controller->bendType = bendType;
-  controller->verticalSize = 0.0012f;
-  controller->verticalOffset = 12;
+  controller->verticalSize = 0.0007f;
+  controller->verticalOffset = 15;
   controller->horizontalSize = 0.0005f * static_cast<float>(bendSide);
   controller->horizontalOffset = 20;
   bendNode->AddComponent<game::WorldBendManager>()->BendController = controller;

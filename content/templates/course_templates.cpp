@@ -15,8 +15,8 @@
 namespace content::templates {
 
 namespace {
-// The pier's deck: from the course's end (15 behind the pier) to beyond the cubes.
-constexpr float kDeckFrom = -15.5f, kDeckTo = 11.0f;  // pier-local z
+// The pier's deck: from where the road ends, at the pier, to beyond the cubes.
+constexpr float kDeckFrom = -0.75f, kDeckTo = 11.0f;  // pier-local z
 constexpr float kPlankDepth = 1.5f, kDeckWidth = 7.0f;
 }  // namespace
 
