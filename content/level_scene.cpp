@@ -14,6 +14,7 @@
 #include "engine/camera_rig/stages.h"
 #include "engine/camera_rig/target_group.h"
 #include "engine/camera_rig/virtual_camera.h"
+#include "engine/core/world.h"
 #include "engine/curve/curve.h"
 #include "engine/curve/curve_math.h"
 #include "engine/physics/body.h"
@@ -81,8 +82,8 @@ void Fog() {
   rs.ambientLight = Rgb(120, 128, 140);
 }
 
-game::AssetTree* BuildAssetTree(Node& level, const std::shared_ptr<const Palette>& palette) {
-  auto* assets = level.CreateChild("AssetTree")->AddComponent<game::AssetTree>();
+game::AssetTree* BuildAssetTree(Node& node, const std::shared_ptr<const Palette>& palette) {
+  auto* assets = node.AddComponent<game::AssetTree>();
   assets->RacketTemplate = templates::Racket(palette);
   assets->PrizeTrajectoryTemplate = templates::PrizeTrajectory();
   assets->PrizeTemplates = {templates::Ring(palette), templates::Diamond(palette), templates::MorningStar(palette)};
@@ -276,9 +277,15 @@ void BuildLevelScene(engine::Scene& scene) {
   const Palette& p = *palette;
   Fog();
 
+  // The shared course state and the asset registry are made by the first level and, being root
+  // singletons, persist: later levels use them again instead of bringing copies that would be
+  // removed at once (and leave both types reporting themselves destroyed from then on). Their
+  // per-round state is reset by the racket line at every level's start.
+  auto& world = engine::World::Current();
+  if (!world.FindObjectOfType<game::Shared>(true)) scene.CreateRoot("Shared")->AddComponent<game::Shared>();
+  if (!world.FindObjectOfType<game::AssetTree>(true)) BuildAssetTree(*scene.CreateRoot("AssetTree"), palette);
+
   Node* levelRoot = scene.CreateRoot("Level");
-  levelRoot->AddComponent<game::Shared>();
-  BuildAssetTree(*levelRoot, palette);
   Node* bendNode = levelRoot->CreateChild("WorldBend");
   auto* controller = bendNode->AddComponent<engine::BendController>();
   controller->bendType = bendType;
