@@ -23,6 +23,7 @@
 #include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/mesh_shapes.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/text.h"
 #include "engine/render/world_bend.h"
@@ -103,10 +104,14 @@ game::AssetTree* BuildAssetTree(Node& node, const std::shared_ptr<const Palette>
 // Grass on both sides, and a tree every 10 units on alternating sides.
 void BuildScenery(Node& parent, const engine::CurveMath& course, const Palette& p,
                   game::WorldBendMaterialManager& bend) {
-  Node* ground = parent.CreateChild("Ground");
-  bend.WorldBendRenderers.emplace_back(
-      AddRenderer(*ground, StripMesh(course, 60, 40, 80, -0.03f, 0), p.ground));
+  // A flat field along z, cut every 4 units so that the bend curves it (a strip following the
+  // course would fold over itself inside the bends at this width).
   const float length = course.TotalLength() + kPierAhead + 20;
+  const float fieldDepth = length + 100;
+  Node* ground = parent.CreateChild("Ground");
+  ground->SetLocalPosition({0, -0.03f, fieldDepth * 0.5f - 40});
+  bend.WorldBendRenderers.emplace_back(AddRenderer(
+      *ground, engine::shapes::Plane(140, fieldDepth, 8, static_cast<int>(fieldDepth / 4)), p.ground));
   int i = 0;
   for (float d = 5; d < length; d += 10, ++i) {
     const float side = i % 2 == 0 ? 1.f : -1.f;
