@@ -30,6 +30,7 @@
 #include "essential/input/slide_behaviour.h"
 #include "essential/input/tap_behaviour.h"
 #include "essential/level_manager.h"
+#include "essential/screen/camera_compatibility.h"
 #include "game/cameras/camera_position_constraint.h"
 #include "game/cameras/group_framing_compatibility.h"
 #include "game/cameras/main_camera.h"
@@ -260,7 +261,8 @@ void BuildCameras(engine::Scene& scene, int bendSide) {
   win->SetLocalEulerAngles({8, 0, 0});
   auto* winVcam = win->AddComponent<engine::rig::VirtualCamera>();
   winVcam->m_Priority = 0;
-  winVcam->m_Lens.FieldOfView = 55;
+  winVcam->m_Lens.FieldOfView = 60;
+  win->AddComponent<morvik::essential::VirtualCameraCompatibility>();  // wider on tall phones
   auto* animator = win->AddComponent<engine::rig::CameraAnimator>();
   engine::rig::CameraAnimationState working;
   working.name = game::WinCamera::cStateName;
