@@ -8,7 +8,8 @@ namespace content {
 inline constexpr const char* kMainScene = "Main";
 inline constexpr const char* kLevelScene = "Level";
 
-// Sets the scene list and registers the start-up hooks on `world` (call before Boot).
+// Sets the scene list, names the physics layers and their collision matrix, and registers the
+// start-up hooks (analytics, haptics, advertising, sign-in) on `world` (call before Boot).
 void Install(engine::World& world);
 
 void BuildMainScene(engine::Scene& scene);
