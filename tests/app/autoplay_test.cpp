@@ -136,12 +136,16 @@ TEST_F(AutoplayRun, InterstitialsComeAtALevelStartEverySixtySecondsOfGameTimeAnd
       last_shown = e["t"];
       open_since = e["t"];
     }
-    if (ev == "pause" && e["by"] == "hub") EXPECT_GE(open_since, 0) << "the hub pauses only while an ad is open";
+    if (ev == "pause" && e["by"] == "hub") {
+      EXPECT_GE(open_since, 0) << "the hub pauses only while an ad is open";
+    }
     if (ev == "ad" && e["format"] == "interstitial" && e["action"] == "closed") {
       EXPECT_DOUBLE_EQ(e["t"].get<double>(), open_since) << "game time stands still while the ad is open";
       open_since = -1;
     }
-    if (ev == "resume" && e["by"] == "hub") EXPECT_LT(open_since, 0) << "resumed when the ad closed";
+    if (ev == "resume" && e["by"] == "hub") {
+      EXPECT_LT(open_since, 0) << "resumed when the ad closed";
+    }
   }
   EXPECT_GE(shown, 2);
 }
