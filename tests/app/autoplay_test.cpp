@@ -1,51 +1,20 @@
 // Whole games played by the autoplay bot through the headless player, read from the trace.
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <nlohmann/json.hpp>
-#include <sstream>
-#include <string>
-#include <vector>
 
+#include "app_run.h"
+
+using app_test::json;
 namespace fs = std::filesystem;
-using nlohmann::json;
 
 namespace {
-struct AutoplayRun : ::testing::Test {
-  fs::path dir;
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("rr_auto_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  std::string P(const std::string& n) const { return (dir / n).string(); }
-  int Run(const std::string& args) {
-    std::string cmd = std::string(RR_BINARY) + " --headless " + args + " >/dev/null 2>" + P("stderr.txt");
-    return WEXITSTATUS(std::system(cmd.c_str()));
-  }
-  static std::vector<json> Read(const std::string& path) {
-    std::vector<json> out;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) out.push_back(json::parse(line));
-    return out;
-  }
-  static std::string Text(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream b;
-    b << in.rdbuf();
-    return b.str();
-  }
+struct AutoplayRun : app_test::AppRun {
+  int Headless(const std::string& args) { return AppRun::Run("--headless " + args).code; }
 };
 }  // namespace
 
 TEST_F(AutoplayRun, TenLevelsAreWonInOrderWithProgressAnalyticsAndPercentages) {
-  ASSERT_EQ(Run("--autoplay --levels 10 --seed 7 --prefs " + P("p.json") + " --trace " + P("t.jsonl")), 0);
+  ASSERT_EQ(Headless("--autoplay --levels 10 --seed 7 --prefs " + P("p.json") + " --trace " + P("t.jsonl")), 0);
   auto trace = Read(P("t.jsonl"));
   std::vector<std::string> states;
   std::vector<int> progress, levels, starts, completes;
@@ -92,7 +61,7 @@ TEST_F(AutoplayRun, TenLevelsAreWonInOrderWithProgressAnalyticsAndPercentages) {
 TEST_F(AutoplayRun, SameSeedSameTrace) {
   for (const char* t : {"a.jsonl", "b.jsonl"}) {
     fs::remove(P("p.json"));
-    ASSERT_EQ(Run("--autoplay --autoplay-miss 0.3 --levels 4 --seed 11 --prefs " + P("p.json") + " --trace " + P(t)),
+    ASSERT_EQ(Headless("--autoplay --autoplay-miss 0.3 --levels 4 --seed 11 --prefs " + P("p.json") + " --trace " + P(t)),
               0);
   }
   EXPECT_FALSE(Text(P("a.jsonl")).empty());
@@ -100,7 +69,7 @@ TEST_F(AutoplayRun, SameSeedSameTrace) {
 }
 
 TEST_F(AutoplayRun, HalfTheSwingsMissedForThreeHundredLevelsAndEveryLevelEnds) {
-  ASSERT_EQ(Run("--autoplay --autoplay-miss 0.5 --levels 300 --seed 3 --prefs " + P("p.json") + " --trace " +
+  ASSERT_EQ(Headless("--autoplay --autoplay-miss 0.5 --levels 300 --seed 3 --prefs " + P("p.json") + " --trace " +
                 P("t.jsonl")),
             0);
   int wins = 0, losses = 0, errors = 0;
@@ -119,7 +88,7 @@ TEST_F(AutoplayRun, HalfTheSwingsMissedForThreeHundredLevelsAndEveryLevelEnds) {
 }
 
 TEST_F(AutoplayRun, InterstitialsComeAtALevelStartEverySixtySecondsOfGameTimeAndPauseTheGame) {
-  ASSERT_EQ(Run("--autoplay --levels 12 --seed 5 --prefs " + P("p.json") + " --trace " + P("t.jsonl")), 0);
+  ASSERT_EQ(Headless("--autoplay --levels 12 --seed 5 --prefs " + P("p.json") + " --trace " + P("t.jsonl")), 0);
   auto trace = Read(P("t.jsonl"));
   double last_shown = 0;
   int shown = 0;

@@ -1,63 +1,17 @@
 // Whole-application runs of the headless player: the start-up sequence in the trace, first and
 // second launch, determinism, a corrupt prefs file, and command-line errors.
-#include <gtest/gtest.h>
+#include "app_run.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
-#include <nlohmann/json.hpp>
-#include <sstream>
-#include <string>
-#include <vector>
-
+using app_test::json;
 namespace fs = std::filesystem;
-using nlohmann::json;
 
 namespace {
-struct RunResult {
-  int code;
-  std::string err;
-};
-
-struct HeadlessRun : ::testing::Test {
-  fs::path dir;
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("rr_app_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  RunResult Run(const std::string& args) {
-    std::string err = (dir / "stderr.txt").string();
-    std::string cmd = std::string(RR_BINARY) + " " + args + " 2>" + err + " >/dev/null";
-    int status = std::system(cmd.c_str());
-    std::ifstream in(err);
-    std::stringstream buf;
-    buf << in.rdbuf();
-    return {WEXITSTATUS(status), buf.str()};
-  }
-  std::string P(const std::string& name) const { return (dir / name).string(); }
-  static std::vector<json> Trace(const std::string& path) {
-    std::vector<json> out;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) out.push_back(json::parse(line));
-    return out;
-  }
-  static std::string Text(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream buf;
-    buf << in.rdbuf();
-    return buf.str();
-  }
-};
+using HeadlessRun = app_test::AppRun;
 }  // namespace
 
 TEST_F(HeadlessRun, FirstLaunchAnnouncesStartupThenRestartAndStoresProgress) {
   ASSERT_EQ(Run("--headless --seconds 1 --prefs " + P("p.json") + " --trace " + P("t1.jsonl")).code, 0);
-  auto trace = Trace(P("t1.jsonl"));
+  auto trace = Read(P("t1.jsonl"));
   std::vector<std::string> states;
   double initialized_at = -1, restart_at = -1;
   int level = -100;
@@ -82,7 +36,7 @@ TEST_F(HeadlessRun, FirstLaunchAnnouncesStartupThenRestartAndStoresProgress) {
 
   // Second launch with the same prefs: no first-launch value is written.
   ASSERT_EQ(Run("--headless --seconds 1 --prefs " + P("p.json") + " --trace " + P("t2.jsonl")).code, 0);
-  for (auto& e : Trace(P("t2.jsonl")))
+  for (auto& e : Read(P("t2.jsonl")))
     EXPECT_FALSE(e["ev"] == "prefs" && e["key"] == "SucceedLevelIndexKey") << e;
 }
 
@@ -105,7 +59,7 @@ TEST_F(HeadlessRun, CorruptPrefsAreKeptAsideAndTheRunStartsFromDefaults) {
   EXPECT_TRUE(fs::exists(P("p.json.corrupt")));
   EXPECT_NE(Text(P("p.json.corrupt")).find("lots"), std::string::npos) << "the old file is kept as it was";
   bool warned = false, level_one = false;
-  for (auto& e : Trace(P("t.jsonl"))) {
+  for (auto& e : Read(P("t.jsonl"))) {
     if (e["ev"] == "log" && e["level"] == "warning" &&
         e["message"].get<std::string>().find("unreadable") != std::string::npos)
       warned = true;

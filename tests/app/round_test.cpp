@@ -1,54 +1,26 @@
 // Whole rounds of the real game through the headless player: a lost round on level 2 and its
 // restart, and the first level's tap guide that holds the game until the next press.
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <string>
-#include <vector>
 
-namespace fs = std::filesystem;
-using nlohmann::json;
+#include "app_run.h"
+
+using app_test::json;
 
 namespace {
-struct Round : ::testing::Test {
-  fs::path dir;
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("rr_round_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  std::string P(const std::string& name) const { return (dir / name).string(); }
-
+struct Round : app_test::AppRun {
   // Plays `taps` (the script's lines) for `seconds` with `levelsDone` levels already completed.
   std::vector<json> Play(const std::string& taps, double seconds, int levelsDone) {
     if (levelsDone > 0) std::ofstream(P("prefs.json")) << json{{"SucceedLevelIndexKey", levelsDone}}.dump();
     std::ofstream(P("taps.txt")) << taps;
-    const std::string cmd = std::string(RR_BINARY) + " --headless --seed 3 --seconds " + std::to_string(seconds) +
-                            " --taps " + P("taps.txt") + " --prefs " + P("prefs.json") + " --trace " +
-                            P("trace.jsonl") + " 2>" + P("err.txt") + " >/dev/null";
-    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    std::vector<json> out;
-    std::ifstream in(P("trace.jsonl"));
-    for (std::string line; std::getline(in, line);) out.push_back(json::parse(line));
-    return out;
+    auto r = Run("--headless --seed 3 --seconds " + std::to_string(seconds) + " --taps " + P("taps.txt") +
+                 " --prefs " + P("prefs.json") + " --trace " + P("trace.jsonl"));
+    EXPECT_EQ(r.code, 0) << r.err;
+    return Read(P("trace.jsonl"));
   }
   static std::vector<std::string> States(const std::vector<json>& trace) {
     std::vector<std::string> out;
     for (auto& e : trace)
       if (e["ev"] == "state") out.push_back(e["state"]);
-    return out;
-  }
-  static std::vector<json> Of(const std::vector<json>& trace, const std::string& ev) {
-    std::vector<json> out;
-    for (auto& e : trace)
-      if (e["ev"] == ev) out.push_back(e);
     return out;
   }
 };

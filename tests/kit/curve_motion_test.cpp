@@ -2,6 +2,8 @@
 // and speed moves that fade in, follow the slope and fade out.
 #include <gtest/gtest.h>
 
+#include "kit_fixture.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -21,17 +23,7 @@ using engine::tween::Ease;
 using namespace morvik::kit;
 
 namespace {
-struct CurveMotionTest : ::testing::Test {
-  engine::World world;
-
-  void SetUp() override {
-    engine::Log::Clear();
-    world.SetSceneList({{"Main", [](engine::Scene&) {}}});
-    world.Boot(0);
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world.Step(1.0f / 60.0f);
-  }
+struct CurveMotionTest : kit_test::KitWorld {
   // A curve of straight segments through `points` (node space).
   engine::Node* MakeCurve(std::vector<Vector3> points, engine::Node* parent = nullptr) {
     engine::Node* n = parent ? parent->CreateChild("Curve") : world.CreateNode("Curve");

@@ -2,6 +2,8 @@
 // and mirror points.
 #include <gtest/gtest.h>
 
+#include "kit_fixture.h"
+
 #include <cmath>
 #include <limits>
 #include <string>
@@ -22,17 +24,7 @@ using engine::Vector3;
 using namespace morvik::kit;
 
 namespace {
-struct TrajectoryTest : ::testing::Test {
-  engine::World world;
-
-  void SetUp() override {
-    engine::Log::Clear();
-    world.SetSceneList({{"Main", [](engine::Scene&) {}}});
-    world.Boot(0);
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world.Step(1.0f / 60.0f);
-  }
+struct TrajectoryTest : kit_test::KitWorld {
   TrajectoryBehaviour* MakeTrajectory(Vector3 at = {0, 0, 0}) {
     engine::Node* n = world.CreateNode("Trajectory");
     n->SetPosition(at);

@@ -2,6 +2,8 @@
 // paused when disabled, killed with the component; and each member's own animation.
 #include <gtest/gtest.h>
 
+#include "kit_fixture.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -26,17 +28,7 @@ using engine::Vector3;
 using namespace morvik::kit;
 
 namespace {
-struct TweenComponentsTest : ::testing::Test {
-  engine::World world;
-
-  void SetUp() override {
-    engine::Log::Clear();
-    world.SetSceneList({{"Main", [](engine::Scene&) {}}});
-    world.Boot(0);
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world.Step(1.0f / 60.0f);
-  }
+struct TweenComponentsTest : kit_test::KitWorld {
   static std::vector<std::string> Errors() {
     std::vector<std::string> out;
     for (auto& c : engine::sdk::AnalyticsSdk::Calls())
