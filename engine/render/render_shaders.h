@@ -94,14 +94,14 @@ void main() {
     if (!gl_FrontFacing) n = -n;
     vec3 v = normalize(uCamPos - vWorld);
     vec3 light = uAmbient;
-    vec3 spec = vec3(0.0);
+    vec3 specular = vec3(0.0);
     for (int i = 0; i < uLightCount; ++i) {
       vec3 l = -uLightDir[i];
       light += uLightColor[i] * max(dot(n, l), 0.0);
       vec3 h = normalize(l + v);
-      spec += uLightColor[i] * pow(max(dot(n, h), 0.0), 40.0) * 0.18;
+      specular += uLightColor[i] * pow(max(dot(n, h), 0.0), 40.0) * 0.18;
     }
-    c.rgb = c.rgb * light + spec;
+    c.rgb = c.rgb * light + specular;
   }
   if (uFogMode >= 0) {
     float f = 1.0;
