@@ -14,10 +14,13 @@
 #include "engine/core/time.h"
 #include "engine/core/trace.h"
 #include "engine/input/input_system.h"
+#include "engine/render/overlay.h"
 #include "engine/render/renderer.h"
 #include "engine/render/ui_button.h"
 #include "engine/render/ui_layout.h"
 #include "engine/render/viewport.h"
+#include "engine/sdk/plugin_thread.h"
+#include "engine/sdk/stand_ins.h"
 
 namespace engine::player {
 
@@ -37,6 +40,14 @@ struct WindowedPlayer::Impl {
   std::optional<SDL_FingerID> finger;  // the primary touch
   Ref<Button> pressedButton;
   std::optional<PointerEvent> pendingMove;
+  Vector2 scriptPointer{0, 0};  // where scripted presses land when a line gives no position
+
+  // The plug-ins' overlays: what they show, its layout, and a press that began on them (it and
+  // its release never reach the game).
+  overlay::State shown;
+  overlay::Layout layout;
+  overlay::Control held = overlay::Control::None;
+  bool overlayPress = false;
 
   // Window state.
   bool focusLost = false, minimised = false, paused = false, quit = false;
@@ -62,24 +73,123 @@ struct WindowedPlayer::Impl {
   }
 
   void FlushMove() {
-    if (pendingMove) InputSystem::QueuePointer(*pendingMove);
+    if (pendingMove && !overlayPress) InputSystem::QueuePointer(*pendingMove);
     pendingMove.reset();
+  }
+
+  // Reads what the plug-ins show and lays it out again when that (or the held control) changed.
+  void RefreshOverlay(bool force = false) {
+    overlay::State now;
+    if (sdk::StandIns::Installed()) {
+      if (auto* privacy = sdk::StandIns::Privacy()) now.consent_dialog = privacy->DialogOpen();
+      if (auto* gc = sdk::StandIns::GameCenter()) now.exit_dialog = gc->ExitDialogOpen();
+      if (auto* mimo = sdk::StandIns::MiMo()) {
+        if (auto kind = mimo->OpenFullScreenAd()) now.full_screen_ad = sdk::AdKindName(*kind);
+        const auto& banner = mimo->unit(sdk::AdKind::Banner);
+        now.banner = banner.visible;
+        now.banner_top = banner.top;
+      }
+    }
+    if (!force && now == shown) return;
+    shown = now;
+    layout = overlay::LayOut(shown, Screen::width(), Screen::height(), held);
+    // A control that went away with its overlay cannot be released on any more.
+    if (held != overlay::Control::None &&
+        std::none_of(layout.controls.begin(), layout.controls.end(), [&](const auto& c) { return c.control == held; }))
+      held = overlay::Control::None;
+  }
+
+  // The player's answer to an overlay; it reaches the plug-in at the start of the next frame,
+  // like every plug-in answer.
+  static void Answer(overlay::Control control) {
+    Trace::Emit("click", {{"overlay", overlay::ControlName(control)}});
+    sdk::PluginThread::Post(0, [control] {
+      if (!sdk::StandIns::Installed()) return;
+      switch (control) {
+        case overlay::Control::Accept:
+        case overlay::Control::Refuse:
+          if (auto* p = sdk::StandIns::Privacy()) p->AnswerDialog(control == overlay::Control::Accept);
+          break;
+        case overlay::Control::CloseAd:
+          if (auto* m = sdk::StandIns::MiMo()) m->CloseFullScreenAd();
+          break;
+        case overlay::Control::ExitConfirm:
+        case overlay::Control::ExitCancel:
+          if (auto* g = sdk::StandIns::GameCenter()) g->AnswerExitDialog(control == overlay::Control::ExitConfirm);
+          break;
+        case overlay::Control::None: break;
+      }
+    });
   }
 
   void Press(Vector2 p, PointerDevice device) {
     FlushMove();
+    RefreshOverlay();
+    if (overlay::Covers(layout, p)) {
+      overlayPress = true;
+      held = overlay::ControlAt(layout, p);
+      RefreshOverlay(true);
+      return;
+    }
     InputSystem::QueuePointer({PointerEvent::Down, p, device});
     pressedButton = ui::ButtonAt(p);
   }
 
   void Release(Vector2 p, PointerDevice device) {
     FlushMove();
+    if (overlayPress) {
+      overlayPress = false;
+      RefreshOverlay();
+      overlay::Control c = held;
+      held = overlay::Control::None;
+      if (c != overlay::Control::None && overlay::ControlAt(layout, p) == c) Answer(c);
+      RefreshOverlay(true);
+      return;
+    }
     InputSystem::QueuePointer({PointerEvent::Up, p, device});
     Button* b = pressedButton.Get();
     pressedButton.Reset();
     if (b && ui::ButtonAt(p) == b) {
       Trace::Emit("click", {{"button", b->node().name()}});
       b->Click();
+    }
+  }
+
+  // The back key: while an overlay covers the screen it belongs to the overlay (it dismisses the
+  // exit dialog), otherwise to the game. Releases always reach the game, so no key stays down.
+  void Back(bool down) {
+    FlushMove();
+    if (down) {
+      RefreshOverlay();
+      if (layout.modal) {
+        if (shown.exit_dialog) Answer(overlay::Control::ExitCancel);
+        return;
+      }
+    }
+    InputSystem::QueueKey(input::Key::Back, down);
+  }
+
+  // A --taps line, as in headless runs, but through the same overlays as a finger.
+  void Apply(const ScriptAction& a, const PlayerConfig& config) {
+    if (a.position) scriptPointer = *a.position;
+    switch (a.kind) {
+      case ScriptAction::Kind::Down: Press(scriptPointer, PointerDevice::Touchscreen); break;
+      case ScriptAction::Kind::Up: Release(scriptPointer, PointerDevice::Touchscreen); break;
+      case ScriptAction::Kind::Move:
+        if (!overlayPress) InputSystem::QueuePointer({PointerEvent::Move, scriptPointer, PointerDevice::Touchscreen});
+        break;
+      case ScriptAction::Kind::Back:
+        Back(true);
+        Back(false);
+        break;
+      case ScriptAction::Kind::Restart:
+        if (auto* b = Button::FindShown(config.restart_button)) {
+          Trace::Emit("click", {{"button", config.restart_button}});
+          b->Click();
+        } else {
+          Log::Info("Script line " + std::to_string(a.line) + ": the restart button is not shown.");
+        }
+        break;
     }
   }
 
@@ -153,10 +263,8 @@ struct WindowedPlayer::Impl {
       case SDL_KEYDOWN:
       case SDL_KEYUP:
         if (e.key.repeat) break;
-        if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
-          FlushMove();
-          InputSystem::QueueKey(input::Key::Back, e.type == SDL_KEYDOWN);
-        }
+        if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+          Back(e.type == SDL_KEYDOWN);
         break;
       default:
         break;
@@ -171,8 +279,11 @@ struct WindowedPlayer::Impl {
   void Draw() {
     int dw, dh;
     DrawableSize(dw, dh);
-    Button* held = pressedButton.Get();
-    renderer->SetPressedButton(held && ui::ButtonAt(InputSystem::PointerPosition()) == held ? held : nullptr);
+    Button* heldButton = pressedButton.Get();
+    renderer->SetPressedButton(
+        heldButton && ui::ButtonAt(InputSystem::PointerPosition()) == heldButton ? heldButton : nullptr);
+    RefreshOverlay();
+    renderer->SetOverlay(layout.empty() ? nullptr : &layout);
     renderer->Render(dw, dh);
   }
 };
@@ -237,6 +348,11 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
     Log::Error("The windowed player runs only after Open() succeeded.");
     return 2;
   }
+  // In a window the player answers the plug-ins' dialogs and closes their ads.
+  const bool wasInteractive = sdk::StandIns::Interactive();
+  sdk::StandIns::SetInteractive(true);
+  m.scriptPointer = Vector2(config.screen_width / 2.0f, config.screen_height / 2.0f);
+  std::size_t nextAction = 0;
   world.Boot(0);
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   const Uint64 start = SDL_GetPerformanceCounter();
@@ -278,6 +394,10 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
     last = now;
 
     m.FlushMove();
+    // Scripted actions are due by the unscaled time at the end of this frame.
+    const double frameEnd = Time::unscaledTime() + dt;
+    while (nextAction < config.script.size() && config.script[nextAction].time <= frameEnd + 1e-9)
+      m.Apply(config.script[nextAction++], config);
     if (config.each_frame) config.each_frame();
     world.Step(dt);
     ++frames;
@@ -315,6 +435,8 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
                 static_cast<long long>(frames), run, run > 0 ? frames / run : 0.0);
   Log::Info(summary);
   FinishRun(world, reason);
+  m.renderer->SetOverlay(nullptr);
+  sdk::StandIns::SetInteractive(wasInteractive);
   return 0;
 }
 

@@ -18,6 +18,7 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/overlay.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_shaders.h"
@@ -620,6 +621,29 @@ struct Renderer::Impl {
     }
   }
 
+  // The plug-ins' overlays, after the game's interface.
+  void BuildOverlay(const overlay::Layout& layout) {
+    for (const overlay::Box& b : layout.boxes) {
+      auto shape = b.circle ? Image::Shape::Circle : b.radius > 0 ? Image::Shape::RoundedRect : Image::Shape::Rect;
+      Shape(b.rect, b.color, static_cast<int>(shape), b.radius, -1, 1);
+    }
+    if (!font) return;
+    for (const overlay::Label& l : layout.labels) {
+      if (l.text.empty() || l.pixels < 1 || l.color.a <= 0) continue;
+      Font::Layout lay = font->LayOut(l.text, l.pixels, Font::Align::Center, l.color);
+      if (lay.quads.empty()) continue;
+      float left = l.rect.x + (l.rect.width - lay.width) * 0.5f;
+      float top = l.rect.y + (l.rect.height + lay.height) * 0.5f;
+      UiDraw d;
+      d.first = static_cast<GLint>(uiVerts.size() / kInterfaceFloats);
+      d.mode = 1;
+      for (const auto& q : lay.quads)
+        Quad({left + q.p0.x, top + q.p0.y, q.p1.x - q.p0.x, q.p1.y - q.p0.y}, q.color, q.uv0, q.uv1);
+      d.count = static_cast<GLsizei>(uiVerts.size() / kInterfaceFloats) - d.first;
+      uiDraws.push_back(d);
+    }
+  }
+
   void DrawInterface(Stats& stats) {
     if (uiDraws.empty()) return;
     glViewport(static_cast<GLint>(viewport.x), static_cast<GLint>(viewport.y), static_cast<GLsizei>(viewport.width),
@@ -755,6 +779,7 @@ void Renderer::Render(int dw, int dh) {
       for (Camera* cam : cameras) m.DrawCamera(*cam, opaque, blended, k, stats_);
     }
     m.BuildInterface(pressed_, stats_);
+    if (overlay_) m.BuildOverlay(*overlay_);
     m.DrawInterface(stats_);
   }
   if (m.frame % 120 == 0) m.SweepMeshes();

@@ -16,6 +16,9 @@
 namespace engine {
 
 class Button;
+namespace overlay {
+struct Layout;
+}
 
 class Renderer {
  public:
@@ -31,6 +34,9 @@ class Renderer {
   Rect viewport() const;
   // A button drawn pressed (the player sets the one under a held pointer; null for none).
   void SetPressedButton(const Button* button) { pressed_ = button; }
+  // Drawn over everything else (the plug-ins' dialogs and ads); null for none. The caller keeps
+  // it alive while it is set.
+  void SetOverlay(const overlay::Layout* layout) { overlay_ = layout; }
 
   // Reads the logical screen's part of the frame just drawn (call before swapping): RGBA rows,
   // top row first.
@@ -49,6 +55,7 @@ class Renderer {
   struct Impl;
   std::unique_ptr<Impl> impl_;
   const Button* pressed_ = nullptr;
+  const overlay::Layout* overlay_ = nullptr;
   Stats stats_;
 };
 
