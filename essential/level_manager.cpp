@@ -10,8 +10,8 @@
 namespace morvik::essential {
 namespace {
 struct ManagerRegistry {
-  engine::Ref<LevelManager> first;
-  LevelManager* raw = nullptr;  // "never cleared": kept even after destruction for the getter
+  engine::Ref<LevelManager> first;  // never replaced; reads empty once that manager is gone
+  bool any_created = false;
 };
 ManagerRegistry& Registry() { return engine::ProcessSingleton<ManagerRegistry>(); }
 }  // namespace
@@ -20,9 +20,9 @@ LevelManager* LevelManager::Singleton() { return Registry().first.Get(); }
 
 void LevelManager::Awake() {
   auto& reg = Registry();
-  if (!reg.raw) {
+  if (!reg.any_created) {
     reg.first = this;
-    reg.raw = this;
+    reg.any_created = true;
   } else {
     engine::Log::Error(TypeName() + " is a Singleton Component.");
   }
