@@ -44,7 +44,6 @@ class World {
   void LoadScene(int index);
   void LoadScene(const std::string& name);
   Scene* activeScene() const { return active_scene_; }
-  Scene* firstLoadedScene() const { return first_scene_name_.empty() ? nullptr : active_scene_; }
   const std::string& firstLoadedSceneName() const { return first_scene_name_; }
   std::vector<Scene*> loadedScenes() const;
   Scene& persistentScene() { return *persistent_; }
