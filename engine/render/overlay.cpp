@@ -35,7 +35,7 @@ struct Builder {
   }
 
   void Text(std::string text, Rect r, float refPixels, Color c) {
-    out.labels.push_back({std::move(text), r, refPixels * s, c});
+    out.labels.push_back({std::move(text), r, refPixels * s, c, out.boxes.size()});
   }
 
   void Button(Rect r, Control control, const std::string& text, bool primary) {

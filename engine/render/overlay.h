@@ -38,6 +38,7 @@ struct Label {
   Rect rect;         // the text block is centred in this rectangle
   float pixels = 40; // glyph size in screen pixels
   Color color{1, 1, 1, 1};
+  std::size_t after = 0;  // drawn after this many of the layout's boxes (and before the rest)
 };
 
 struct ControlArea {
@@ -47,7 +48,7 @@ struct ControlArea {
 
 struct Layout {
   std::vector<Box> boxes;        // in drawing order
-  std::vector<Label> labels;     // drawn after the boxes, in order
+  std::vector<Label> labels;     // in drawing order, each placed among the boxes by `after`
   std::vector<ControlArea> controls;  // only those not covered by a later full-screen layer
   bool modal = false;            // some layer covers the whole screen
   std::optional<Rect> strip;     // the banner, when no full-screen layer covers it

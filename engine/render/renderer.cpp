@@ -623,13 +623,17 @@ struct Renderer::Impl {
 
   // The plug-ins' overlays, after the game's interface.
   void BuildOverlay(const overlay::Layout& layout) {
-    for (const overlay::Box& b : layout.boxes) {
-      auto shape = b.circle ? Image::Shape::Circle : b.radius > 0 ? Image::Shape::RoundedRect : Image::Shape::Rect;
-      Shape(b.rect, b.color, static_cast<int>(shape), b.radius, -1, 1);
-    }
-    if (!font) return;
+    std::size_t nextBox = 0;
+    auto boxesUpTo = [&](std::size_t end) {
+      for (; nextBox < std::min(end, layout.boxes.size()); ++nextBox) {
+        const overlay::Box& b = layout.boxes[nextBox];
+        auto shape = b.circle ? Image::Shape::Circle : b.radius > 0 ? Image::Shape::RoundedRect : Image::Shape::Rect;
+        Shape(b.rect, b.color, static_cast<int>(shape), b.radius, -1, 1);
+      }
+    };
     for (const overlay::Label& l : layout.labels) {
-      if (l.text.empty() || l.pixels < 1 || l.color.a <= 0) continue;
+      boxesUpTo(l.after);
+      if (!font || l.text.empty() || l.pixels < 1 || l.color.a <= 0) continue;
       Font::Layout lay = font->LayOut(l.text, l.pixels, Font::Align::Center, l.color);
       if (lay.quads.empty()) continue;
       float left = l.rect.x + (l.rect.width - lay.width) * 0.5f;
@@ -642,6 +646,7 @@ struct Renderer::Impl {
       d.count = static_cast<GLsizei>(uiVerts.size() / kInterfaceFloats) - d.first;
       uiDraws.push_back(d);
     }
+    boxesUpTo(layout.boxes.size());
   }
 
   void DrawInterface(Stats& stats) {

@@ -102,3 +102,23 @@ TEST(Overlay, ControlsStayOnScreenAndApartOnAnyShape) {
     }
   }
 }
+
+TEST(Overlay, TextOfALowerLayerIsDrawnUnderTheLayersAboveIt) {
+  overlay::State s;
+  s.banner = true;
+  s.full_screen_ad = "interstitial";
+  auto l = overlay::LayOut(s, 1080, 1920);
+  std::size_t backdrop = l.boxes.size();
+  for (std::size_t i = 0; i < l.boxes.size(); ++i)
+    if (l.boxes[i].rect.width >= 1080 && l.boxes[i].rect.height >= 1920) backdrop = std::min(backdrop, i);
+  ASSERT_LT(backdrop, l.boxes.size());
+  bool sawBanner = false;
+  for (const auto& label : l.labels)
+    if (label.text.find("Banner") != std::string::npos) {
+      sawBanner = true;
+      EXPECT_LE(label.after, backdrop);
+    }
+  EXPECT_TRUE(sawBanner);
+  ASSERT_FALSE(l.labels.empty());
+  EXPECT_GT(l.labels.back().after, backdrop);
+}
