@@ -183,7 +183,10 @@ struct WindowedPlayer::Impl {
         Back(false);
         break;
       case ScriptAction::Kind::Restart:
-        if (auto* b = Button::FindShown(config.restart_button)) {
+        RefreshOverlay();
+        if (layout.modal) {
+          Log::Info("Script line " + std::to_string(a.line) + ": the restart button is covered by a plug-in's screen.");
+        } else if (auto* b = Button::FindShown(config.restart_button)) {
           Trace::Emit("click", {{"button", config.restart_button}});
           b->Click();
         } else {
