@@ -6,6 +6,8 @@
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
 #include "engine/render/ui_button.h"
+#include "engine/sdk/plugin_thread.h"
+#include "engine/sdk/stand_ins.h"
 #include "essential/game_state.h"
 #include "essential/panels/tap_operation_guide_panel_behaviour.h"
 #include "game/rally/racket.h"
@@ -21,6 +23,7 @@ using morvik::game::Tennis;
 
 namespace {
 constexpr double kReaction = 0.35;      // seconds a player takes to react to a new screen
+constexpr double kAdWatch = 2.0;       // seconds an ad stays up before the bot closes it
 constexpr float kSwingLead = 0.2f;      // the racket meets the ball this long after the tap
 constexpr float kAimFraction = 0.9f;    // swing when the ball will be inside this share of the radius
 }  // namespace
@@ -111,6 +114,22 @@ void Autoplay::Tick() {
   }
   end_screen_since_ = -1;
   if (now < cooldown_until_) return;
+
+  // In a window the player closes a shown full-screen ad with its close control; the answer
+  // reaches the game like the window's own, at the start of the next frame.
+  if (auto* mimo = engine::sdk::StandIns::MiMo();
+      mimo && engine::sdk::StandIns::Interactive() && mimo->OpenFullScreenAd()) {
+    if (ad_open_since_ < 0) ad_open_since_ = now;
+    if (now - ad_open_since_ >= kAdWatch) {
+      engine::sdk::PluginThread::Post(0, [] {
+        if (auto* m = engine::sdk::StandIns::MiMo()) m->CloseFullScreenAd();
+      });
+      ad_open_since_ = -1;
+      cooldown_until_ = now + kReaction;
+    }
+    return;
+  }
+  ad_open_since_ = -1;
 
   // The tap guide asks for a press.
   auto* guide = guide_.Get();

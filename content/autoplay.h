@@ -39,6 +39,7 @@ class Autoplay {
   bool down_ = false;            // a press is held and must be released next frame
   double cooldown_until_ = 0;    // unscaled time before which the bot does not act again
   double end_screen_since_ = -1;
+  double ad_open_since_ = -1;  // unscaled time a full-screen ad was first seen open (windowed)
   engine::Ref<morvik::game::Racket> decided_for_;  // the racket whose swing was decided
   bool skip_ = false;                              // the decision: let this racket's swing go by
   engine::Vector3 last_ball_{0, 0, 0};
