@@ -9,23 +9,30 @@
 #include "kit/effects/particle_system_destruct.h"
 
 namespace content::templates {
+namespace {
+// A one-shot upward burst under `root`: the particles leave around the child's forward axis.
+engine::ParticleSystem* Burst(engine::Node& root, float duration, float lifetime, float speed, float size,
+                              engine::Color color, float gravity, int maxParticles) {
+  engine::Node* burst = root.CreateChild("Burst");
+  burst->SetLocalEulerAngles({-90, 0, 0});
+  auto* ps = burst->AddComponent<engine::ParticleSystem>();
+  ps->main.duration = duration;
+  ps->main.looping = false;
+  ps->main.startLifetime = lifetime;
+  ps->main.startSpeed = speed;
+  ps->main.startSize = size;
+  ps->main.startColor = color;
+  ps->main.gravityModifier = gravity;
+  ps->main.maxParticles = maxParticles;
+  ps->emission.rateOverTime = 0;
+  return ps;
+}
+}  // namespace
 
 engine::Template SurfaceExplosionGrass() {
   return {"SurfaceExplosionGrass", [](engine::Node& root) {
             root.AddComponent<morvik::essential::ParticleSystemDestruct>()->OnlyDeactivate = false;
-            // Upwards: the particles leave around the node's forward axis.
-            engine::Node* burst = root.CreateChild("Burst");
-            burst->SetLocalEulerAngles({-90, 0, 0});
-            auto* ps = burst->AddComponent<engine::ParticleSystem>();
-            ps->main.duration = 0.8f;
-            ps->main.looping = false;
-            ps->main.startLifetime = 0.7f;
-            ps->main.startSpeed = 4.5f;
-            ps->main.startSize = 0.22f;
-            ps->main.startColor = Rgb(140, 220, 80);
-            ps->main.gravityModifier = 1.2f;
-            ps->main.maxParticles = 40;
-            ps->emission.rateOverTime = 0;
+            auto* ps = Burst(root, 0.8f, 0.7f, 4.5f, 0.22f, Rgb(140, 220, 80), 1.2f, 40);
             ps->emission.bursts = {{0.f, 28}};
             ps->shape.angle = 60;
             ps->shape.radius = 0.3f;
@@ -36,19 +43,8 @@ engine::Template Fireworks() {
   return {"Fireworks", [](engine::Node& root) {
             root.AddComponent<morvik::game::Fireworks>();
             root.AddComponent<morvik::essential::ParticleSystemDestruct>()->OnlyDeactivate = false;
-            engine::Node* burst = root.CreateChild("Burst");
-            burst->SetLocalPosition({0, 1, 0});
-            burst->SetLocalEulerAngles({-90, 0, 0});
-            auto* ps = burst->AddComponent<engine::ParticleSystem>();
-            ps->main.duration = 1.6f;
-            ps->main.looping = false;
-            ps->main.startLifetime = 1.4f;
-            ps->main.startSpeed = 7;
-            ps->main.startSize = 0.3f;
-            ps->main.startColor = Rgb(255, 215, 90);
-            ps->main.gravityModifier = 0.6f;
-            ps->main.maxParticles = 120;
-            ps->emission.rateOverTime = 0;
+            auto* ps = Burst(root, 1.6f, 1.4f, 7, 0.3f, Rgb(255, 215, 90), 0.6f, 120);
+            ps->node().SetLocalPosition({0, 1, 0});
             ps->emission.bursts = {{0.f, 50}, {0.5f, 40}};
             ps->shape.angle = 35;
             ps->shape.radius = 0.5f;

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "course_fixture.h"
+#include "cube_column.h"
 #include "engine/core/random.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
@@ -37,21 +38,7 @@ struct CubesTest : CourseFixture {
       tree->FireworksTemplate = {"Fireworks", [](engine::Node& n) { n.AddComponent<Fireworks>(); }};
       pier = s.CreateRoot("Pier");
       pier->SetPosition({0, 0, 100});
-      auto* column = pier->CreateChild("Cubes");
-      column->SetLocalPosition({0, 0, 5});
-      cubes = column->AddComponent<MultipleCubes>();
-      for (int i = 0; i < count; ++i) {
-        auto* cubeNode = column->CreateChild("Cube" + std::to_string(i));
-        cubeNode->SetLocalPosition({0, 1.5f * static_cast<float>(i), 0});
-        auto* cube = cubeNode->AddComponent<MultipleCube>();
-        cube->MultipleText = cubeNode->CreateChild("Label")->AddComponent<engine::Text>();
-        auto* modelNode = cubeNode->CreateChild("Model");
-        auto* model = modelNode->AddComponent<MultipleCubeModel>();
-        model->CubeMeshRenderer = modelNode->AddComponent<engine::MeshRenderer>();
-        modelNode->AddComponent<engine::BoxCollider>()->SetTrigger(true);
-        cube->MultipleCubeModel = model;
-        cubes->AllMultipleCubes.emplace_back(cube);
-      }
+      cubes = game_test::BuildCubeColumn(*pier, count);
       ball = s.CreateRoot("Ball");
       ball->SetLayer(Layer("Tennis"));
       ball->SetPosition({0, -50, 0});

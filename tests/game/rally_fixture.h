@@ -59,6 +59,7 @@
 #include "game/rally/tennis.h"
 #include "game/rally/tennis_trajectory.h"
 #include "kit/assets/asset_tree.h"
+#include "cube_column.h"
 #include "kit/motion/trajectory_behaviour.h"
 
 namespace rally_test {
@@ -310,23 +311,7 @@ struct RallyFixture : ::testing::Test {
     if (parts.guideSpheres) level->CreateChild("TapGuideSpheres")->AddComponent<TapGuideSpheres>();
   }
 
-  static void BuildCubes(engine::Node& pierNode) {
-    auto* column = pierNode.CreateChild("Cubes");
-    column->SetLocalPosition({0, 0, 5});
-    auto* cubes = column->AddComponent<MultipleCubes>();
-    for (int i = 0; i < 9; ++i) {
-      auto* cubeNode = column->CreateChild("Cube" + std::to_string(i));
-      cubeNode->SetLocalPosition({0, 1.5f * static_cast<float>(i), 0});
-      auto* cube = cubeNode->AddComponent<MultipleCube>();
-      cube->MultipleText = cubeNode->CreateChild("Label")->AddComponent<engine::Text>();
-      auto* modelNode = cubeNode->CreateChild("Model");
-      auto* model = modelNode->AddComponent<MultipleCubeModel>();
-      model->CubeMeshRenderer = modelNode->AddComponent<engine::MeshRenderer>();
-      modelNode->AddComponent<engine::BoxCollider>()->SetTrigger(true);
-      cube->MultipleCubeModel = model;
-      cubes->AllMultipleCubes.emplace_back(cube);
-    }
-  }
+  static void BuildCubes(engine::Node& pierNode) { game_test::BuildCubeColumn(pierNode, 9); }
 };
 
 }  // namespace rally_test

@@ -1,0 +1,35 @@
+// The pier's column of numbered cubes, as the level scene lays it out, for game tests.
+#pragma once
+#include <string>
+
+#include "engine/core/node.h"
+#include "engine/physics/collider.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/text.h"
+#include "game/course/multiple_cubes.h"
+
+namespace game_test {
+
+// Builds pier → "Cubes" (5 units ahead) → `count` cubes stacked 1.5 apart, each with a label and a
+// trigger model; returns the column.
+inline morvik::game::MultipleCubes* BuildCubeColumn(engine::Node& pier, int count) {
+  using namespace morvik::game;
+  auto* column = pier.CreateChild("Cubes");
+  column->SetLocalPosition({0, 0, 5});
+  auto* cubes = column->AddComponent<MultipleCubes>();
+  for (int i = 0; i < count; ++i) {
+    auto* cubeNode = column->CreateChild("Cube" + std::to_string(i));
+    cubeNode->SetLocalPosition({0, 1.5f * static_cast<float>(i), 0});
+    auto* cube = cubeNode->AddComponent<MultipleCube>();
+    cube->MultipleText = cubeNode->CreateChild("Label")->AddComponent<engine::Text>();
+    auto* modelNode = cubeNode->CreateChild("Model");
+    auto* model = modelNode->AddComponent<MultipleCubeModel>();
+    model->CubeMeshRenderer = modelNode->AddComponent<engine::MeshRenderer>();
+    modelNode->AddComponent<engine::BoxCollider>()->SetTrigger(true);
+    cube->MultipleCubeModel = model;
+    cubes->AllMultipleCubes.emplace_back(cube);
+  }
+  return cubes;
+}
+
+}  // namespace game_test
