@@ -45,6 +45,10 @@ int main(int argc, char** argv) {
   config.trace_path = o.trace;
   config.screen_width = o.screen_width;
   config.screen_height = o.screen_height;
+  config.stats_path = o.stats;
+  config.playing = [] {
+    return morvik::essential::GameStateInfo::Singleton().State() == morvik::essential::GameState::Playing;
+  };
   if (!o.taps.empty()) {
     try {
       config.script = engine::player::LoadScript(o.taps);

@@ -134,6 +134,7 @@ void BuildScenery(Node& parent, const engine::CurveMath& course, const Palette& 
 Node* BuildBall(Node& parent, const Palette& p) {
   Node* ball = parent.CreateChild("Tennis");
   ball->SetLayer(Layer(game::Tennis::cLayer));
+  ball->SetTag("ClearSightTarget");  // the camera keeps it in sight; the stats watch it
   ball->SetLocalPosition({0, kBallHeight, 0});
   auto* tennis = ball->AddComponent<game::Tennis>();
   auto* collider = ball->AddComponent<engine::SphereCollider>();

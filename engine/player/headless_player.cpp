@@ -26,6 +26,16 @@ void PrepareRun(const PlayerConfig& config) {
   Prefs::Open(config.prefs_path.empty() ? Prefs::DefaultPath() : config.prefs_path);
 }
 
+RunStats::RunStats(const PlayerConfig& config) : path_(config.stats_path), stats_(SightStatsConfig{config.playing}) {}
+
+void RunStats::AfterStep() {
+  if (!path_.empty()) stats_.Sample();
+}
+
+void RunStats::Finish() {
+  if (!path_.empty() && !stats_.Write(path_)) Log::Error("Cannot write the stats file '" + path_ + "'.");
+}
+
 void FinishRun(World& world, const std::string& reason) {
   world.NotifyApplicationQuit();
   Trace::Emit("quit", {{"reason", reason}});
@@ -64,6 +74,7 @@ int HeadlessPlayer::Run(World& world, const PlayerConfig& config) {
   std::size_t next = 0;
   int64_t frame = 0;
   std::string reason = "seconds";
+  RunStats stats(config);
   for (;;) {
     if (config.seconds >= 0 && Time::unscaledTime() + 1e-9 >= config.seconds) break;
     if (config.max_frames >= 0 && frame >= config.max_frames) {
@@ -75,6 +86,7 @@ int HeadlessPlayer::Run(World& world, const PlayerConfig& config) {
     while (next < config.script.size() && config.script[next].time <= now + 1e-9) Apply(config.script[next++], config);
     if (config.each_frame) config.each_frame();
     world.Step(kFrame);
+    stats.AfterStep();
     if (Application::QuitRequested()) {
       reason = "request";
       break;
@@ -84,6 +96,7 @@ int HeadlessPlayer::Run(World& world, const PlayerConfig& config) {
       break;
     }
   }
+  stats.Finish();
   FinishRun(world, reason);
   return 0;
 }

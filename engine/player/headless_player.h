@@ -8,6 +8,7 @@
 
 #include "engine/core/world.h"
 #include "engine/player/script.h"
+#include "engine/player/sight_stats.h"
 
 namespace engine::player {
 
@@ -23,10 +24,25 @@ struct PlayerConfig {
   std::function<bool()> should_stop;             // checked after every frame
   std::function<void()> each_frame;              // called before every frame (bots)
   int64_t max_frames = -1;                       // safety stop; < 0: none
+  std::string stats_path;                        // --stats: what the player saw, written at the end
+  std::function<bool()> playing;                 // the frames the stats count as play
 };
 
 // Sets up the process-wide services (seed, screen, prefs, trace and its listeners) from `config`.
 void PrepareRun(const PlayerConfig& config);
+// Measures every stepped frame for --stats (nothing without a stats path) and writes the figures
+// when the run ends.
+class RunStats {
+ public:
+  explicit RunStats(const PlayerConfig& config);
+  void AfterStep();
+  void Finish();
+  const SightStats& stats() const { return stats_; }
+
+ private:
+  std::string path_;
+  SightStats stats_;
+};
 // Emits the final quit event and closes the trace.
 void FinishRun(World& world, const std::string& reason);
 

@@ -363,8 +363,11 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
   double pausedSeconds = 0;
   int64_t frames = 0;
   std::string reason = "seconds";
+  RunStats stats(config);
   auto elapsed = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - start) / freq; };
-  auto timeUp = [&] { return config.seconds >= 0 && elapsed() + 1e-9 >= config.seconds; };
+  // --seconds counts unscaled time, as headless runs do: the frames' clamped deltas, without the
+  // time spent minimised or in the background.
+  auto timeUp = [&] { return config.seconds >= 0 && Time::unscaledTime() + 1e-9 >= config.seconds; };
 
   for (;;) {
     SDL_Event e;
@@ -377,9 +380,7 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
     if (m.paused) {
       // Minimised or in the background: sleep until something happens, redraw when exposed.
       Uint64 t0 = SDL_GetPerformanceCounter();
-      int wait = 500;
-      if (config.seconds >= 0) wait = std::clamp(static_cast<int>((config.seconds - elapsed()) * 1000) + 1, 1, 500);
-      if (SDL_WaitEventTimeout(&e, wait)) {
+      if (SDL_WaitEventTimeout(&e, 500)) {
         m.Handle(e, world);
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED && !m.minimised) {
           m.Draw();
@@ -403,6 +404,7 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
       m.Apply(config.script[nextAction++], config);
     if (config.each_frame) config.each_frame();
     world.Step(dt);
+    stats.AfterStep();
     ++frames;
     if (Application::QuitRequested()) {
       reason = "request";
@@ -437,6 +439,7 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
   std::snprintf(summary, sizeof summary, "Windowed run: %lld frames in %.2f s (%.1f frames per second).",
                 static_cast<long long>(frames), run, run > 0 ? frames / run : 0.0);
   Log::Info(summary);
+  stats.Finish();
   FinishRun(world, reason);
   m.renderer->SetOverlay(nullptr);
   sdk::StandIns::SetInteractive(wasInteractive);
