@@ -4,6 +4,7 @@
 #include <fstream>
 #include <vector>
 
+#include "engine/core/find_tag.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/sight_line.h"
@@ -12,26 +13,6 @@
 
 namespace engine::player {
 
-namespace {
-Node* FindTagged(const Node& node, const std::string& tag) {
-  if (!node.activeInHierarchy()) return nullptr;
-  if (node.tag() == tag) return const_cast<Node*>(&node);
-  for (auto& c : node.children())
-    if (Node* n = FindTagged(*c, tag)) return n;
-  return nullptr;
-}
-
-Node* FindTagged(const std::string& tag) {
-  World* w = World::CurrentOrNull();
-  if (!w || tag.empty()) return nullptr;
-  for (Scene* s : w->loadedScenes())
-    for (auto& r : s->roots())
-      if (Node* n = FindTagged(*r, tag)) return n;
-  for (auto& r : w->persistentScene().roots())
-    if (Node* n = FindTagged(*r, tag)) return n;
-  return nullptr;
-}
-}  // namespace
 
 void SightStats::Sample() {
   ++frames;
@@ -40,7 +21,7 @@ void SightStats::Sample() {
 
   if (config_.playing && config_.playing()) {
     ++playing_frames;
-    Node* target = FindTagged(config_.targetTag);
+    Node* target = FindWithTag(config_.targetTag);
     if (!cam || !target || sight::Hidden(*cam, *target)) ++ball_hidden_frames;
   }
 
