@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
   config.seed = o.seed;
   config.prefs_path = o.prefs;
   config.trace_path = o.trace;
+  config.audio_out = o.audio_out;
   config.screen_width = o.screen_width;
   config.screen_height = o.screen_height;
   if (!o.taps.empty()) {

@@ -54,6 +54,9 @@ const std::map<std::string, Flag>& Flags() {
       {"--trace", {true, [](Options& o, const std::string& v) { o.trace = v; return std::string(); }}},
       {"--taps", {true, [](Options& o, const std::string& v) { o.taps = v; return std::string(); }}},
       {"--screenshot", {true, [](Options& o, const std::string& v) { o.screenshot = v; return std::string(); }}},
+      {"--audio-out", {true, [](Options& o, const std::string& v) {
+                         return v.empty() ? std::string("--audio-out needs a file name") : (o.audio_out = v, std::string());
+                       }}},
       {"--autoplay", {false, [](Options& o, const std::string&) { o.autoplay = true; return std::string(); }}},
       {"--autoplay-miss", {true, [](Options& o, const std::string& v) {
                              return ToDouble(v, o.autoplay_miss) && o.autoplay_miss >= 0 && o.autoplay_miss <= 1
@@ -119,6 +122,7 @@ Plays Rally Road. Without --headless the game opens a window.
   --taps FILE         scripted input: '<seconds> down|up [x y]', '<seconds> move x y',
                       '<seconds> restart', '<seconds> back'
   --screenshot FILE   windowed: save a PNG of the last frame when the run ends
+  --audio-out FILE    write the mixed sound to FILE (16-bit PCM WAV, 48 kHz stereo)
   --autoplay          a bot plays: taps to start, swings each racket on time, restarts
   --autoplay-miss P   the bot misses a swing with probability P (seeded by --seed)
   --levels N          stop after N levels have ended (with --seconds: whichever first)

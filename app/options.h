@@ -19,6 +19,7 @@ struct Options {
   std::string trace;
   std::string taps;
   std::string screenshot;
+  std::string audio_out;  // WAV file of the mixed sound
   bool autoplay = false;
   double autoplay_miss = 0;  // probability of a deliberately missed swing, 0..1
   int levels = -1;           // stop after this many levels have ended; < 0: no limit
