@@ -31,6 +31,8 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // Warnings (a corrupt save moved aside, a missing font) and errors reach the user on stderr too.
+  engine::Log::SetEchoLevel(engine::LogLevel::Warning, true);
   engine::sdk::PluginConfig plugins;
   if (auto why = engine::sdk::PluginConfig::LoadFile(o.plugin_config, plugins); !why.empty()) {
     std::fprintf(stderr, "rallyroad: %s\n", why.c_str());
@@ -69,7 +71,6 @@ int main(int argc, char** argv) {
     }
   }
 
-  engine::Log::SetEchoLevel(engine::LogLevel::Error, true);
   engine::World world;
   engine::Application::SetHeadless(o.headless);
   content::Install(world);

@@ -37,6 +37,7 @@ const std::map<std::string, Flag>& Flags() {
   static const std::map<std::string, Flag> flags = {
       {"--headless", {false, [](Options& o, const std::string&) { o.headless = true; return std::string(); }}},
       {"--help", {false, [](Options& o, const std::string&) { o.help = true; return std::string(); }}},
+      {"-h", {false, [](Options& o, const std::string&) { o.help = true; return std::string(); }}},
       {"--version", {false, [](Options& o, const std::string&) { o.version = true; return std::string(); }}},
       {"--seconds", {true, [](Options& o, const std::string& v) {
                        return ToDouble(v, o.seconds) && o.seconds >= 0 ? std::string()
@@ -123,7 +124,7 @@ Plays Rally Road. Without --headless the game opens a window.
   --autoplay-miss P   the bot misses a swing with probability P (seeded by --seed)
   --levels N          stop after N levels have ended (with --seconds: whichever first)
   --plugin-config FILE  scripted answers of the ad, privacy and game-center stand-ins (JSON)
-  --help              show this text
+  -h, --help          show this text
   --version           show the version
 )";
 }
