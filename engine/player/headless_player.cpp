@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
 #include "engine/core/random.h"
@@ -24,6 +25,8 @@ void PrepareRun(const PlayerConfig& config) {
     Trace::Emit("prefs", {{"key", key}, {"value", value}});
   });
   Prefs::Open(config.prefs_path.empty() ? Prefs::DefaultPath() : config.prefs_path);
+  if (!config.audio_out.empty() && !Audio::StartRecording(config.audio_out))
+    Log::Error("Cannot write the audio file '" + config.audio_out + "'.");
 }
 
 RunStats::RunStats(const PlayerConfig& config) : path_(config.stats_path), stats_(SightStatsConfig{config.playing}) {}
@@ -38,6 +41,7 @@ void RunStats::Finish() {
 
 void FinishRun(World& world, const std::string& reason) {
   world.NotifyApplicationQuit();
+  if (!Audio::StopRecording()) Log::Error("Writing the audio file failed.");
   Trace::Emit("quit", {{"reason", reason}});
   Trace::Close();
 }
@@ -87,6 +91,7 @@ int HeadlessPlayer::Run(World& world, const PlayerConfig& config) {
     if (config.each_frame) config.each_frame();
     world.Step(kFrame);
     stats.AfterStep();
+    Audio::Pump(1.0 / 60.0);  // exactly 800 frames of sound per frame
     if (Application::QuitRequested()) {
       reason = "request";
       break;

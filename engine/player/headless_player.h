@@ -19,6 +19,7 @@ struct PlayerConfig {
   int screen_width = 1080, screen_height = 1920;
   std::string prefs_path;  // empty: the default under the XDG data directory
   std::string trace_path;  // empty: no trace
+  std::string audio_out;   // a WAV file of the mixed sound; empty: none
   std::vector<ScriptAction> script;
   std::string restart_button = "RestartButton";  // node name of the button "restart" clicks
   std::function<bool()> should_stop;             // checked after every frame
@@ -28,7 +29,8 @@ struct PlayerConfig {
   std::function<bool()> playing;                 // the frames the stats count as play
 };
 
-// Sets up the process-wide services (seed, screen, prefs, trace and its listeners) from `config`.
+// Sets up the process-wide services (seed, screen, prefs, trace and its listeners, the audio
+// recorder) from `config`.
 void PrepareRun(const PlayerConfig& config);
 // Measures every stepped frame for --stats (nothing without a stats path) and writes the figures
 // when the run ends.
@@ -43,7 +45,7 @@ class RunStats {
   std::string path_;
   SightStats stats_;
 };
-// Emits the final quit event and closes the trace.
+// Emits the final quit event, closes the trace and finishes the audio recording.
 void FinishRun(World& world, const std::string& reason);
 
 class HeadlessPlayer {
