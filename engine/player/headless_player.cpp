@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
 #include "engine/core/random.h"
@@ -28,12 +29,16 @@ std::string PrepareRun(const PlayerConfig& config) {
   Prefs::SetWriteListener([](const std::string& key, int value) {
     Trace::Emit("prefs", {{"key", key}, {"value", value}});
   });
-  return Prefs::Open(prefs);
+  if (std::string why = Prefs::Open(prefs); !why.empty()) return why;
+  if (!config.audio_out.empty() && !Audio::StartRecording(config.audio_out))
+    return "cannot write the audio file '" + config.audio_out + "'";
+  return "";
 }
 
 int FinishRun(World& world, const std::string& reason) {
   world.NotifyApplicationQuit();
   Prefs::Flush();
+  if (!Audio::StopRecording()) Log::Error("Writing the audio file failed.");
   Trace::Emit("quit", {{"reason", reason}});
   Trace::Close();
   if (Trace::Failure().empty()) return 0;
@@ -85,6 +90,7 @@ int HeadlessPlayer::Run(World& world, const PlayerConfig& config) {
     while (next < config.script.size() && config.script[next].time <= now + 1e-9) Apply(config.script[next++], config);
     if (config.each_frame) config.each_frame();
     world.Step(kFrame);
+    Audio::Pump(1.0 / 60.0);  // exactly 800 frames of sound per frame
     if (Application::QuitRequested()) {
       reason = "request";
       break;

@@ -59,7 +59,7 @@ TEST(PluginConfig, MalformedInputIsAClearErrorAndChangesNothing) {
       {R"({"login": {"code": 18446744073709551615}})", "login.code must be an integer from -2147483648 to 2147483647"},
       {R"({"exit": {"code": 9223372036854775808}})", "exit.code must be an integer"},
       {R"({"exit": {"code": -2147483649}})", "exit.code must be an integer"},
-      {std::string(R"({"login": {"code": 1}})") + '\0' + R"({"login": 5})", "a NUL byte at line 1, column 22"},
+      {std::string(R"({"login": {"code": 1}})") + '\0' + R"({"login": 5})", "a NUL byte at line 1, column 23"},
       {R"({"login": {"code": 1}} {"login": 5})", "not valid JSON at line 1, column 24"},
       {"[]", "must be a JSON object"},
       {R"({"privacy": {"consent": true}})", "unknown key \"consent\" in privacy"},
