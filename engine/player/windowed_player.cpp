@@ -417,6 +417,10 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
       reason = "frames";
       break;
     }
+    if (!Trace::Failure().empty()) {
+      reason = "trace";
+      break;
+    }
     m.Draw();
     SDL_GL_SwapWindow(m.window);
     // Without vsync, do not run faster than about 240 frames per second.
@@ -439,10 +443,10 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
                 static_cast<long long>(frames), run, run > 0 ? frames / run : 0.0);
   Log::Info(summary);
   stats.Finish();
-  FinishRun(world, reason);
+  int code = FinishRun(world, reason);
   m.renderer->SetOverlay(nullptr);
   sdk::StandIns::SetInteractive(wasInteractive);
-  return 0;
+  return code;
 }
 
 }  // namespace engine::player
