@@ -206,7 +206,7 @@ void MeshBender::Compute() {
   }
   result_->SwapStreams(s);  // scratch_ now holds the previous bend's buffers for next time
 
-  if (auto* collider = node().GetComponent<MeshCollider>()) {
+  if (auto* collider = node().GetComponent<MeshCollider>(); collider && collider->enabled()) {
     collider->SetMesh(result_->vertices(), result_->triangles());
   }
 }

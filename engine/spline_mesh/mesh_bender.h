@@ -1,5 +1,6 @@
 // Mesh bender: bends a source mesh along one curve of a Spline or along a stretch of the whole
-// spline, writing the bent mesh into its node's MeshFilter and, when there is one, MeshCollider.
+// spline, writing the bent mesh into its node's MeshFilter and, when there is an enabled one, its
+// MeshCollider.
 // Owner: a component; it owns the bent mesh (shared with the filter) and shares the source mesh.
 //
 // The source's z axis runs along the spline, x to its right, y up (after the source's own
