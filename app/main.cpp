@@ -31,6 +31,8 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // Warnings (a corrupt save moved aside, a missing font) and errors reach the user on stderr too.
+  engine::Log::SetEchoLevel(engine::LogLevel::Warning, true);
   engine::sdk::PluginConfig plugins;
   if (auto why = engine::sdk::PluginConfig::LoadFile(o.plugin_config, plugins); !why.empty()) {
     std::fprintf(stderr, "rallyroad: %s\n", why.c_str());
@@ -43,6 +45,7 @@ int main(int argc, char** argv) {
   config.seed = o.seed;
   config.prefs_path = o.prefs;
   config.trace_path = o.trace;
+  config.audio_out = o.audio_out;
   config.screen_width = o.screen_width;
   config.screen_height = o.screen_height;
   if (!o.taps.empty()) {
@@ -58,6 +61,7 @@ int main(int argc, char** argv) {
   if (!o.headless) {
     engine::player::WindowConfig wc;
     wc.screenshot = o.screenshot;
+    wc.msaa = o.msaa;
     std::string why;
     if (!window.Open(config, wc, &why)) {
       std::fprintf(stderr,
@@ -69,7 +73,6 @@ int main(int argc, char** argv) {
     }
   }
 
-  engine::Log::SetEchoLevel(engine::LogLevel::Error, true);
   engine::World world;
   engine::Application::SetHeadless(o.headless);
   content::Install(world);

@@ -37,6 +37,7 @@ const std::map<std::string, Flag>& Flags() {
   static const std::map<std::string, Flag> flags = {
       {"--headless", {false, [](Options& o, const std::string&) { o.headless = true; return std::string(); }}},
       {"--help", {false, [](Options& o, const std::string&) { o.help = true; return std::string(); }}},
+      {"-h", {false, [](Options& o, const std::string&) { o.help = true; return std::string(); }}},
       {"--version", {false, [](Options& o, const std::string&) { o.version = true; return std::string(); }}},
       {"--seconds", {true, [](Options& o, const std::string& v) {
                        return ToDouble(v, o.seconds) && o.seconds >= 0 ? std::string()
@@ -54,6 +55,9 @@ const std::map<std::string, Flag>& Flags() {
       {"--trace", {true, [](Options& o, const std::string& v) { o.trace = v; return std::string(); }}},
       {"--taps", {true, [](Options& o, const std::string& v) { o.taps = v; return std::string(); }}},
       {"--screenshot", {true, [](Options& o, const std::string& v) { o.screenshot = v; return std::string(); }}},
+      {"--audio-out", {true, [](Options& o, const std::string& v) {
+                         return v.empty() ? std::string("--audio-out needs a file name") : (o.audio_out = v, std::string());
+                       }}},
       {"--autoplay", {false, [](Options& o, const std::string&) { o.autoplay = true; return std::string(); }}},
       {"--autoplay-miss", {true, [](Options& o, const std::string& v) {
                              return ToDouble(v, o.autoplay_miss) && o.autoplay_miss >= 0 && o.autoplay_miss <= 1
@@ -66,6 +70,12 @@ const std::map<std::string, Flag>& Flags() {
                       o.levels = static_cast<int>(n);
                       return std::string();
                     }}},
+      {"--msaa", {true, [](Options& o, const std::string& v) {
+                    uint64_t n;
+                    if (!ToUInt(v, n) || n > 16) return std::string("--msaa needs a sample count from 0 to 16");
+                    o.msaa = static_cast<int>(n);
+                    return std::string();
+                  }}},
       {"--plugin-config", {true, [](Options& o, const std::string& v) { o.plugin_config = v; return std::string(); }}},
   };
   return flags;
@@ -119,11 +129,14 @@ Plays Rally Road. Without --headless the game opens a window.
   --taps FILE         scripted input: '<seconds> down|up [x y]', '<seconds> move x y',
                       '<seconds> restart', '<seconds> back'
   --screenshot FILE   windowed: save a PNG of the last frame when the run ends
+  --audio-out FILE    write the mixed sound to FILE (16-bit PCM WAV, 48 kHz stereo)
+  --msaa N            windowed: N samples per pixel of anti-aliasing, 0 for none (default:
+                      4 on a graphics card, none under a software renderer)
   --autoplay          a bot plays: taps to start, swings each racket on time, restarts
   --autoplay-miss P   the bot misses a swing with probability P (seeded by --seed)
   --levels N          stop after N levels have ended (with --seconds: whichever first)
   --plugin-config FILE  scripted answers of the ad, privacy and game-center stand-ins (JSON)
-  --help              show this text
+  -h, --help          show this text
   --version           show the version
 )";
 }

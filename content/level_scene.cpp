@@ -8,6 +8,7 @@
 #include "content/layers.h"
 #include "content/palette.h"
 #include "content/templates/templates.h"
+#include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
 #include "engine/camera_rig/camera_animator.h"
 #include "engine/camera_rig/camera_brain.h"
@@ -178,8 +179,7 @@ Node* BuildBall(Node& parent, const Palette& p) {
   body->SetKinematic(true);
   body->SetUseGravity(false);
   auto* sound = ball->AddComponent<engine::AudioSource>();
-  sound->clip = "flight";
-  sound->clipLength = 1.2f;
+  sound->clip = engine::Audio::Clip("flight");
   tennis->AudioSource = sound;
   tennis->ModelTrans = AddShape(*ball, "Model", p.ballSphere, p.ball, {0, 0, 0});
   // The small centre collider the rings measure their score by.

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
 #include "engine/core/random.h"
@@ -24,10 +25,13 @@ void PrepareRun(const PlayerConfig& config) {
     Trace::Emit("prefs", {{"key", key}, {"value", value}});
   });
   Prefs::Open(config.prefs_path.empty() ? Prefs::DefaultPath() : config.prefs_path);
+  if (!config.audio_out.empty() && !Audio::StartRecording(config.audio_out))
+    Log::Error("Cannot write the audio file '" + config.audio_out + "'.");
 }
 
 void FinishRun(World& world, const std::string& reason) {
   world.NotifyApplicationQuit();
+  if (!Audio::StopRecording()) Log::Error("Writing the audio file failed.");
   Trace::Emit("quit", {{"reason", reason}});
   Trace::Close();
 }
@@ -75,6 +79,7 @@ int HeadlessPlayer::Run(World& world, const PlayerConfig& config) {
     while (next < config.script.size() && config.script[next].time <= now + 1e-9) Apply(config.script[next++], config);
     if (config.each_frame) config.each_frame();
     world.Step(kFrame);
+    Audio::Pump(1.0 / 60.0);  // exactly 800 frames of sound per frame
     if (Application::QuitRequested()) {
       reason = "request";
       break;

@@ -18,6 +18,7 @@ struct PlayerConfig {
   int screen_width = 1080, screen_height = 1920;
   std::string prefs_path;  // empty: the default under the XDG data directory
   std::string trace_path;  // empty: no trace
+  std::string audio_out;   // a WAV file of the mixed sound; empty: none
   std::vector<ScriptAction> script;
   std::string restart_button = "RestartButton";  // node name of the button "restart" clicks
   std::function<bool()> should_stop;             // checked after every frame
@@ -25,9 +26,10 @@ struct PlayerConfig {
   int64_t max_frames = -1;                       // safety stop; < 0: none
 };
 
-// Sets up the process-wide services (seed, screen, prefs, trace and its listeners) from `config`.
+// Sets up the process-wide services (seed, screen, prefs, trace and its listeners, the audio
+// recorder) from `config`.
 void PrepareRun(const PlayerConfig& config);
-// Emits the final quit event and closes the trace.
+// Emits the final quit event, closes the trace and finishes the audio recording.
 void FinishRun(World& world, const std::string& reason);
 
 class HeadlessPlayer {
