@@ -28,16 +28,19 @@ struct PlayerConfig {
 };
 
 // Sets up the process-wide services (seed, screen, prefs, trace and its listeners, the audio
-// recorder) from `config`.
-void PrepareRun(const PlayerConfig& config);
-// Emits the final quit event, closes the trace and finishes the audio recording.
-void FinishRun(World& world, const std::string& reason);
+// recorder) from `config`. Answers "" or why the run cannot start (a trace or audio file that
+// cannot be created, a settings path that is no file); the caller then runs nothing.
+std::string PrepareRun(const PlayerConfig& config);
+// Saves pending settings, emits the final quit event, closes the trace and finishes the audio
+// recording. Answers the exit code: 0, or 1 (with a message on stderr) when the trace could not
+// be written whole.
+int FinishRun(World& world, const std::string& reason);
 
 class HeadlessPlayer {
  public:
   static constexpr float kFrame = 1.0f / 60.0f;
   // Boots scene 0 and runs frames until the time limit, a quit request or should_stop.
-  // Returns the process exit code (0).
+  // Stops early when the trace cannot be written. Returns the process exit code (FinishRun's).
   int Run(World& world, const PlayerConfig& config);
 
  private:

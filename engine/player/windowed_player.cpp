@@ -437,6 +437,10 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
       reason = "frames";
       break;
     }
+    if (!Trace::Failure().empty()) {
+      reason = "trace";
+      break;
+    }
     m.Draw();
     SDL_GL_SwapWindow(m.window);
     // Without vsync, do not run faster than about 240 frames per second.
@@ -460,10 +464,10 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
   Log::Info(summary);
   Audio::Pump(0);          // the last played frames to the recorder
   Audio::SetSink(nullptr);  // closes the device
-  FinishRun(world, reason);
+  int code = FinishRun(world, reason);
   m.renderer->SetOverlay(nullptr);
   sdk::StandIns::SetInteractive(wasInteractive);
-  return 0;
+  return code;
 }
 
 }  // namespace engine::player
