@@ -423,6 +423,10 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
       reason = "frames";
       break;
     }
+    if (!Trace::Failure().empty()) {
+      reason = "trace";
+      break;
+    }
     m.Draw();
     SDL_GL_SwapWindow(m.window);
     // Without vsync, do not run faster than about 240 frames per second.
@@ -448,10 +452,10 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
                 static_cast<long long>(frames), run, run > 0 ? frames / run : 0.0, m.drawCalls / drawn,
                 m.glCalls / drawn, m.triangles / drawn, m.renderer->msaaSamples());
   Log::Info(summary);
-  FinishRun(world, reason);
+  int code = FinishRun(world, reason);
   m.renderer->SetOverlay(nullptr);
   sdk::StandIns::SetInteractive(wasInteractive);
-  return 0;
+  return code;
 }
 
 }  // namespace engine::player
