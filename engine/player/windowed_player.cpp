@@ -1,13 +1,16 @@
 #include "engine/player/windowed_player.h"
 
 #include <SDL.h>
+#include "engine/player/sdl_audio_sink.h"
 #include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 
+#include "engine/audio/audio.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
@@ -39,6 +42,8 @@ struct WindowedPlayer::Impl {
   bool mouseDown = false;
   std::optional<SDL_FingerID> finger;  // the primary touch
   Ref<Button> pressedButton;
+  bool buttonOnlyPress = false;  // the press began on a button that keeps it from the game
+  std::function<void()> toggleSound;
   std::optional<PointerEvent> pendingMove;
   Vector2 scriptPointer{0, 0};  // where scripted presses land when a line gives no position
 
@@ -134,8 +139,9 @@ struct WindowedPlayer::Impl {
       RefreshOverlay(true);
       return;
     }
-    InputSystem::QueuePointer({PointerEvent::Down, p, device});
     pressedButton = ui::ButtonAt(p);
+    buttonOnlyPress = pressedButton && pressedButton->consumesPointer;
+    if (!buttonOnlyPress) InputSystem::QueuePointer({PointerEvent::Down, p, device});
   }
 
   void Release(Vector2 p, PointerDevice device) {
@@ -149,7 +155,8 @@ struct WindowedPlayer::Impl {
       RefreshOverlay(true);
       return;
     }
-    InputSystem::QueuePointer({PointerEvent::Up, p, device});
+    if (!buttonOnlyPress) InputSystem::QueuePointer({PointerEvent::Up, p, device});
+    buttonOnlyPress = false;
     Button* b = pressedButton.Get();
     pressedButton.Reset();
     if (b && ui::ButtonAt(p) == b) {
@@ -186,16 +193,19 @@ struct WindowedPlayer::Impl {
         Back(false);
         break;
       case ScriptAction::Kind::Restart:
+      case ScriptAction::Kind::Click: {
+        const std::string& name = a.kind == ScriptAction::Kind::Click ? a.button : config.restart_button;
         RefreshOverlay();
         if (layout.modal) {
-          Log::Info("Script line " + std::to_string(a.line) + ": the restart button is covered by a plug-in's screen.");
-        } else if (auto* b = Button::FindShown(config.restart_button)) {
-          Trace::Emit("click", {{"button", config.restart_button}});
+          Log::Info("Script line " + std::to_string(a.line) + ": the button '" + name + "' is covered by a plug-in's screen.");
+        } else if (auto* b = Button::FindShown(name)) {
+          Trace::Emit("click", {{"button", name}});
           b->Click();
         } else {
-          Log::Info("Script line " + std::to_string(a.line) + ": the restart button is not shown.");
+          Log::Info("Script line " + std::to_string(a.line) + ": the button '" + name + "' is not shown.");
         }
         break;
+      }
     }
   }
 
@@ -271,6 +281,8 @@ struct WindowedPlayer::Impl {
         if (e.key.repeat) break;
         if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
           Back(e.type == SDL_KEYDOWN);
+        else if (e.key.keysym.sym == SDLK_m && e.type == SDL_KEYDOWN && toggleSound)
+          toggleSound();
         break;
       default:
         break;
@@ -361,6 +373,15 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
   // In a window the player answers the plug-ins' dialogs and closes their ads.
   const bool wasInteractive = sdk::StandIns::Interactive();
   sdk::StandIns::SetInteractive(true);
+  m.toggleSound = config.toggle_sound;
+  // Sound on the device when there is one; without, the same mix runs at the frame clock.
+  std::string noAudio;
+  if (auto sink = SdlAudioSink::Open(Audio::mixer(), &noAudio)) {
+    Log::Info("Audio: playing on SDL's '" + sink->name().substr(4) + "' driver.");
+    Audio::SetSink(std::move(sink));
+  } else {
+    Log::Warning("Audio: " + noAudio + "; the game runs without sound.");
+  }
   m.scriptPointer = Vector2(config.screen_width / 2.0f, config.screen_height / 2.0f);
   std::size_t nextAction = 0;
   world.Boot(0);
@@ -410,6 +431,7 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
       m.Apply(config.script[nextAction++], config);
     if (config.each_frame) config.each_frame();
     world.Step(dt);
+    Audio::Pump(dt);
     ++frames;
     if (Application::QuitRequested()) {
       reason = "request";
@@ -452,6 +474,8 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
                 static_cast<long long>(frames), run, run > 0 ? frames / run : 0.0, m.drawCalls / drawn,
                 m.glCalls / drawn, m.triangles / drawn, m.renderer->msaaSamples());
   Log::Info(summary);
+  Audio::Pump(0);          // the last played frames to the recorder
+  Audio::SetSink(nullptr);  // closes the device
   int code = FinishRun(world, reason);
   m.renderer->SetOverlay(nullptr);
   sdk::StandIns::SetInteractive(wasInteractive);
