@@ -125,7 +125,7 @@ void BuildOverPanel(Node& canvas) {
 void BuildRestartButton(Node& canvas, View& view) {
   Node* restart = Place(canvas, "RestartButton", {0.5f, 0}, {0, 300}, {560, 150});
   auto* button = restart->AddComponent<engine::Button>();
-  button->onClick += engine::Bind(&view, &View::BtnRestart_Click);
+  button->onClick.Subscribe(engine::Bind(&view, &View::BtnRestart_Click));
   auto* back = restart->AddComponent<engine::Image>();
   back->shape = engine::Image::Shape::RoundedRect;
   back->color = Rgb(214, 40, 48);

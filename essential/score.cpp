@@ -27,11 +27,9 @@ void Add(std::vector<engine::Ref<engine::Text>>& texts, engine::Text* text) {
 Score& Score::Singleton() { return engine::ProcessSingleton<Score>(); }
 
 Score::Score() {
-  GameStateObservable::Singleton().Ready += engine::Bind(this, &Score::OnReady);
+  m_Connections.Add(GameStateObservable::Singleton().Ready.Connect(this, &Score::OnReady));
   ReadBestScore();
 }
-
-Score::~Score() { GameStateObservable::Singleton().Ready -= engine::Bind(this, &Score::OnReady); }
 
 void Score::OnReady() {
   SetValue(0);
