@@ -28,8 +28,14 @@ Score& Score::Singleton() { return engine::ProcessSingleton<Score>(); }
 
 Score::Score() {
   m_Connections.Add(GameStateObservable::Singleton().Ready.Connect(this, &Score::OnReady));
+  m_Connections.Add(GameStateObservable::Singleton().GameStateUpdated.Connect(this, &Score::OnStateUpdated));
   ReadBestScore();
 }
+
+// The best score rises with every prize; it reaches the settings file when the state moves on
+// (the level ends, the next one starts), not on every prize. A crash loses at most the rise
+// within the level being played.
+void Score::OnStateUpdated(GameState) { engine::Prefs::Flush(); }
 
 void Score::OnReady() {
   SetValue(0);
@@ -75,7 +81,7 @@ void Score::ReadBestScore() {
 
 void Score::WriteBestScore() {
   try {
-    engine::Prefs::SetInt(cBestScoreKey, m_Best);
+    engine::Prefs::SetIntDeferred(cBestScoreKey, m_Best);
   } catch (...) {
   }
 }
