@@ -54,6 +54,9 @@ struct WindowedPlayer::Impl {
   overlay::Control held = overlay::Control::None;
   bool overlayPress = false;
 
+  // Renderer totals over the run, for its summary.
+  int64_t drawnFrames = 0, drawCalls = 0, glCalls = 0, triangles = 0;
+
   // Window state.
   bool focusLost = false, minimised = false, paused = false, quit = false;
 
@@ -300,6 +303,11 @@ struct WindowedPlayer::Impl {
     RefreshOverlay();
     renderer->SetOverlay(layout.empty() ? nullptr : &layout);
     renderer->Render(dw, dh);
+    const Renderer::Stats& st = renderer->stats();
+    ++drawnFrames;
+    drawCalls += st.drawCalls;
+    glCalls += st.glCalls;
+    triangles += st.triangles;
   }
 };
 
@@ -458,9 +466,13 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
       Log::Error("Cannot write the screenshot '" + m.cfg.screenshot + "'.");
   }
   double run = elapsed() - pausedSeconds;
-  char summary[160];
-  std::snprintf(summary, sizeof summary, "Windowed run: %lld frames in %.2f s (%.1f frames per second).",
-                static_cast<long long>(frames), run, run > 0 ? frames / run : 0.0);
+  char summary[320];
+  const double drawn = static_cast<double>(std::max<int64_t>(m.drawnFrames, 1));
+  std::snprintf(summary, sizeof summary,
+                "Windowed run: %lld frames in %.2f s (%.1f frames per second); per frame %.1f draw calls, "
+                "%.0f GL calls, %.0f triangles; %dx multisampling.",
+                static_cast<long long>(frames), run, run > 0 ? frames / run : 0.0, m.drawCalls / drawn,
+                m.glCalls / drawn, m.triangles / drawn, m.renderer->msaaSamples());
   Log::Info(summary);
   Audio::Pump(0);          // the last played frames to the recorder
   Audio::SetSink(nullptr);  // closes the device
