@@ -10,7 +10,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/template.h"
-#include "engine/event/event.h"
+#include "engine/event/signal.h"
 #include "engine/math/math.h"
 #include "engine/render/camera.h"
 #include "engine/render/text.h"
@@ -64,13 +64,13 @@ class ScoreRewardBehaviour : public engine::Component,
   // Order of showing: a larger number was shown later.
   uint64_t ShownSerial() const { return mShownSerial; }
 
-  engine::Event<ScoreRewardBehaviour*>& Destroyed() override { return mDestroyed; }
+  engine::Sink<ScoreRewardBehaviour*>& Destroyed() override { return mDestroyed; }
   void OnDestroy() override;
 
  private:
   static engine::Node& Need(engine::Node* node);
   friend ScoreRewardBehaviour* RentAndPlace(engine::Vector3, engine::Vector3, engine::Node*);
-  engine::Event<ScoreRewardBehaviour*> mDestroyed;
+  engine::Signal<ScoreRewardBehaviour, ScoreRewardBehaviour*> mDestroyed;
   uint64_t mShownSerial = 0;
 };
 
