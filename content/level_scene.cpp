@@ -6,6 +6,7 @@
 #include "content/course.h"
 #include "content/game_content.h"
 #include "content/layers.h"
+#include "content/road.h"
 #include "content/palette.h"
 #include "content/templates/templates.h"
 #include "engine/audio/audio.h"
@@ -59,7 +60,6 @@ using engine::Vector3;
 
 namespace {
 constexpr float kBallHeight = 5.0f;       // world units: the opening drop takes 2 s
-constexpr float kRoadHalfWidth = 3.0f;    // world units
 constexpr float kPierAhead = 15.0f;       // the pier stands this far beyond the course's end
 constexpr float kCubesAhead = 6.0f;       // pier-local z of the cube column
 constexpr float kCubeStep = 1.05f;        // cube size 1 plus a small gap
@@ -317,13 +317,7 @@ void BuildLevelScene(engine::Scene& scene) {
   BuildCourseCurve(*curve, length, level);
   auto* course = courseNode->AddComponent<engine::CurveMath>();
 
-  Node* road = frame->CreateChild("Road");
-  road->SetLayer(Layer(game::Road::cLayer));
-  road->AddComponent<game::Road>();
-  Node* segment = road->CreateChild("Segment");
-  segment->SetLayer(road->layer());
-  auto* roadRenderer = AddRenderer(*segment, StripMesh(*course, kRoadHalfWidth, 10, kPierAhead, 0, 0.18f), p.grass);
-  roadRenderer->SetSharedMaterials({p.grass, p.roadLine});
+  BuildRoad(*frame, *courseNode, p);
   BuildScenery(*frame->CreateChild("Scenery"), *course, p, *bendMaterials);
 
   Node* racketsNode = frame->CreateChild("Rackets");
