@@ -35,6 +35,16 @@ std::string PrepareRun(const PlayerConfig& config) {
   return "";
 }
 
+RunStats::RunStats(const PlayerConfig& config) : path_(config.stats_path), stats_(SightStatsConfig{config.playing}) {}
+
+void RunStats::AfterStep() {
+  if (!path_.empty()) stats_.Sample();
+}
+
+void RunStats::Finish() {
+  if (!path_.empty() && !stats_.Write(path_)) Log::Error("Cannot write the stats file '" + path_ + "'.");
+}
+
 int FinishRun(World& world, const std::string& reason) {
   world.NotifyApplicationQuit();
   Prefs::Flush();
@@ -63,13 +73,16 @@ void HeadlessPlayer::Apply(const ScriptAction& a, const PlayerConfig& config) {
       InputSystem::QueueKey(input::Key::Back, false);
       break;
     case ScriptAction::Kind::Restart:
-      if (auto* b = Button::FindShown(config.restart_button)) {
-        Trace::Emit("click", {{"button", config.restart_button}});
+    case ScriptAction::Kind::Click: {
+      const std::string& name = a.kind == ScriptAction::Kind::Click ? a.button : config.restart_button;
+      if (auto* b = Button::FindShown(name)) {
+        Trace::Emit("click", {{"button", name}});
         b->Click();
       } else {
-        Log::Info("Script line " + std::to_string(a.line) + ": the restart button is not shown.");
+        Log::Info("Script line " + std::to_string(a.line) + ": the button '" + name + "' is not shown.");
       }
       break;
+    }
   }
 }
 
@@ -79,6 +92,7 @@ int HeadlessPlayer::Run(World& world, const PlayerConfig& config) {
   std::size_t next = 0;
   int64_t frame = 0;
   std::string reason = "seconds";
+  RunStats stats(config);
   for (;;) {
     if (config.seconds >= 0 && Time::unscaledTime() + 1e-9 >= config.seconds) break;
     if (config.max_frames >= 0 && frame >= config.max_frames) {
@@ -90,6 +104,7 @@ int HeadlessPlayer::Run(World& world, const PlayerConfig& config) {
     while (next < config.script.size() && config.script[next].time <= now + 1e-9) Apply(config.script[next++], config);
     if (config.each_frame) config.each_frame();
     world.Step(kFrame);
+    stats.AfterStep();
     Audio::Pump(1.0 / 60.0);  // exactly 800 frames of sound per frame
     if (Application::QuitRequested()) {
       reason = "request";
@@ -104,6 +119,7 @@ int HeadlessPlayer::Run(World& world, const PlayerConfig& config) {
       break;
     }
   }
+  stats.Finish();
   return FinishRun(world, reason);
 }
 

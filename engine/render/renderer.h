@@ -49,9 +49,12 @@ class Renderer {
 
   struct Stats {
     int drawCalls = 0;
+    int instances = 0;  // meshes and streams drawn (a batch draws several)
+    int culled = 0;     // items outside a camera's view, not drawn
     int triangles = 0;
     int cameras = 0;
     int uiElements = 0;
+    int glCalls = 0;    // GL calls of the frame (state, uniforms, buffers, draws)
   };
   const Stats& stats() const { return stats_; }
 
