@@ -8,6 +8,7 @@
 #include "content/game_content.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/player/headless_player.h"
 #include "essential/game_state.h"
 #include "essential/sound_settings.h"
@@ -50,6 +51,13 @@ int main(int argc, char** argv) {
   config.toggle_sound = [] { morvik::essential::SoundSettings::ToggleSound(); };
   config.screen_width = o.screen_width;
   config.screen_height = o.screen_height;
+  config.stats_path = o.stats;
+  // Play is what the player watches: the Playing state while game time runs (a paused game is
+  // covered by a full-screen ad or the pause screen).
+  config.playing = [] {
+    return morvik::essential::GameStateInfo::Singleton().State() == morvik::essential::GameState::Playing &&
+           engine::Time::timeScale() > 0;
+  };
   if (!o.taps.empty()) {
     try {
       config.script = engine::player::LoadScript(o.taps, {o.screen_width, o.screen_height});

@@ -291,6 +291,7 @@ struct WindowedPlayer::Impl {
     if (shouldPause != paused) {
       paused = shouldPause;
       world.NotifyApplicationPause(paused);
+      Audio::sink().SetPaused(paused);
     }
   }
 
@@ -391,8 +392,11 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
   double pausedSeconds = 0;
   int64_t frames = 0;
   std::string reason = "seconds";
+  RunStats stats(config);
   auto elapsed = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - start) / freq; };
-  auto timeUp = [&] { return config.seconds >= 0 && elapsed() + 1e-9 >= config.seconds; };
+  // --seconds counts unscaled time, as headless runs do: the frames' clamped deltas, without the
+  // time spent minimised or in the background.
+  auto timeUp = [&] { return config.seconds >= 0 && Time::unscaledTime() + 1e-9 >= config.seconds; };
 
   for (;;) {
     SDL_Event e;
@@ -405,9 +409,7 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
     if (m.paused) {
       // Minimised or in the background: sleep until something happens, redraw when exposed.
       Uint64 t0 = SDL_GetPerformanceCounter();
-      int wait = 500;
-      if (config.seconds >= 0) wait = std::clamp(static_cast<int>((config.seconds - elapsed()) * 1000) + 1, 1, 500);
-      if (SDL_WaitEventTimeout(&e, wait)) {
+      if (SDL_WaitEventTimeout(&e, 500)) {
         m.Handle(e, world);
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED && !m.minimised) {
           m.Draw();
@@ -431,6 +433,7 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
       m.Apply(config.script[nextAction++], config);
     if (config.each_frame) config.each_frame();
     world.Step(dt);
+    stats.AfterStep();
     Audio::Pump(dt);
     ++frames;
     if (Application::QuitRequested()) {
@@ -474,6 +477,7 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
                 static_cast<long long>(frames), run, run > 0 ? frames / run : 0.0, m.drawCalls / drawn,
                 m.glCalls / drawn, m.triangles / drawn, m.renderer->msaaSamples());
   Log::Info(summary);
+  stats.Finish();
   Audio::Pump(0);          // the last played frames to the recorder
   Audio::SetSink(nullptr);  // closes the device
   int code = FinishRun(world, reason);

@@ -29,26 +29,23 @@ struct AlongCurveSetting {
   float Scale = 1;
 };
 
+// An AlongCurveSetting laid on a circle around the curve.
 template <class T>
-struct SurroundCurveSetting {
-  engine::Template Template;
-  float Distance = 0;
-  engine::Vector3 CircleOffsetAngle{0, 0, 0};
-  float Scale = 1;
-  float Radius = 0;                         // world units from the curve
-  engine::Vector3 CenterAxis{0, 0, 1};      // forward, right or up: the axis turned about
-  float CenterAngle = 0;                    // degrees
+struct SurroundCurveSetting : AlongCurveSetting<T> {
+  float Radius = 0;                     // world units from the curve
+  engine::Vector3 CenterAxis{0, 0, 1};  // forward, right or up: the axis turned about
+  float CenterAngle = 0;                // degrees
 };
 
 template <class T>
 using CurveLayoutCompleted = std::function<void(const std::vector<T*>&)>;
 
+// What both kinds of layout are given besides their settings.
 template <class T>
-struct AlongCurveArgs {
+struct CurveLayoutCreateArgs {
   engine::Ref<engine::CurveMath> CurveMath;
   engine::Ref<engine::Node> Parent;
   int CountPerFrame = 1;
-  std::vector<AlongCurveSetting<T>> AlongCurveSettings;
   CurveLayoutCompleted<T> CompletedCallback;
 
   void InitCreateArgs(engine::Node* parent, int countPerFrame) {
@@ -58,17 +55,13 @@ struct AlongCurveArgs {
 };
 
 template <class T>
-struct SurroundCurveArgs {
-  engine::Ref<engine::CurveMath> CurveMath;
-  engine::Ref<engine::Node> Parent;
-  int CountPerFrame = 1;
-  std::vector<SurroundCurveSetting<T>> SurroundCurveSettings;
-  CurveLayoutCompleted<T> CompletedCallback;
+struct AlongCurveArgs : CurveLayoutCreateArgs<T> {
+  std::vector<AlongCurveSetting<T>> AlongCurveSettings;
+};
 
-  void InitCreateArgs(engine::Node* parent, int countPerFrame) {
-    Parent = parent;
-    CountPerFrame = countPerFrame < 1 ? 1 : countPerFrame;
-  }
+template <class T>
+struct SurroundCurveArgs : CurveLayoutCreateArgs<T> {
+  std::vector<SurroundCurveSetting<T>> SurroundCurveSettings;
 };
 
 // The instances one layout has made so far.

@@ -92,7 +92,7 @@ TEST_F(LayoutTest, EachInstanceSitsBelowItsCircleAndCentreAtItsDistance) {
 TEST_F(LayoutTest, SurroundTurnsTheInstanceAboutTheChosenAxisAtItsRadius) {
   SurroundCurveArgs<Marker> args;
   args.InitCreateArgs(parent, 1);
-  args.SurroundCurveSettings.push_back({marker, 10, {}, 1, 2, {0, 0, 1}, 90});
+  args.SurroundCurveSettings.push_back({{marker, 10, {}, 1}, 2, {0, 0, 1}, 90});
   std::vector<Marker*> done;
   args.CompletedCallback = [&](const std::vector<Marker*>& all) { done = all; };
   CurveMathEx::Surround<Marker>(math, std::move(args), destroyed);
