@@ -14,7 +14,7 @@
 #include "engine/core/template.h"
 #include "engine/core/world.h"
 #include "engine/curve/curve_math.h"
-#include "engine/event/event.h"
+#include "engine/event/signal.h"
 #include "essential/analytics.h"
 #include "kit/mesh/curve_layout.h"
 #include "kit/motion/curve_utility.h"
@@ -75,7 +75,7 @@ class CurveMathEx {
   // From the next frame on, lays one instance per setting along the curve, CountPerFrame per
   // frame, then calls CompletedCallback with them all. Raising `behaviourDestroyedEvent` stops it.
   template <class T>
-  static void Along(engine::CurveMath* curveMath, AlongCurveArgs<T> args, engine::Event<>& behaviourDestroyedEvent) {
+  static void Along(engine::CurveMath* curveMath, AlongCurveArgs<T> args, engine::Sink<>& behaviourDestroyedEvent) {
     essential::Guarded([&] {
       engine::CurveMath& math = Required(curveMath);
       args.CurveMath = curveMath;
@@ -85,7 +85,7 @@ class CurveMathEx {
   // The same around the curve: each instance `Radius` from it, turned by CenterAngle about CenterAxis.
   template <class T>
   static void Surround(engine::CurveMath* curveMath, SurroundCurveArgs<T> args,
-                       engine::Event<>& behaviourDestroyedEvent) {
+                       engine::Sink<>& behaviourDestroyedEvent) {
     essential::Guarded([&] {
       engine::CurveMath& math = Required(curveMath);
       args.CurveMath = curveMath;
@@ -145,7 +145,7 @@ class CurveMathEx {
     }
   }
 
-  static void Run(engine::CurveMath& math, engine::Routine routine, engine::Event<>& destroyed) {
+  static void Run(engine::CurveMath& math, engine::Routine routine, engine::Sink<>& destroyed) {
     auto handle = std::make_shared<engine::RoutineHandle>(math.StartRoutine(std::move(routine)));
     engine::Ref<engine::CurveMath> owner(&math);
     destroyed.Subscribe(engine::BindFn<>(&math, "StopCurveLayout", [owner, handle] {

@@ -26,7 +26,8 @@ int ErrorEvents() {
 struct LayoutTest : kit_test::KitWorld {
   engine::CurveMath* math = nullptr;
   engine::Node* parent = nullptr;
-  engine::Event<> destroyed;
+  engine::Signal<LayoutTest> destroyed;
+  void Destroyed() { destroyed.Raise(); }
   int reportsBefore = 0;
   int Reports() const { return ErrorEvents() - reportsBefore; }
   engine::Template marker{"Marker", [](engine::Node& n) { n.AddComponent<Marker>(); }};
@@ -113,7 +114,7 @@ TEST_F(LayoutTest, TheOwnersDestroyedEventStopsTheLayoutAndEmptyOrMissingInputsE
   Frames(3);
   const std::size_t laid = parent->childCount();
   EXPECT_EQ(laid, 3u);
-  destroyed.Raise();
+  Destroyed();
   Frames(6);
   EXPECT_EQ(parent->childCount(), laid);
   EXPECT_EQ(done.size(), 1u) << "never completed";
