@@ -72,8 +72,8 @@ void BM_LevelFrame300Units(benchmark::State& state) {
     engine::sdk::StandIns::Install(engine::sdk::PluginConfig{});
     int ended = 0;
     using morvik::essential::GameState;
-    morvik::essential::GameStateObservable::Singleton().GameStateUpdated +=
-        engine::BindFn<GameState>(&ended, "count levels", [&ended](GameState s) {
+    engine::Connection counting = morvik::essential::GameStateObservable::Singleton().GameStateUpdated.Connect(
+        &ended, [&ended](GameState s) {
           if (s == GameState::Accomplished || s == GameState::Over) ++ended;
         });
     content::Autoplay bot(0, 7);
