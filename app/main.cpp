@@ -66,8 +66,6 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  // Warnings reach the user too: a settings file set aside must not go unnoticed.
-  engine::Log::SetEchoLevel(engine::LogLevel::Warning, true);
   // Every file the run writes is checked before anything starts.
   if (auto why = engine::player::PrepareRun(config); !why.empty()) {
     std::fprintf(stderr, "rallyroad: %s\n", why.c_str());
