@@ -16,6 +16,7 @@ namespace morvik::essential {
 
 class PauseBehaviour : public engine::Component {
  public:
+  static constexpr engine::FrameCalls kFrameCalls = engine::FrameCalls::Update;
   // Shown while paused; its own press resumes (set up by the scene).
   engine::Ref<engine::Node> PausedPanel;
 
