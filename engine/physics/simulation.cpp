@@ -18,6 +18,8 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/simulation.h"
 
+#include "engine/core/failure.h"
+
 namespace engine {
 namespace physics_detail {
 namespace {
@@ -51,16 +53,6 @@ Quaternion FromTo(Vector3 from, Vector3 to) {
   return glm::angleAxis(std::acos(d), glm::normalize(glm::cross(from, to)));
 }
 
-template <class F>
-void Guarded(Component& c, const char* hook, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    Log::Error(c.TypeName() + "." + hook + ": " + e.what());
-  } catch (...) {
-    Log::Error(c.TypeName() + "." + hook + ": unknown error");
-  }
-}
 }  // namespace
 
 struct BodyRec;
@@ -241,8 +233,6 @@ class Simulation {
   uint64_t next_id_ = 1;
   bool has_dead_ = false;
   bool syncing_ = false;
-  int hook_ = 0;
-  World* hook_world_ = nullptr;
 };
 
 namespace {
@@ -270,15 +260,15 @@ Simulation::Simulation() {
   world_.setForceUpdateAllAabbs(false);
   // Pair moved boxes once per step rather than on every move: a moving course moves hundreds.
   broadphase_.m_deferedcollide = true;
-  hook_world_ = World::CurrentOrNull();
-  if (hook_world_)
-    hook_ = hook_world_->AddFrameHook(FramePhase::PhysicsStep, [](float dt) {
-      if (auto* s = Simulation::Find()) s->Step(dt);
-    });
 }
 
+namespace {
+const ModuleHookRegistration kSimulationHook(ModuleHook::Simulation, [](float dt) {
+  if (auto* s = Simulation::Find()) s->Step(dt);
+});
+}  // namespace
+
 Simulation::~Simulation() {
-  if (hook_world_ && World::CurrentOrNull() == hook_world_) hook_world_->RemoveFrameHook(hook_);
   for (auto& b : bodies_) {
     RemoveBodyObject(*b);
     if (b->body) b->body->rec_ = nullptr;
@@ -891,9 +881,9 @@ void Simulation::CollectAndDispatch() {
         Component* comp = ref.Get();
         if (!comp || !comp->isActiveAndEnabled() || !live(self) || !live(other)) continue;
         if (e.trigger)
-          Guarded(*comp, "OnTriggerEnter", [&] { comp->OnTriggerEnter(*other.Get()); });
+          Guard(HookFailure{comp, "OnTriggerEnter"}, [&] { comp->OnTriggerEnter(*other.Get()); });
         else
-          Guarded(*comp, "OnCollisionEnter", [&] { comp->OnCollisionEnter(collision); });
+          Guard(HookFailure{comp, "OnCollisionEnter"}, [&] { comp->OnCollisionEnter(collision); });
       }
     }
   }
