@@ -1,7 +1,5 @@
 #include "essential/input/slide_controls.h"
 
-#include "engine/core/object.h"
-
 namespace morvik::essential {
 
 const char* const SlideControls::cDefinition = R"({
@@ -34,36 +32,6 @@ const char* const SlideControls::cDefinition = R"({
   ]
 })";
 
-SlideControls::SlideControls() : ControlSet(cDefinition) {
-  m_SlideMap = asset->FindActionMap("SlideMap", true);
-  m_SlideMap_SlideAction = m_SlideMap->FindAction("SlideAction", true);
-}
-
-void SlideControls::Dispose() {
-  m_SlideMap = nullptr;
-  m_SlideMap_SlideAction = nullptr;
-  m_SlideMapActionsCallbacks.Release();
-  m_SlideMapActionsCallbackInterface = nullptr;
-  ControlSet::Dispose();
-}
-
-engine::input::InputAction* SlideControls::SlideMapActions::SlideAction() const {
-  if (!m_Wrapper->m_SlideMap_SlideAction) throw engine::MissingReferenceError("The slide controls have been disposed.");
-  return m_Wrapper->m_SlideMap_SlideAction;
-}
-
-engine::input::InputActionMap* SlideControls::SlideMapActions::Get() const {
-  if (!m_Wrapper->m_SlideMap) throw engine::MissingReferenceError("The slide controls have been disposed.");
-  return m_Wrapper->m_SlideMap;
-}
-
-void SlideControls::SlideMapActions::SetCallbacks(ISlideMapActions* instance) {
-  auto* action = SlideAction();
-  m_Wrapper->m_SlideMapActionsCallbacks.Release();
-  m_Wrapper->m_SlideMapActionsCallbackInterface = instance;
-  if (!instance) return;
-  for (auto* phase : {&action->started, &action->performed, &action->canceled})
-    m_Wrapper->m_SlideMapActionsCallbacks.Add(phase->Connect(instance, &ISlideMapActions::OnSlideAction));
-}
+SlideControls::SlideControls() : ControlSet(cDefinition, "SlideMap", "SlideAction", "slide") {}
 
 }  // namespace morvik::essential

@@ -78,80 +78,49 @@ class AdSDK : public internal::AdSDK {
 
 // ---- Placements ------------------------------------------------------------------------------
 
-class Banner : public internal::Banner {
- public:
-  enum class CompatibleSolution : int32_t { None = 0, Unconditional = 1, OnlyOnPortraitPad = 2, OnlyOnPortraitPhoneX = 3 };
-  // Whether a screen of the current size passes `solution`'s test.
-  static bool IsCompatible(CompatibleSolution solution);
+// What tells one MiMo format from another: its plug-in methods ("Init" / "Load" / "Show" /
+// "Destroy" + name) and how it answers the plug-in's callbacks.
+struct MiMoFormat {
+  const char* name;
+  bool hearsLoadFailed = true;      // an app-open placement stays ready once loaded
+  bool hearsFailedToShow = true;    // the banner has no such callback
+  bool unreadiesOnClose = true;     // closing the ad leaves the placement not ready
+  bool destroysAfterShow = false;   // closing or failing to show releases the plug-in's ad
+  bool keepsBridgeOnDestroy = false;  // a destroyed banner is not initialised again
+};
+inline constexpr MiMoFormat c_BannerFormat{"Banner", true, false, false, false, true};
+inline constexpr MiMoFormat c_InterstitialFormat{"Interstitial", true, true, true, true, false};
+inline constexpr MiMoFormat c_RewardFormat{"Reward", true, true, true, false, false};
+inline constexpr MiMoFormat c_AppOpenFormat{"AppOpen", false, true, false, false, false};
 
-  explicit Banner(const BannerParam* bannerParam);
-  ~Banner() override;
+// One MiMo placement of format F on the network-independent placement Base, answered through a
+// Bridge. The first request creates the bridge, subscribes to it and initialises the format on
+// the plug-in (unless the unit id is blank or the plug-in class is gone); every request then asks
+// for a load, or fails at once when the plug-in class is gone.
+template <class Base, class Bridge, const MiMoFormat& F>
+class MiMoPlacement : public Base {
+ public:
+  using Base::Base;
+  ~MiMoPlacement() override;
   bool IsReady() const override { return m_IsReady; }
   bool Show() override;
-  void Hide() override;
   void Destroy() override;
-  void InitBannerPos(bool& isBannerPosInited) override;
-  bool IsTop() const { return mIsTop; }
 
  protected:
   engine::Routine Request() override;
-
- private:
-  void RequestNow();
-  void Subscribe();
-  void Unsubscribe();
-  void OnAdLoadSuccess();
-  void OnAdLoadFailed();
-  void OnAdOpening();
-  void OnAdClosed();
+  // The arguments of the plug-in's Init call after the unit id and before the bridge.
+  virtual engine::sdk::JavaArgs InitArgs() const { return {}; }
+  // Whether a request may go on to load (the banner needs its position).
+  virtual bool CanLoad() const { return true; }
+  // Called after a successful load has been reported.
+  virtual void AfterLoadSuccess() {}
+  void Call(const char* verb) const;
 
   bool m_IsReady = false;
-  std::shared_ptr<BannerCallbackBridge> mCallbackBridge;
-  engine::Connections mBridgeConnections;  // to mCallbackBridge, released with this object
-  bool mIsTop = false;
-};
-
-class Interstitial : public internal::Interstitial {
- public:
-  explicit Interstitial(const InterstitialParam* param);
-  ~Interstitial() override;
-  bool IsReady() const override { return m_IsReady; }
-  bool Show() override;
-  void Destroy() override;
-
- protected:
-  engine::Routine Request() override;
 
  private:
   void RequestNow();
   void Subscribe();
-  void Unsubscribe();
-  void OnAdLoadSuccess();
-  void OnAdLoadFailed();
-  void OnAdOpening();
-  void OnAdFailedToShow();
-  void OnAdClosed();
-
-  bool m_IsReady = false;
-  std::shared_ptr<InterstitialCallbackBridge> mCallbackBridge;
-  engine::Connections mBridgeConnections;  // to mCallbackBridge, released with this object
-};
-
-class Reward : public internal::Reward {
- public:
-  explicit Reward(const RewardParam* param);
-  ~Reward() override;
-  bool IsReady() const override { return m_IsReady; }
-  bool Show() override;
-  void Destroy() override;
-
- protected:
-  engine::Routine Request() override;
-
- private:
-  void RequestNow();
-  void Subscribe();
-  void Unsubscribe();
   void OnAdLoadSuccess();
   void OnAdLoadFailed();
   void OnAdOpening();
@@ -159,34 +128,44 @@ class Reward : public internal::Reward {
   void OnAdClosed();
   void OnAdRewarded();
 
-  bool m_IsReady = false;
-  std::shared_ptr<RewardCallbackBridge> mCallbackBridge;
+  std::shared_ptr<Bridge> mCallbackBridge;
   engine::Connections mBridgeConnections;  // to mCallbackBridge, released with this object
 };
 
-class AppOpen : public internal::AppOpen {
+class Banner : public MiMoPlacement<internal::Banner, BannerCallbackBridge, c_BannerFormat> {
  public:
-  explicit AppOpen(const AppOpenArgs* args);
-  ~AppOpen() override;
-  bool IsReady() const override { return m_IsReady; }
+  enum class CompatibleSolution : int32_t { None = 0, Unconditional = 1, OnlyOnPortraitPad = 2, OnlyOnPortraitPhoneX = 3 };
+  // Whether a screen of the current size passes `solution`'s test.
+  static bool IsCompatible(CompatibleSolution solution);
+
+  explicit Banner(const BannerParam* bannerParam);
   bool Show() override;
-  void Destroy() override;
+  void Hide() override;
+  void InitBannerPos(bool& isBannerPosInited) override;
+  bool IsTop() const { return mIsTop; }
 
  protected:
-  engine::Routine Request() override;
+  engine::sdk::JavaArgs InitArgs() const override { return {mIsTop}; }
+  bool CanLoad() const override { return b_IsBannerPosInited; }
+  void AfterLoadSuccess() override;
 
  private:
-  void RequestNow();
-  void Subscribe();
-  void Unsubscribe();
-  void OnAdLoadSuccess();
-  void OnAdOpening();
-  void OnAdFailedToShow();
-  void OnAdClosed();
+  bool mIsTop = false;
+};
 
-  bool m_IsReady = false;
-  std::shared_ptr<AppOpenCallbackBridge> mCallbackBridge;
-  engine::Connections mBridgeConnections;  // to mCallbackBridge, released with this object
+class Interstitial : public MiMoPlacement<internal::Interstitial, InterstitialCallbackBridge, c_InterstitialFormat> {
+ public:
+  using MiMoPlacement::MiMoPlacement;
+};
+
+class Reward : public MiMoPlacement<internal::Reward, RewardCallbackBridge, c_RewardFormat> {
+ public:
+  using MiMoPlacement::MiMoPlacement;
+};
+
+class AppOpen : public MiMoPlacement<internal::AppOpen, AppOpenCallbackBridge, c_AppOpenFormat> {
+ public:
+  using MiMoPlacement::MiMoPlacement;
 };
 
 }  // namespace morvik::business::ads::internal::xiaomi
