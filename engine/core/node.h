@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/component_cast.h"
 #include "engine/math/math.h"
 
 namespace engine {
@@ -88,22 +89,27 @@ class Node : public Object {
   // Components.
   template <class T, class... Args>
   T* AddComponent(Args&&... args) {
+    constexpr FrameCalls declared = detail::DeclaredFrameCalls<T>();
+    constexpr FrameCalls visible = detail::VisibleFrameCalls<T>();
+    static_assert((static_cast<unsigned>(visible) & ~static_cast<unsigned>(declared)) == 0,
+                  "this component overrides a per-frame call it does not declare in kFrameCalls");
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
+    raw->frame_calls_ = declared;
     Attach(std::move(c));
     return raw;
   }
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+      if (auto* t = ComponentCast<T>(c.get()); t && !c->destroyed_) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+      if (auto* t = ComponentCast<T>(c.get()); t && !c->destroyed_) out.push_back(t);
     return out;
   }
   template <class T>
@@ -136,7 +142,7 @@ class Node : public Object {
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+      if (auto* t = ComponentCast<T>(c.get()); t && !c->destroyed_) out.push_back(t);
     for (auto& ch : children_) ch->CollectInChildren<T>(out, includeInactive);
   }
   void Attach(std::unique_ptr<Component> c);

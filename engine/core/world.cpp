@@ -1,8 +1,10 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
+#include "engine/core/failure.h"
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
 #include "engine/core/random.h"
@@ -21,17 +23,6 @@ namespace {
 World* g_current = nullptr;
 constexpr double kTimeEpsilon = 1e-7;  // accumulated frame times are not exact
 
-template <class F>
-void Guarded(Component* c, const char* hook, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    Log::Error(c->TypeName() + "." + hook + ": " + e.what());
-  } catch (...) {
-    Log::Error(c->TypeName() + "." + hook + ": unknown error");
-  }
-}
-
 void CollectSubtree(Node* root, std::vector<Node*>& out) {
   std::size_t first = out.size();
   out.push_back(root);
@@ -40,10 +31,38 @@ void CollectSubtree(Node* root, std::vector<Node*>& out) {
 }
 }  // namespace
 
+namespace {
+using ModuleHookFn = void (*)(float);
+std::array<ModuleHookFn, static_cast<std::size_t>(ModuleHook::Count)>& ModuleHooks() {
+  static std::array<ModuleHookFn, static_cast<std::size_t>(ModuleHook::Count)> hooks{};
+  return hooks;
+}
+FramePhase PhaseOf(ModuleHook slot) {
+  switch (slot) {
+    case ModuleHook::PluginAnswers:
+    case ModuleHook::PointerInput: return FramePhase::Input;
+    case ModuleHook::Simulation: return FramePhase::PhysicsStep;
+    case ModuleHook::Tweens:
+    case ModuleHook::Count: break;
+  }
+  return FramePhase::Tweens;
+}
+}  // namespace
+
+ModuleHookRegistration::ModuleHookRegistration(ModuleHook slot, void (*hook)(float)) {
+  ModuleHooks()[static_cast<std::size_t>(slot)] = hook;
+}
+
 World::World() {
   if (g_current) throw std::logic_error("Only one World may exist at a time.");
   g_current = this;
   persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
+  InstallModuleHooks();
+}
+
+void World::InstallModuleHooks() {
+  for (std::size_t i = 0; i < ModuleHooks().size(); ++i)
+    if (ModuleHookFn hook = ModuleHooks()[i]) AddFrameHook(PhaseOf(static_cast<ModuleHook>(i)), hook);
 }
 
 World::~World() {
@@ -130,11 +149,10 @@ void World::LoadSceneNow(int index) {
   scenes_.push_back(std::move(scene));
   if (first_scene_name_.empty()) first_scene_name_ = scene_list_[index].name;
   BeginLoading();
-  try {
+  const std::string& name = scene_list_[index].name;
+  Guard(reporters::ToLogAs{[&name] { return "Loading scene '" + name + "' failed: "; }}, [&] {
     if (scene_list_[index].build) scene_list_[index].build(*active_scene_);
-  } catch (const std::exception& e) {
-    Log::Error("Loading scene '" + scene_list_[index].name + "' failed: " + e.what());
-  }
+  });
   --loading_depth_;
   std::vector<Node*> built;
   for (auto& r : active_scene_->roots_) built.push_back(r.get());
@@ -148,40 +166,29 @@ void World::EndLoading(Node* built) {
   if (built->activeInHierarchy()) AwakeTree(*built);
 }
 
-namespace {
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpmf-conversions"
-#pragma GCC diagnostic ignored "-Wpedantic"
-using HookFn = void (*)(Component*);
-// The address a component's class has for a hook, read from its virtual table (a GCC
-// extension); compared with the base class's empty hook it tells whether the class overrides it.
-HookFn HookOf(Component* c, void (Component::*hook)()) { return reinterpret_cast<HookFn>(c->*hook); }
-struct BaseHooks {
-  HookFn update, fixed, late;
-  BaseHooks() {
-    Component probe;  // never attached: only its virtual table is read
-    update = HookOf(&probe, &Component::Update);
-    fixed = HookOf(&probe, &Component::FixedUpdate);
-    late = HookOf(&probe, &Component::LateUpdate);
-  }
-};
-#pragma GCC diagnostic pop
-#endif
-}  // namespace
-
 void World::RegisterComponent(Component* c) {
   components_.push_back(c);
-#if defined(__GNUC__) && !defined(__clang__)
-  static const BaseHooks base;
-  if (HookOf(c, &Component::Update) != base.update) updaters_.push_back(c);
-  if (HookOf(c, &Component::FixedUpdate) != base.fixed) fixed_updaters_.push_back(c);
-  if (HookOf(c, &Component::LateUpdate) != base.late) late_updaters_.push_back(c);
-#else
-  updaters_.push_back(c);
-  fixed_updaters_.push_back(c);
-  late_updaters_.push_back(c);
-#endif
+  for (auto& t : by_type_)
+    if (t.matches && t.matches(c)) t.list.push_back(c);
+  if (locked_ > 0) {
+    joining_.push_back(c);
+    return;
+  }
+  AddToFrameLists(c);
+}
+
+World::Traversal::~Traversal() {
+  if (--world.locked_ > 0) return;
+  auto joining = std::move(world.joining_);
+  world.joining_.clear();
+  for (Component* c : joining) world.AddToFrameLists(c);
+}
+
+void World::AddToFrameLists(Component* c) {
+  const FrameCalls calls = c->frameCalls();
+  if (Has(calls, FrameCalls::Update)) updaters_.push_back(c);
+  if (Has(calls, FrameCalls::FixedUpdate)) fixed_updaters_.push_back(c);
+  if (Has(calls, FrameCalls::LateUpdate)) late_updaters_.push_back(c);
 }
 
 std::size_t World::componentCount() const {
@@ -203,7 +210,7 @@ void World::AwakeTree(Node& node) {
       if (!c || !c->node_->activeInHierarchy()) continue;
       if (!c->awakened_) {
         c->awakened_ = true;
-        Guarded(c, "Awake", [&] { c->Awake(); });
+        Guard(HookFailure{c, "Awake"}, [&] { c->Awake(); });
       }
       if (cref.Get() && c->enabled_ && c->node_->activeInHierarchy()) Activate(c);
     }
@@ -213,14 +220,14 @@ void World::AwakeTree(Node& node) {
 void World::Activate(Component* c) {
   if (c->on_enable_called_ || c->destroyed_) return;
   c->on_enable_called_ = true;
-  Guarded(c, "OnEnable", [&] { c->OnEnable(); });
+  Guard(HookFailure{c, "OnEnable"}, [&] { c->OnEnable(); });
   if (!c->started_) to_start_.push_back(c);
 }
 
 void World::Deactivate(Component* c) {
   if (!c->on_enable_called_) return;
   c->on_enable_called_ = false;
-  Guarded(c, "OnDisable", [&] { c->OnDisable(); });
+  Guard(HookFailure{c, "OnDisable"}, [&] { c->OnDisable(); });
 }
 
 void World::Destroy(Node* node) {
@@ -239,8 +246,9 @@ void World::DestroyComponentNow(Component* c, bool notify) {
   if (c->destroyed_) return;
   if (notify) Deactivate(c);
   c->subscriptions_.Release();
-  if (notify && c->awakened_) Guarded(c, "OnDestroy", [&] { c->OnDestroy(); });
+  if (notify && c->awakened_) Guard(HookFailure{c, "OnDestroy"}, [&] { c->OnDestroy(); });
   c->destroyed_ = true;
+  has_destroyed_ = true;
   StopRoutinesOf(c);
   CancelInvoke(c, nullptr);
 }
@@ -259,9 +267,17 @@ void World::DestroyNodeNow(Node* node) {
   }
 }
 
+std::size_t World::NextTypeSlot() {
+  static std::size_t next = 0;
+  return next++;
+}
+
 void World::CompactComponents() {
+  if (!has_destroyed_ || locked_ > 0) return;  // nothing to drop: a frame without destroys walks no list
+  has_destroyed_ = false;
   auto dead = [](Component* c) { return c == nullptr || c->destroyed_; };
   components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
+  for (auto& t : by_type_) t.list.erase(std::remove_if(t.list.begin(), t.list.end(), dead), t.list.end());
   to_start_.erase(std::remove_if(to_start_.begin(), to_start_.end(), dead), to_start_.end());
   for (auto* list : {&updaters_, &fixed_updaters_, &late_updaters_})
     list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
@@ -343,13 +359,7 @@ void World::Resume(RoutineState& r) {
   if (auto err = r.handle.promise().error) {
     r.handle.promise().error = nullptr;
     *r.running = false;
-    try {
-      std::rethrow_exception(err);
-    } catch (const std::exception& e) {
-      Log::Error(std::string("Routine failed: ") + e.what());
-    } catch (...) {
-      Log::Error("Routine failed: unknown error");
-    }
+    reporters::ToLog{"Routine failed: "}(err);
   }
   if (r.handle.done()) *r.running = false;
   r.started_time = Time::time();
@@ -442,7 +452,7 @@ void World::RunInvokes() {
       Log::Error("Invoke: " + owner->TypeName() + " has no method named '" + name + "'.");
       continue;
     }
-    Guarded(owner, name.c_str(), method);
+    Guard(HookFailure{owner, name.c_str()}, method);
   }
   invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](auto& i) { return i.cancelled; }),
                  invokes_.end());
@@ -467,10 +477,11 @@ void World::Step(float dt) {
     ++steps;
     t.fixed_time += t.fixed_delta;
     t.in_fixed = true;
+    Traversal fixedWalk(*this);
     std::size_t n = fixed_updaters_.size();
     for (std::size_t i = 0; i < n; ++i) {
       Component* c = fixed_updaters_[i];
-      if (c->started_ && c->isActiveAndEnabled()) Guarded(c, "FixedUpdate", [&] { c->FixedUpdate(); });
+      if (c->started_ && c->isActiveAndEnabled()) Guard(HookFailure{c, "FixedUpdate"}, [&] { c->FixedUpdate(); });
     }
     for (auto& h : std::vector<Hook>(hooks_))
       if (h.phase == FramePhase::PhysicsStep) h.fn(t.fixed_delta);
@@ -487,13 +498,15 @@ void World::Step(float dt) {
     Component* c = ref.Get();
     if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
-    Guarded(c, "Start", [&] { c->Start(); });
+    Guard(HookFailure{c, "Start"}, [&] { c->Start(); });
   }
 
-  std::size_t n = updaters_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = updaters_[i];
-    if (c->started_ && c->isActiveAndEnabled()) Guarded(c, "Update", [&] { c->Update(); });
+  {
+    Traversal updateWalk(*this);
+    for (std::size_t i = 0, n = updaters_.size(); i < n; ++i) {
+      Component* c = updaters_[i];
+      if (c->started_ && c->isActiveAndEnabled()) Guard(HookFailure{c, "Update"}, [&] { c->Update(); });
+    }
   }
 
   RunInvokes();
@@ -502,10 +515,12 @@ void World::Step(float dt) {
   for (auto& h : std::vector<Hook>(hooks_))
     if (h.phase == FramePhase::Tweens) h.fn(dt);
 
-  n = late_updaters_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = late_updaters_[i];
-    if (c->started_ && c->isActiveAndEnabled()) Guarded(c, "LateUpdate", [&] { c->LateUpdate(); });
+  {
+    Traversal lateWalk(*this);
+    for (std::size_t i = 0, n = late_updaters_.size(); i < n; ++i) {
+      Component* c = late_updaters_[i];
+      if (c->started_ && c->isActiveAndEnabled()) Guard(HookFailure{c, "LateUpdate"}, [&] { c->LateUpdate(); });
+    }
   }
 
   RunRoutines(WaitKind::EndOfFrame);
@@ -526,14 +541,14 @@ void World::NotifyApplicationPause(bool paused) {
   auto comps = components_;
   std::vector<Ref<Component>> refs(comps.begin(), comps.end());
   for (auto& r : refs)
-    if (auto* c = r.Get()) Guarded(c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+    if (auto* c = r.Get()) Guard(HookFailure{c, "OnApplicationPause"}, [&] { c->OnApplicationPause(paused); });
 }
 
 void World::NotifyApplicationFocus(bool focused) {
   auto comps = components_;
   std::vector<Ref<Component>> refs(comps.begin(), comps.end());
   for (auto& r : refs)
-    if (auto* c = r.Get()) Guarded(c, "OnApplicationFocus", [&] { c->OnApplicationFocus(focused); });
+    if (auto* c = r.Get()) Guard(HookFailure{c, "OnApplicationFocus"}, [&] { c->OnApplicationFocus(focused); });
 }
 
 void World::NotifyApplicationQuit() {
@@ -541,7 +556,7 @@ void World::NotifyApplicationQuit() {
   auto comps = components_;
   std::vector<Ref<Component>> refs(comps.begin(), comps.end());
   for (auto& r : refs)
-    if (auto* c = r.Get()) Guarded(c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
+    if (auto* c = r.Get()) Guard(HookFailure{c, "OnApplicationQuit"}, [&] { c->OnApplicationQuit(); });
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <vector>
 
+#include "engine/core/failure.h"
 #include "engine/core/log.h"
 #include "engine/core/statics.h"
 #include "engine/core/time.h"
@@ -24,7 +25,6 @@ struct Posted {
 struct Queue {
   std::vector<Posted> items;
   uint64_t next_seq = 0;
-  World* hooked = nullptr;  // the World whose input phase drains the queue
 };
 Queue& Q() { return ProcessSingleton<Queue>(); }
 
@@ -42,15 +42,10 @@ void Drain() {
     return a.due != b.due ? a.due < b.due : a.seq < b.seq;
   });
   for (auto& p : due) {
-    try {
-      p.fn();
-    } catch (const std::exception& e) {
-      Log::Error(std::string("Plug-in callback failed: ") + e.what());
-    } catch (...) {
-      Log::Error("Plug-in callback failed: unknown error");
-    }
+    Guard(reporters::ToLog{"Plug-in callback failed: "}, p.fn);
   }
 }
+const ModuleHookRegistration kPluginAnswersHook(ModuleHook::PluginAnswers, [](float) { Drain(); });
 }  // namespace
 
 void PluginThread::Post(double delay, std::function<void()> fn) {
@@ -60,10 +55,6 @@ void PluginThread::Post(double delay, std::function<void()> fn) {
   if (!world) {
     Log::Warning("Plug-in callback dropped: no World is running.");
     return;
-  }
-  if (q.hooked != world) {
-    world->AddFrameHook(FramePhase::Input, [](float) { Drain(); });
-    q.hooked = world;
   }
   q.items.push_back({Time::unscaledTime() + std::max(0.0, delay), Time::frameCount(), q.next_seq++, std::move(fn)});
 }

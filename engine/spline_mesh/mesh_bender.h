@@ -27,6 +27,7 @@ enum class FillingMode {
 
 class MeshBender : public Component {
  public:
+  static constexpr engine::FrameCalls kFrameCalls = engine::FrameCalls::LateUpdate;
   // The source and its transform: translated, then rotated by Euler degrees, then scaled.
   void SetSource(std::shared_ptr<const Mesh> mesh, Vector3 translation = {0, 0, 0}, Vector3 rotation = {0, 0, 0},
                  Vector3 scale = {1, 1, 1});
@@ -53,6 +54,7 @@ class MeshBender : public Component {
 
  private:
   void PrepareSource();
+  void TakeRecycled(std::size_t vertices);
 
   std::shared_ptr<const Mesh> source_;
   Vector3 translation_{0, 0, 0}, rotation_{0, 0, 0}, scale_{1, 1, 1};

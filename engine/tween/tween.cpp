@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "engine/core/failure.h"
 #include "engine/core/log.h"
 #include "engine/core/statics.h"
 #include "engine/core/time.h"
@@ -53,25 +54,13 @@ bool Core::TargetGone() const {
 void Core::Fire(const Callback& cb) {
   if (!cb || !*cb) return;
   Callback keep = cb;  // the callback may replace itself
-  try {
-    (*keep)();
-  } catch (const std::exception& e) {
-    Log::Error(std::string("Tween callback failed: ") + e.what());
-  } catch (...) {
-    Log::Error("Tween callback failed: unknown error");
-  }
+  engine::Guard(engine::reporters::ToLog{"Tween callback failed: "}, [&] { (*keep)(); });
 }
 
 template <class F>
 bool Core::Guard(const char* what, F&& fn) {
-  try {
-    fn();
-    return true;
-  } catch (const std::exception& e) {
-    Log::Error(std::string("Tween ") + what + " failed, the tween is stopped: " + e.what());
-  } catch (...) {
-    Log::Error(std::string("Tween ") + what + " failed, the tween is stopped: unknown error");
-  }
+  auto prefix = [what] { return std::string("Tween ") + what + " failed, the tween is stopped: "; };
+  if (engine::Guard(engine::reporters::ToLogAs{prefix}, std::forward<F>(fn))) return true;
   Terminate(false);
   return false;
 }
@@ -324,6 +313,14 @@ void SequenceCore::ApplyCycle(int cycle, double cycleTime, bool jump) {
 // ---------------------------------------------------------------------------------------------
 // Manager
 
+namespace {
+const ModuleHookRegistration kTweensHook(ModuleHook::Tweens, [](float) {
+  Manager& m = Manager::Get();
+  double scale = m.timeScale;
+  m.Update(Time::deltaTime() * scale, Time::unscaledDeltaTime() * scale);
+});
+}  // namespace
+
 Manager& Manager::Get() {
   static Manager m;
   return m;
@@ -337,14 +334,6 @@ void Manager::EnsureReset() {
 
 void Manager::Add(const std::shared_ptr<Core>& t) {
   EnsureReset();
-  if (World* w = World::CurrentOrNull(); w && w != world_) {
-    world_ = w;
-    w->AddFrameHook(FramePhase::Tweens, [](float) {
-      Manager& m = Get();
-      double scale = m.timeScale;
-      m.Update(Time::deltaTime() * scale, Time::unscaledDeltaTime() * scale);
-    });
-  }
   // Killed tweens are dropped after each update; without updates, drop them now and then.
   if (!updating_ && roots_.size() >= 2 * compactedSize_ + 64) Compact();
   roots_.push_back(t);
@@ -388,7 +377,6 @@ std::vector<std::shared_ptr<Core>> Manager::Live() const {
 void Manager::Reset() {
   // Everything goes without callbacks: the objects they would reach are gone with the World.
   resetRegistered_ = false;
-  world_ = nullptr;
   timeScale = 1;
   defaultEase = Ease::OutQuad;
   updating_ = false;
