@@ -146,8 +146,10 @@ int Prefs::GetInt(const std::string& key, int default_value) {
 }
 
 void Prefs::SetInt(const std::string& key, int value) {
-  S().values[key] = value;
-  Save();
+  auto [it, added] = S().values.try_emplace(key, value);
+  bool changed = added || it->second != value;
+  it->second = value;
+  if (changed || S().pending) Save();  // the same value again changes nothing on disk
   if (S().listener) S().listener(key, value);
 }
 

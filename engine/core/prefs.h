@@ -2,9 +2,10 @@
 // (temp file in the same folder, fsync, rename, fsync the folder) when a change matters.
 // Owner: process-wide; Open() binds it to a file, the values live in memory and on disk.
 //
-// SetInt writes the file at once (a setting changed, a level was completed). SetIntDeferred only
-// changes the value in memory; it reaches the file with the next write or Flush(), which the game
-// calls at the moments that matter (a level ends) and the player calls when the run ends.
+// SetInt writes the file at once when the value changes (a setting changed, a level was
+// completed). SetIntDeferred only changes the value in memory; it reaches the file with the next
+// write or Flush(), which the game calls at the moments that matter (a level ends) and the
+// player calls when the run ends.
 #pragma once
 #include <functional>
 #include <map>

@@ -1,7 +1,7 @@
-// One fuzz target: the libFuzzer entry point every target defines. Built with clang and
-// -fsanitize=fuzzer it is fuzzed (./run fuzz); built with the ordinary compiler it is linked to
-// replay_main.cpp, which feeds it every file of its corpus (an ordinary test of ./run test).
-// Owner: the target keeps nothing between inputs.
+// The libFuzzer entry point every fuzz target defines, and a helper to read its input as text.
+// Owner: a target keeps nothing between inputs; the caller owns the input bytes.
+// Built with clang and -fsanitize=fuzzer a target is fuzzed (./run fuzz); built with the ordinary
+// compiler it is linked to replay_main.cpp, which feeds it every file of its corpus (a test).
 #pragma once
 #include <cstddef>
 #include <cstdint>

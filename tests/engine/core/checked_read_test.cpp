@@ -30,7 +30,9 @@ TEST(CheckedRead, NumbersAreWholeDecimalStringsInRange) {
     double d = 42;
     EXPECT_EQ(ParseInteger(c.text, -100, 100, i), c.integer) << c.text;
     EXPECT_EQ(ParseDecimal(c.text, -100, 100, d), c.decimal) << c.text;
-    if (!c.integer) EXPECT_EQ(i, 42) << "a refused number leaves the output alone: " << c.text;
+    if (!c.integer) {
+      EXPECT_EQ(i, 42) << "a refused number leaves the output alone: " << c.text;
+    }
   }
   uint64_t u = 0;
   EXPECT_TRUE(ParseUnsigned("18446744073709551615", UINT64_MAX, u));

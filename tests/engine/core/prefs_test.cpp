@@ -158,6 +158,8 @@ TEST_F(PrefsTest, DeferredValuesReachTheFileWithTheNextWriteOrFlush) {
   Prefs::SetInt("SucceedLevelIndexKey", 2);  // an immediate write carries the deferred value along
   Prefs::Flush();
   EXPECT_EQ(Prefs::FileWrites(), 2);
+  Prefs::SetInt("SucceedLevelIndexKey", 2);  // unchanged: nothing to write
+  EXPECT_EQ(Prefs::FileWrites(), 2);
   Prefs::Open(file);
   EXPECT_EQ(Prefs::GetInt("BestScore"), 60);
   EXPECT_EQ(Prefs::GetInt("SucceedLevelIndexKey"), 2);
