@@ -6,6 +6,10 @@
 
 namespace engine {
 namespace {
+// The in-memory log keeps at most kMaxEntries messages; on overflow the oldest kDropped go at once
+// (dropping in chunks keeps writing cheap).
+constexpr std::size_t kMaxEntries = 10000;
+constexpr std::size_t kDropped = 5000;
 struct LogState {
   std::vector<LogEntry> entries;
   std::map<int, std::function<void(const LogEntry&)>> listeners;
@@ -32,7 +36,7 @@ const char* LogLevelName(LogLevel level) {
 void Log::Write(LogLevel level, const std::string& message) {
   auto& s = State();
   s.entries.push_back({level, message});
-  if (s.entries.size() > 10000) s.entries.erase(s.entries.begin(), s.entries.begin() + 5000);
+  if (s.entries.size() > kMaxEntries) s.entries.erase(s.entries.begin(), s.entries.begin() + kDropped);
   if (s.echo && level >= s.echo_level && s.echoed.insert(message).second)
     std::fprintf(stderr, "[%s] %s\n", LogLevelName(level), message.c_str());
   auto listeners = s.listeners;  // a listener may remove itself

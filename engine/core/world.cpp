@@ -22,6 +22,9 @@ void SetQuitting();
 namespace {
 World* g_current = nullptr;
 constexpr double kTimeEpsilon = 1e-7;  // accumulated frame times are not exact
+// Physics steps one frame may take to catch up with game time; a longer frame drops the rest
+// (a stall must not be followed by a burst of steps that stalls the next frame in turn).
+constexpr int kMaxPhysicsStepsPerFrame = 8;
 
 void CollectSubtree(Node* root, std::vector<Node*>& out) {
   std::size_t first = out.size();
@@ -472,7 +475,7 @@ void World::Step(float dt) {
   // Physics steps catch up with game time (none while the time scale is 0).
   fixed_accumulator_ += t.delta;
   int steps = 0;
-  while (fixed_accumulator_ + kTimeEpsilon >= t.fixed_delta && steps < 8) {
+  while (fixed_accumulator_ + kTimeEpsilon >= t.fixed_delta && steps < kMaxPhysicsStepsPerFrame) {
     fixed_accumulator_ -= t.fixed_delta;
     ++steps;
     t.fixed_time += t.fixed_delta;
@@ -488,7 +491,7 @@ void World::Step(float dt) {
     t.in_fixed = false;
     RunRoutines(WaitKind::FixedStep);
   }
-  if (steps == 8) fixed_accumulator_ = std::fmod(fixed_accumulator_, static_cast<double>(t.fixed_delta));
+  if (steps == kMaxPhysicsStepsPerFrame) fixed_accumulator_ = std::fmod(fixed_accumulator_, static_cast<double>(t.fixed_delta));
 
   // First-frame calls.
   auto starting = std::move(to_start_);

@@ -20,6 +20,7 @@ struct Color {
 };
 
 namespace math {
+inline constexpr float kPi = 3.14159265358979f;  // half a turn, radians
 inline constexpr float kDeg2Rad = 0.017453292519943295f;
 inline constexpr float kRad2Deg = 57.29577951308232f;
 inline constexpr float kEpsilon = 1e-5f;

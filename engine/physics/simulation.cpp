@@ -48,7 +48,7 @@ Quaternion FromTo(Vector3 from, Vector3 to) {
   if (d > 1 - 1e-6f) return math::Identity();
   if (d < -1 + 1e-6f) {
     Vector3 axis = std::fabs(from.x) < 0.9f ? glm::cross(from, math::kRight) : glm::cross(from, math::kForward);
-    return glm::angleAxis(3.14159265f, glm::normalize(axis));
+    return glm::angleAxis(math::kPi, glm::normalize(axis));
   }
   return glm::angleAxis(std::acos(d), glm::normalize(glm::cross(from, to)));
 }

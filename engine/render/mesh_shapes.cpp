@@ -6,7 +6,7 @@
 namespace engine::shapes {
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
+using engine::math::kPi;
 
 struct Builder {
   std::vector<Vector3> v, n;

@@ -3,9 +3,11 @@
 #include <array>
 #include <cmath>
 
+#include "engine/math/math.h"
+
 namespace engine::tween {
 namespace {
-constexpr float kPi = 3.14159265358979f;
+using engine::math::kPi;
 constexpr float kHalfPi = kPi / 2;
 constexpr float kTwoPi = kPi * 2;
 
