@@ -1,0 +1,97 @@
+// A small keyframe animator: clips of linear keyframes on the local position, Euler angles or scale
+// of the node or a descendant (by path), with events at clip times; named states that each play
+// one clip; trigger parameters that move from a state (or from any) to another; a speed and a
+// root-motion flag. Clip events call receivers registered by function name (the owner's handlers).
+// Owner: a component on its node; it owns its clips, states and receivers. Time is game time
+// scaled by `speed`, advanced every frame.
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/math/math.h"
+
+namespace engine {
+
+struct AnimationKey {
+  float time = 0;  // seconds into the clip
+  Vector3 value{0, 0, 0};
+};
+
+struct AnimationTrack {
+  enum class Property { LocalPosition, LocalEulerAngles, LocalScale };
+  std::string path;  // descendant by child names ("a/b"); empty: the animator's node
+  Property property = Property::LocalPosition;
+  std::vector<AnimationKey> keys;  // in time order; values between are linear
+  Vector3 Evaluate(float time) const;
+};
+
+struct AnimationEvent {
+  float time = 0;
+  std::string function;  // the receiver's name
+  std::string argument;
+};
+
+struct AnimationClip {
+  std::string name;
+  float length = 1;  // seconds
+  bool loop = false;
+  std::vector<AnimationTrack> tracks;
+  std::vector<AnimationEvent> events;
+  void AddEvent(AnimationEvent e) { events.push_back(std::move(e)); }
+};
+
+struct AnimatorTransition {
+  std::string from;     // state name; empty: from any state
+  std::string to;
+  std::string trigger;  // the trigger parameter that takes it
+};
+
+class Animator : public Component {
+ public:
+  static constexpr FrameCalls kFrameCalls = FrameCalls::Update;
+
+  std::vector<AnimationClip> clips;  // a state plays the clip of its name
+  std::vector<AnimatorTransition> transitions;
+  float speed = 1;
+  bool applyRootMotion = false;
+
+  // Plays the state named `state` (its clip) from the start; false when there is no such clip.
+  bool Play(const std::string& state);
+  // Sets a trigger: the first transition it takes (from the playing state, or from any) is taken
+  // in the next update, which consumes the trigger; a trigger that takes none stays set.
+  void SetTrigger(const std::string& name);
+  void ResetTrigger(const std::string& name);
+  bool IsTriggerSet(const std::string& name) const;
+  void SetFloat(const std::string& name, float v) { floats_[name] = v; }
+  float GetFloat(const std::string& name) const;
+  void SetBool(const std::string& name, bool v) { bools_[name] = v; }
+  bool GetBool(const std::string& name) const;
+
+  // Clip events call the receiver of their function name with their argument.
+  void SetEventReceiver(const std::string& function, std::function<void(const std::string&)> receiver);
+
+  const std::string& playingState() const { return state_; }
+  float stateTime() const { return time_; }  // seconds into the playing clip
+  const AnimationClip* FindClip(const std::string& name) const;
+
+  void Update() override;
+  // Advances by `deltaTime` seconds (before speed); Update calls it with the frame's game time.
+  void Advance(float deltaTime);
+
+ private:
+  void Apply();
+  void FireEvents(float from, float to, bool includeFrom);
+  std::string state_;
+  float time_ = 0;
+  bool started_ = false;  // the playing clip's start events are still due
+  bool finished_ = false;
+  std::vector<std::string> triggers_;
+  std::map<std::string, float> floats_;
+  std::map<std::string, bool> bools_;
+  std::map<std::string, std::function<void(const std::string&)>> receivers_;
+};
+
+}  // namespace engine

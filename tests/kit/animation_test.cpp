@@ -1,0 +1,138 @@
+// The keyframe animator and the helpers around it: states by index with start and finish
+// reports, play durations and triggers, the telescopic rod, the 3D number and the rotation.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "engine/core/world.h"
+#include "engine/render/mesh_renderer.h"
+#include "kit/animation/animator_behaviour.h"
+#include "tests/kit/kit_fixture.h"
+
+using namespace engine;
+using namespace morvik::kit;
+
+namespace {
+struct Animation : kit_test::KitWorld {
+  Animator* animator = nullptr;
+  AnimatorBehaviour* states = nullptr;
+  std::vector<std::string> seen;
+  engine::Connection started, finished;
+
+  void MakeSwing() {
+    Node* racket = world.CreateNode("Racket");
+    racket->CreateChild("Model");
+    animator = racket->AddComponent<Animator>();
+    AnimationClip swing{"Swing", 1.0f, false, {}, {}};
+    swing.tracks.push_back({"Model", AnimationTrack::Property::LocalEulerAngles, {{0, {-40, 0, 0}}, {1, {0, 0, 0}}}});
+    AnimationClip idle{"Idle", 0.5f, true, {}, {}};
+    animator->clips = {swing, idle};
+    animator->transitions = {{"", "Idle", "Trigger_3"}};
+    // Made on a node that is built first, then the behaviour wraps the animator.
+    states = racket->AddComponent<AnimatorBehaviour>();
+    states->Animator = animator;
+    states->StateNames = {"Idle", "Swing"};
+    states->Awake();
+    started = states->AnimationStarted.Connect(this, [this](int i) { seen.push_back("start " + std::to_string(i)); });
+    finished = states->AnimationFinished.Connect(this, [this](int i) { seen.push_back("finish " + std::to_string(i)); });
+  }
+};
+}  // namespace
+
+TEST_F(Animation, StatesStartFinishAndASupersededStateFinishesFirst) {
+  MakeSwing();
+  states->To(1, false);
+  Frames(1);
+  EXPECT_EQ(states->PlayingStateIndex(), 1);
+  EXPECT_EQ(seen, (std::vector<std::string>{"start 1"}));
+  Frames(30);  // half way through the swing
+  const float pitch = animator->node().Find("Model")->localEulerAngles().x;
+  EXPECT_NEAR(pitch > 180 ? pitch - 360 : pitch, -20, 1.5f);
+
+  states->To(0, false);  // Idle supersedes the swing
+  Frames(1);
+  EXPECT_EQ(seen, (std::vector<std::string>{"start 1", "finish 1", "start 0"}));
+  EXPECT_EQ(states->PlayingStateIndex(), 0);
+}
+
+TEST_F(Animation, APlayDurationSetsTheSpeedAndTheClipEndsOnTime) {
+  MakeSwing();
+  states->To(1, 2.0f, false);
+  EXPECT_FLOAT_EQ(animator->speed, 0.5f);  // a 1 s clip played over 2 s
+  EXPECT_FLOAT_EQ(states->GetLength("Swing"), 1.0f);
+  Frames(1 + 110);
+  EXPECT_EQ(states->PlayingStateIndex(), 1);
+  Frames(15);
+  EXPECT_EQ(states->PlayingStateIndex(), -1);
+  EXPECT_EQ(seen.back(), "finish 1");
+}
+
+TEST_F(Animation, TriggersAreNamedByIndexAndTakeTheirTransition) {
+  MakeSwing();
+  states->To(1, false);
+  Frames(2);
+  states->SetTrigger(3);
+  EXPECT_TRUE(animator->IsTriggerSet("Trigger_3"));
+  Frames(1);
+  EXPECT_EQ(animator->playingState(), "Idle");
+  EXPECT_FALSE(animator->IsTriggerSet("Trigger_3"));
+  EXPECT_EQ(states->PlayingStateIndex(), 0);
+}
+
+TEST_F(Animation, TheRodStretchesFromItsFixedEndWithinItsLimits) {
+  Node* a = world.CreateNode("Start");
+  Node* b = world.CreateNode("End");
+  Node* rod = world.CreateNode("Rod");
+  b->SetPosition({1, 0, 0});
+  auto* r = world.CreateNode("Telescope")->AddComponent<TelescopicRodBehaviour>();
+  r->StartTrans = a;
+  r->EndTrans = b;
+  r->ConnectingRodTrans = rod;
+  r->StartFixed = true;
+  r->Stretch(0.5f);  // before Init: nothing
+  EXPECT_FLOAT_EQ(b->position().x, 1);
+  Frames(1);  // Init on the first frame
+  r->Stretch(0.5f);
+  EXPECT_FLOAT_EQ(b->position().x, 1.5f);
+  EXPECT_FLOAT_EQ(rod->localScale().x, 1.5f);
+  EXPECT_FLOAT_EQ(rod->position().x, 0.75f);
+  r->Stretch(5);  // capped at MaxLength 2
+  EXPECT_FLOAT_EQ(b->position().x, 2);
+  r->Stretch(0);  // snaps to the current distance
+  EXPECT_FLOAT_EQ(rod->localScale().x, 2);
+  r->EndFixed = true;
+  EXPECT_THROW(r->Stretch(0), std::logic_error);
+}
+
+TEST_F(Animation, TheNumberLaysItsDigitsCentredAndHonoursItsLimit) {
+  std::vector<Template> figures;
+  for (int d = 0; d < 10; ++d)
+    figures.push_back({"Digit" + std::to_string(d), [](Node& n) { n.AddComponent<MeshRenderer>(); }});
+  auto mat = std::make_shared<Material>("Lit");
+  Node* parent = world.CreateNode("Board");
+  auto* number = ModelNumberBehaviour::Create(parent, 305, figures, mat, 1, 999);
+  ASSERT_NE(number, nullptr);
+  EXPECT_EQ(ModelNumberBehaviour::Create(parent, 7, figures, mat, 1, 999), nullptr) << "one per parent";
+  Frames(1);
+  const Node& n = number->node();
+  ASSERT_EQ(n.childCount(), 3u);
+  EXPECT_EQ(n.GetChild(0)->name(), "Digit3");
+  EXPECT_FLOAT_EQ(n.GetChild(0)->localPosition().x, -1);
+  EXPECT_EQ(n.GetChild(1)->name(), "Digit0");
+  EXPECT_FLOAT_EQ(n.GetChild(1)->localPosition().x, 0);
+  EXPECT_FLOAT_EQ(n.GetChild(2)->localPosition().x, 1);
+  EXPECT_EQ(n.GetChild(2)->GetComponent<MeshRenderer>()->sharedMaterial(), mat);
+
+  auto* over = world.CreateNode("Over")->AddComponent<ModelNumberBehaviour>();
+  over->SetNumber(1000, figures, mat, 1, 999);
+  Frames(1);
+  EXPECT_TRUE(over->Digits().empty());
+  EXPECT_EQ(over->node().childCount(), 0u);
+}
+
+TEST_F(Animation, RotationTurnsAtItsSpeedInGameTime) {
+  auto* spin = world.CreateNode("Wheel")->AddComponent<RotationBehaviour>();
+  spin->StartRotate({0, 1, 0}, 90, RotationSpace::Self);
+  Frames(60);
+  EXPECT_NEAR(spin->node().localEulerAngles().y, 90, 0.5f);
+}
