@@ -18,7 +18,6 @@ void Install(engine::World& world) {
   world.SetSceneList({{kMainScene, BuildMainScene}, {kLevelScene, BuildLevelScene}});
   RegisterLayers();
   RegisterSoundSet();
-  morvik::module::ScoreRewardBehaviour::InstallPoolInit();
   engine::Application::BeforeSceneLoad([] {
     morvik::essential::Framework::CreateAtLoad();
     morvik::essential::SlideInputComposite::Register();

@@ -49,7 +49,7 @@
 #include "game/rally/tap_guide_spheres.h"
 #include "game/rally/tennis.h"
 #include "game/rally/tennis_trajectory.h"
-#include "kit/assets/asset_tree.h"
+#include "game/course/asset_tree.h"
 #include "kit/motion/curve_utility.h"
 #include "kit/motion/trajectory_behaviour.h"
 #include "kit/sight/clear_sight.h"

@@ -5,7 +5,7 @@
 #include "engine/core/node.h"
 #include "engine/render/particle_system.h"
 #include "game/hero/hero.h"
-#include "kit/assets/flare.h"
+#include "game/course/flare.h"
 #include "kit/effects/particle_system_destruct.h"
 
 namespace content::templates {

@@ -12,7 +12,7 @@
 #include "game/prizes/prize_items.h"
 #include "game/prizes/prize_trajectory.h"
 #include "game/prizes/score_reward.h"
-#include "kit/assets/flare.h"
+#include "game/course/flare.h"
 #include "kit/motion/trajectory_behaviour.h"
 
 namespace content::templates {

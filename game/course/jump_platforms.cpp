@@ -6,7 +6,7 @@
 #include "essential/timers.h"
 #include "game/course/course_util.h"
 #include "game/rally/scene_instance.h"
-#include "kit/assets/asset_tree.h"
+#include "game/course/asset_tree.h"
 #include "kit/audio/sounds.h"
 
 namespace morvik::game {

@@ -14,7 +14,7 @@
 #include "essential/game_state.h"
 #include "game/course/course_util.h"
 #include "game/rally/scene_instance.h"
-#include "kit/assets/asset_tree.h"
+#include "game/course/asset_tree.h"
 #include "kit/transform/transform_ex.h"
 #include "kit/audio/sounds.h"
 

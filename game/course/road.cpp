@@ -9,7 +9,7 @@
 #include "game/course/world_bend.h"
 #include "game/rally/scene_instance.h"
 #include "game/rally/shared.h"
-#include "kit/assets/asset_tree.h"
+#include "game/course/asset_tree.h"
 #include "kit/transform/transform_ex.h"
 
 namespace morvik::game {

@@ -4,7 +4,7 @@
 #include "game/course/course_util.h"
 #include "game/course/relative_motion.h"
 #include "game/rally/scene_instance.h"
-#include "kit/assets/asset_tree.h"
+#include "game/course/asset_tree.h"
 #include "kit/transform/transform_ex.h"
 
 namespace morvik::game {

@@ -9,7 +9,7 @@
 #include "essential/game_state.h"
 #include "game/prizes/score_reward.h"
 #include "game/rally/scene_instance.h"
-#include "kit/assets/flare.h"
+#include "game/course/flare.h"
 #include "kit/audio/sounds.h"
 
 namespace morvik::game {

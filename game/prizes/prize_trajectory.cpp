@@ -16,7 +16,7 @@
 #include "game/rally/racket.h"
 #include "game/rally/scene_instance.h"
 #include "game/rally/shared.h"
-#include "kit/assets/asset_tree.h"
+#include "game/course/asset_tree.h"
 #include "kit/motion/curve_ex.h"
 #include "kit/motion/curve_utility.h"
 #include "kit/motion/vector3_ex.h"
@@ -196,8 +196,6 @@ PrizeTrajectorys* PrizeTrajectorys::Instance() { return SceneInstance<PrizeTraje
 
 void PrizeTrajectorys::Awake() {
   SceneInstance<PrizeTrajectorys>::Set(this);
-  // The popups that prizes show come from a pool the asset registry makes on its first frame.
-  module::ScoreRewardBehaviour::InstallPoolInit();
 }
 
 int PrizeTrajectorys::GetPrizeTrajectoryCount() {

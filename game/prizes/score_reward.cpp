@@ -12,7 +12,7 @@
 #include "essential/analytics.h"
 #include "essential/framework.h"
 #include "essential/score.h"
-#include "kit/assets/asset_tree.h"
+#include "game/course/asset_tree.h"
 
 namespace morvik::module {
 
@@ -57,11 +57,6 @@ void ScoreRewardBehaviour::Init(const engine::Template& t, int capacity, int max
     st.holder = holder;
     st.sPool = std::make_unique<ObjectPool<ScoreRewardBehaviour>>(t, marker, capacity, maxLength);
   });
-}
-
-void ScoreRewardBehaviour::InstallPoolInit() {
-  game::AssetTree::SetScoreRewardPoolInit(
-      [](const engine::Template& t, int capacity, int maxLength) { Init(t, capacity, maxLength); });
 }
 
 ObjectPool<ScoreRewardBehaviour>* ScoreRewardBehaviour::Pool() { return State().sPool.get(); }

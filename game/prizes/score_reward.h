@@ -36,10 +36,8 @@ class ScoreRewardBehaviour : public engine::Component,
   engine::Ref<engine::Text> ScoreText;  // set by the template
 
   // Creates the shared pool under a "ScoreRewards" node on the framework node; nothing for a
-  // missing template.
+  // missing template. The asset registry calls this on its first frame.
   static void Init(const engine::Template& t, int capacity, int maxLength);
-  // Makes the asset registry create the pool on its first frame (once per World).
-  static void InstallPoolInit();
   static ObjectPool<ScoreRewardBehaviour>* Pool();
 
   // Books `score` when isScore, then rents, places and labels a popup. Null on failure (the

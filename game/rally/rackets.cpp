@@ -21,7 +21,7 @@
 #include "game/rally/shared.h"
 #include "game/rally/tennis.h"
 #include "game/rally/tennis_trajectory.h"
-#include "kit/assets/asset_tree.h"
+#include "game/course/asset_tree.h"
 #include "kit/motion/curve_utility.h"
 #include "kit/audio/sounds.h"
 

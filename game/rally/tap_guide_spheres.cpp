@@ -7,7 +7,7 @@
 #include "essential/analytics.h"
 #include "game/rally/scene_instance.h"
 #include "game/rally/shared.h"
-#include "kit/assets/asset_tree.h"
+#include "game/course/asset_tree.h"
 
 namespace morvik::game {
 using essential::Guarded;

@@ -12,7 +12,7 @@
 #include "essential/game_state.h"
 #include "essential/timers.h"
 #include "essential/panels/tap_operation_guide_panel_behaviour.h"
-#include "kit/assets/asset_tree.h"
+#include "game/course/asset_tree.h"
 #include "game/rally/scene_instance.h"
 #include "game/rally/shared.h"
 #include "game/rally/sight.h"

@@ -15,7 +15,7 @@
 #include "game/prizes/prize_trajectory.h"
 #include "game/rally/scene_instance.h"
 #include "game/rally/tennis.h"
-#include "kit/assets/asset_tree.h"
+#include "game/course/asset_tree.h"
 #include "kit/motion/plane.h"
 #include "kit/motion/vector3_ex.h"
 

@@ -11,7 +11,7 @@
 #include "engine/physics/collider.h"
 #include "game/course/multiple_cubes.h"
 #include "game/hero/hero.h"
-#include "kit/assets/asset_tree.h"
+#include "game/course/asset_tree.h"
 
 using namespace morvik::game;
 using morvik::essential::GameState;

@@ -6,7 +6,7 @@
 #include "engine/spline_mesh/mesh_bender.h"
 #include "game/course/road.h"
 #include "game/course/world_bend.h"
-#include "kit/assets/asset_tree.h"
+#include "game/course/asset_tree.h"
 
 using namespace morvik::game;
 using course_test::CourseFixture;

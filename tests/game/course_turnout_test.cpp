@@ -5,7 +5,7 @@
 #include "game/course/relative_motion.h"
 #include "game/course/turnout.h"
 #include "game/hero/hero.h"
-#include "kit/assets/asset_tree.h"
+#include "game/course/asset_tree.h"
 
 using namespace morvik::game;
 using course_test::CourseFixture;

@@ -10,8 +10,8 @@
 #include "essential/score.h"
 #include "game/prizes/prize_items.h"
 #include "game/prizes/score_reward.h"
-#include "kit/assets/asset_tree.h"
-#include "kit/assets/flare.h"
+#include "game/course/asset_tree.h"
+#include "game/course/flare.h"
 
 using namespace morvik::game;
 using morvik::essential::GameState;
@@ -48,7 +48,6 @@ struct PrizesTest : CourseFixture {
   engine::Node* ballCentre = nullptr;
 
   void BootPrizes(engine::Template popup = PopupTemplate()) {
-    ScoreRewardBehaviour::InstallPoolInit();
     Boot([this, popup](engine::Scene& s) {
       tree = s.CreateRoot("AssetTree")->AddComponent<AssetTree>();
       tree->ScoreRewardTemplate = popup;

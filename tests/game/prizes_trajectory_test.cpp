@@ -15,7 +15,7 @@
 #include "game/rally/racket.h"
 #include "game/rally/shared.h"
 #include "game/rally/sight.h"
-#include "kit/assets/asset_tree.h"
+#include "game/course/asset_tree.h"
 
 using namespace morvik::game;
 using course_test::CourseFixture;

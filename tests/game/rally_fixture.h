@@ -58,7 +58,7 @@
 #include "game/rally/tap_guide_spheres.h"
 #include "game/rally/tennis.h"
 #include "game/rally/tennis_trajectory.h"
-#include "kit/assets/asset_tree.h"
+#include "game/course/asset_tree.h"
 #include "cube_column.h"
 #include "kit/motion/trajectory_behaviour.h"
 
@@ -117,7 +117,6 @@ struct RallyFixture : ::testing::Test {
   // Boots the start scene, then announces Restart so that the level manager loads level `level`.
   void StartLevel(int level) {
     engine::Prefs::SetInt(morvik::essential::LevelIndex::c_SucceedLevelIndexKey, level - 1);
-    morvik::module::ScoreRewardBehaviour::InstallPoolInit();
     world.SetSceneList({{"Main",
                          [](engine::Scene& s) {
                            auto* manager = s.CreateRoot("LevelManager")->AddComponent<morvik::essential::LevelManager>();

@@ -5,12 +5,15 @@
 #include "engine/core/log.h"
 #include "engine/core/template.h"
 #include "engine/core/world.h"
-#include "kit/assets/asset_tree.h"
+#include "essential/framework.h"
+#include "game/course/asset_tree.h"
+#include "game/prizes/score_reward.h"
 #include "kit/assets/object_pool.h"
 
 using morvik::game::AssetTree;
 using morvik::game::Flare;
 using morvik::game::FlareLoader;
+using morvik::module::ScoreRewardBehaviour;
 using morvik::module::ObjectPool;
 
 namespace {
@@ -145,16 +148,13 @@ namespace {
 struct AssetTreeTest : PoolTest {
   AssetTree* tree = nullptr;
   FlareLoader* loader = nullptr;
-  std::vector<std::pair<std::string, int>> scorePool;
   void SetUp() override {
     PoolTest::SetUp();
-    AssetTree::SetScoreRewardPoolInit([this](const engine::Template& t, int capacity, int maxLength) {
-      scorePool.emplace_back(t.name, capacity * 100 + maxLength);
-    });
+    morvik::essential::Framework::CreateAtLoad();  // holds the popups' pool
     auto* n = world.CreateNode("Assets");
     tree = n->AddComponent<AssetTree>();
     tree->FlareTemplate = {"Flare", [](engine::Node& f) { f.AddComponent<Flare>(); }};
-    tree->ScoreRewardTemplate = {"ScoreReward", [](engine::Node&) {}};
+    tree->ScoreRewardTemplate = {"ScoreReward", [](engine::Node& p) { p.AddComponent<ScoreRewardBehaviour>(); }};
     auto* popup = world.CreateNode("Popup");
     popup->SetPosition({3, 4, 5});
     loader = popup->AddComponent<FlareLoader>();
@@ -168,7 +168,9 @@ TEST_F(AssetTreeTest, FirstFrameMakesTheFlarePoolAndAsksForThePopupPool) {
   ASSERT_NE(tree->FlarePool(), nullptr);
   EXPECT_EQ(tree->FlarePool()->Count(), 4u);
   EXPECT_EQ(tree->FlarePool()->MaxLength(), 7);
-  EXPECT_EQ(scorePool, (std::vector<std::pair<std::string, int>>{{"ScoreReward", 307}}));
+  ASSERT_NE(ScoreRewardBehaviour::Pool(), nullptr);
+  EXPECT_EQ(ScoreRewardBehaviour::Pool()->Count(), 3u);
+  EXPECT_EQ(ScoreRewardBehaviour::Pool()->MaxLength(), 7);
 }
 
 TEST_F(AssetTreeTest, HighScoringRingsAndDiamondsGetAFollowingFlare) {

@@ -2,13 +2,12 @@
 // Owner: one per scene, a singleton component; it owns the flare pool, whose instances live
 // under its node. Templates are values set by the scene content.
 #pragma once
-#include <functional>
 #include <memory>
 #include <vector>
 
 #include "engine/core/template.h"
 #include "essential/singleton_behaviour.h"
-#include "kit/assets/flare.h"
+#include "game/course/flare.h"
 #include "kit/assets/object_pool.h"
 
 namespace engine {
@@ -42,11 +41,8 @@ class AssetTree : public essential::SingletonBehaviour<AssetTree> {
   // Made on the first frame; null before.
   module::ObjectPool<Flare>* FlarePool() const { return m_FlarePool.get(); }
 
-  // The score popups keep their own pool; its owner installs the function that creates it
-  // (template, capacity, maxLength), which the first frame calls after making the flare pool.
-  using ScoreRewardPoolInit = std::function<void(const engine::Template&, int, int)>;
-  static void SetScoreRewardPoolInit(ScoreRewardPoolInit init);
-
+  // Makes the flare pool, then the score popups' own pool (ScoreRewardTemplate, capacity and
+  // maximum length below).
   void Start() override;
 
  private:

@@ -1,14 +1,10 @@
-#include "kit/assets/asset_tree.h"
+#include "game/course/asset_tree.h"
 
 #include "engine/core/statics.h"
+#include "game/prizes/score_reward.h"
 
 namespace morvik::game {
 namespace {
-struct Hooks {
-  AssetTree::ScoreRewardPoolInit scoreRewardPoolInit;
-};
-Hooks& H() { return engine::ProcessSingleton<Hooks>(); }
-
 struct FlarePoolRegistry {
   engine::Ref<FlarePool> instance;
 };
@@ -22,11 +18,9 @@ module::ObjectPool<Flare>* ScenePool() {
 }
 }  // namespace
 
-void AssetTree::SetScoreRewardPoolInit(ScoreRewardPoolInit init) { H().scoreRewardPoolInit = std::move(init); }
-
 void AssetTree::Start() {
   m_FlarePool = std::make_unique<module::ObjectPool<Flare>>(FlareTemplate, this, cFlareCapacity, cFlareMaxLength);
-  if (H().scoreRewardPoolInit) H().scoreRewardPoolInit(ScoreRewardTemplate, cScoreRewardCapacity, cScoreRewardMaxLength);
+  module::ScoreRewardBehaviour::Init(ScoreRewardTemplate, cScoreRewardCapacity, cScoreRewardMaxLength);
 }
 
 void Flare::StopFollow() {
