@@ -176,7 +176,8 @@ Node* BuildPier(Node& parent, Vector3 courseEnd, const Palette& p) {
     auto* modelC = model->AddComponent<game::MultipleCubeModel>();
     modelC->CubeMeshRenderer = AddRenderer(*model, p.unitBox, p.cubeMaterials[0]);
     model->AddComponent<engine::BoxCollider>()->SetTrigger(true);
-    Node* label = node->CreateChild("Label");
+    // The label belongs to the model, so a knocked cube takes its number along.
+    Node* label = model->CreateChild("Label");
     label->SetLocalPosition({0, 0, -0.52f});
     auto* text = label->AddComponent<engine::Text>();
     text->fontSize = 56;

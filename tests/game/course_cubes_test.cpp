@@ -153,6 +153,9 @@ TEST_F(CubesTest, HitOnTheAimedCubeWinsLaterAndKnocksItAway) {
   EXPECT_NEAR(Model(4).node().localPosition().z, 10, 1e-4);
   EXPECT_NE(before, Model(4).node().localPosition());
   EXPECT_NEAR(Model(4).node().localPosition().y, -5, 1e-4);
+  engine::Node* label = Model(4).node().Find("Label");
+  ASSERT_NE(label, nullptr);
+  EXPECT_NEAR(glm::length(label->position() - Model(4).node().position()), 0, 1e-4) << "the number went with its cube";
   ASSERT_NE(pier->GetComponentInChildren<Fireworks>(), nullptr) << "fireworks under the great-grandparent";
   EXPECT_EQ(pier->GetComponentInChildren<Fireworks>()->node().parent(), pier);
   EXPECT_NEAR(pier->GetComponentInChildren<Fireworks>()->node().localPosition().z, -0.8, 1e-5);

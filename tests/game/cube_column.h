@@ -21,8 +21,9 @@ inline morvik::game::MultipleCubes* BuildCubeColumn(engine::Node& pier, int coun
     auto* cubeNode = column->CreateChild("Cube" + std::to_string(i));
     cubeNode->SetLocalPosition({0, 1.5f * static_cast<float>(i), 0});
     auto* cube = cubeNode->AddComponent<MultipleCube>();
-    cube->MultipleText = cubeNode->CreateChild("Label")->AddComponent<engine::Text>();
     auto* modelNode = cubeNode->CreateChild("Model");
+    // As in the level scene: the label is the model's, so it goes where the model goes.
+    cube->MultipleText = modelNode->CreateChild("Label")->AddComponent<engine::Text>();
     auto* model = modelNode->AddComponent<MultipleCubeModel>();
     model->CubeMeshRenderer = modelNode->AddComponent<engine::MeshRenderer>();
     modelNode->AddComponent<engine::BoxCollider>()->SetTrigger(true);
