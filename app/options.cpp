@@ -66,6 +66,11 @@ const std::map<std::string, Flag>& Flags() {
                       o.levels = static_cast<int>(n);
                       return std::string();
                     }}},
+      {"--mode", {true, [](Options& o, const std::string& v) {
+                    if (v != "rally" && v != "drop") return std::string("--mode needs rally or drop");
+                    o.mode = v;
+                    return std::string();
+                  }}},
       {"--plugin-config", {true, [](Options& o, const std::string& v) { o.plugin_config = v; return std::string(); }}},
   };
   return flags;
@@ -119,9 +124,11 @@ Plays Rally Road. Without --headless the game opens a window.
   --taps FILE         scripted input: '<seconds> down|up [x y]', '<seconds> move x y',
                       '<seconds> restart', '<seconds> back'
   --screenshot FILE   windowed: save a PNG of the last frame when the run ends
-  --autoplay          a bot plays: taps to start, swings each racket on time, restarts
-  --autoplay-miss P   the bot misses a swing with probability P (seeded by --seed)
+  --autoplay          a bot plays: taps to start, swings each racket on time (drop:
+                      slides the planks under the ball), restarts
+  --autoplay-miss P   the bot misses a swing (drop: misjudges a slide) with probability P
   --levels N          stop after N levels have ended (with --seconds: whichever first)
+  --mode rally|drop   the way to play (kept in the settings; default: the stored one, else rally)
   --plugin-config FILE  scripted answers of the ad, privacy and game-center stand-ins (JSON)
   --help              show this text
   --version           show the version

@@ -3,6 +3,10 @@
 #pragma once
 #include "engine/core/world.h"
 
+namespace morvik::game {
+class AssetTree;
+}
+
 namespace content {
 
 inline constexpr const char* kMainScene = "Main";
@@ -13,6 +17,13 @@ inline constexpr const char* kLevelScene = "Level";
 void Install(engine::World& world);
 
 void BuildMainScene(engine::Scene& scene);
+// The level scene of the stored game mode: the rally's road or the falling ball's column.
 void BuildLevelScene(engine::Scene& scene);
+void BuildRallyLevelScene(engine::Scene& scene);
+void BuildDropLevelScene(engine::Scene& scene);
+
+// The shared course state and the asset registry, made by the first level of either mode and
+// kept from then on (both are root singletons); returns the registry.
+morvik::game::AssetTree& EnsureLevelSingletons(engine::Scene& scene);
 
 }  // namespace content

@@ -48,9 +48,9 @@ void RegisterLayers() {
   // The ball (the only body of a level) is tested against what it collects, wins on or is guided by.
   TouchOnly(tennis, {prize, cube, finish, guide});
   TouchOnly(center, {prize});
-  // The falling-ball hero meets obstacles, baffles and the road.
+  // The falling-ball hero meets obstacles, baffles, the road and the cubes it lands on.
   const int hero = Layer("Hero");
-  TouchOnly(hero, {engine::Layers::kDefault, Layer("Road"), Layer("Obstacle"), Layer("Baffle")});
+  TouchOnly(hero, {engine::Layers::kDefault, Layer("Road"), Layer("Obstacle"), Layer("Baffle"), cube});
 }
 
 }  // namespace content

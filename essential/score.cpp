@@ -5,6 +5,7 @@
 #include "engine/core/prefs.h"
 #include "engine/core/statics.h"
 #include "engine/core/trace.h"
+#include "essential/game_mode.h"
 #include "essential/game_state.h"
 
 namespace morvik::essential {
@@ -69,7 +70,7 @@ void Score::UpdateBestScoreText() { Refresh(mBestScoreTexts, m_Best); }
 
 void Score::ReadBestScore() {
   try {
-    m_Best = engine::Prefs::GetInt(cBestScoreKey, 0);
+    m_Best = engine::Prefs::GetInt(GameModes::BestScoreKey(), 0);
   } catch (...) {
     m_Best = 0;
   }
@@ -77,7 +78,7 @@ void Score::ReadBestScore() {
 
 void Score::WriteBestScore() {
   try {
-    engine::Prefs::SetInt(cBestScoreKey, m_Best);
+    engine::Prefs::SetInt(GameModes::BestScoreKey(), m_Best);
   } catch (...) {
   }
 }
