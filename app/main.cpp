@@ -8,9 +8,11 @@
 #include "content/game_content.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/player/headless_player.h"
 #include "essential/game_mode.h"
 #include "essential/game_state.h"
+#include "essential/sound_settings.h"
 #include "engine/player/windowed_player.h"
 #include "engine/sdk/plugin_config.h"
 #include "engine/sdk/stand_ins.h"
@@ -32,6 +34,8 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // Warnings (a corrupt save moved aside, a missing font) and errors reach the user on stderr too.
+  engine::Log::SetEchoLevel(engine::LogLevel::Warning, true);
   engine::sdk::PluginConfig plugins;
   if (auto why = engine::sdk::PluginConfig::LoadFile(o.plugin_config, plugins); !why.empty()) {
     std::fprintf(stderr, "rallyroad: %s\n", why.c_str());
@@ -44,21 +48,38 @@ int main(int argc, char** argv) {
   config.seed = o.seed;
   config.prefs_path = o.prefs;
   config.trace_path = o.trace;
+  config.audio_out = o.audio_out;
+  config.toggle_sound = [] { morvik::essential::SoundSettings::ToggleSound(); };
   config.screen_width = o.screen_width;
   config.screen_height = o.screen_height;
+  config.stats_path = o.stats;
+  // Play is what the player watches: the Playing state while game time runs (a paused game is
+  // covered by a full-screen ad or the pause screen).
+  config.playing = [] {
+    return morvik::essential::GameStateInfo::Singleton().State() == morvik::essential::GameState::Playing &&
+           engine::Time::timeScale() > 0;
+  };
   if (!o.taps.empty()) {
     try {
-      config.script = engine::player::LoadScript(o.taps);
+      config.script = engine::player::LoadScript(o.taps, {o.screen_width, o.screen_height});
     } catch (const engine::player::ScriptError& e) {
       std::fprintf(stderr, "rallyroad: %s\n", e.what());
       return 2;
     }
   }
-  // The window opens before anything else starts, so a machine without a display stops here.
+  // Warnings reach the user too: a settings file set aside must not go unnoticed.
+  engine::Log::SetEchoLevel(engine::LogLevel::Warning, true);
+  // Every file the run writes is checked before anything starts.
+  if (auto why = engine::player::PrepareRun(config); !why.empty()) {
+    std::fprintf(stderr, "rallyroad: %s\n", why.c_str());
+    return 2;
+  }
+  // The window opens before the game starts, so a machine without a display stops here.
   engine::player::WindowedPlayer window;
   if (!o.headless) {
     engine::player::WindowConfig wc;
     wc.screenshot = o.screenshot;
+    wc.msaa = o.msaa;
     std::string why;
     if (!window.Open(config, wc, &why)) {
       std::fprintf(stderr,
@@ -70,7 +91,6 @@ int main(int argc, char** argv) {
     }
   }
 
-  engine::Log::SetEchoLevel(engine::LogLevel::Error, true);
   engine::World world;
   engine::Application::SetHeadless(o.headless);
   content::Install(world);
@@ -87,7 +107,6 @@ int main(int argc, char** argv) {
   }
   content::Autoplay bot(o.autoplay_miss, o.seed);
   if (o.autoplay) config.each_frame = [&bot] { bot.Tick(); };
-  engine::player::PrepareRun(config);
   if (auto mode = morvik::essential::GameModes::ParseName(o.mode)) morvik::essential::GameModes::Set(*mode);
   if (!o.headless) return window.Run(world, config);
   engine::player::HeadlessPlayer player;

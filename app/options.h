@@ -19,10 +19,13 @@ struct Options {
   std::string trace;
   std::string taps;
   std::string screenshot;
+  std::string audio_out;  // WAV file of the mixed sound
+  int msaa = -1;  // windowed multisampling: samples per pixel; -1 chosen by the GPU
   bool autoplay = false;
   double autoplay_miss = 0;  // probability of a deliberately missed swing, 0..1
   int levels = -1;           // stop after this many levels have ended; < 0: no limit
   std::string mode;           // "rally" or "drop"; empty: the stored mode
+  std::string stats;          // --stats FILE: what the player saw, written at the end
   std::string plugin_config;  // the outside-world stand-ins' scripted answers (JSON)
 };
 

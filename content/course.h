@@ -1,11 +1,10 @@
-// The course of a level: how long it is, the shape of its curve, and the road mesh laid along it.
+// The course of a level: how long it is and the shape of its curve.
 // Owner: plain functions; the curve is filled in place, the meshes are new and owned by the caller.
 #pragma once
 #include <memory>
 
 #include "engine/curve/curve.h"
 #include "engine/curve/curve_math.h"
-#include "engine/render/mesh.h"
 
 namespace content {
 
@@ -25,12 +24,5 @@ float CourseLength(int level);
 // along +z, straight for the first 45 units, then gentle sideways bends of growing amplitude, and
 // back on x = 0 heading along +z for its last 15 units, where the pier and the cubes stand.
 void BuildCourseCurve(engine::Curve& curve, float length, int level);
-
-// A strip of `halfWidth` on each side of the curve, sampled every world unit, from `before`
-// units behind its start to `after` units beyond its end (straight extensions along z), lying at
-// height `y`. Sub-mesh 0 is the surface; with `lineWidth` > 0, sub-mesh 1 holds the two edge
-// lines just above it.
-std::shared_ptr<engine::Mesh> StripMesh(const engine::CurveMath& curve, float halfWidth, float before, float after,
-                                        float y, float lineWidth);
 
 }  // namespace content

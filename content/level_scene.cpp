@@ -6,8 +6,10 @@
 #include "content/course.h"
 #include "content/game_content.h"
 #include "content/layers.h"
+#include "content/road.h"
 #include "content/palette.h"
 #include "content/templates/templates.h"
+#include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
 #include "engine/camera_rig/camera_animator.h"
 #include "engine/camera_rig/camera_brain.h"
@@ -49,7 +51,9 @@
 #include "game/rally/tennis.h"
 #include "game/rally/tennis_trajectory.h"
 #include "kit/assets/asset_tree.h"
+#include "kit/motion/curve_utility.h"
 #include "kit/motion/trajectory_behaviour.h"
+#include "kit/sight/clear_sight.h"
 #include "kit/sight/dotted_sight.h"
 
 namespace content {
@@ -59,7 +63,6 @@ using engine::Vector3;
 
 namespace {
 constexpr float kBallHeight = 5.0f;       // world units: the opening drop takes 2 s
-constexpr float kRoadHalfWidth = 3.0f;    // world units
 constexpr float kPierAhead = 15.0f;       // the pier stands this far beyond the course's end
 constexpr float kCubesAhead = 6.0f;       // pier-local z of the cube column
 constexpr float kCubeStep = 1.05f;        // cube size 1 plus a small gap
@@ -135,6 +138,7 @@ void BuildScenery(Node& parent, const engine::CurveMath& course, const Palette& 
 Node* BuildBall(Node& parent, const Palette& p) {
   Node* ball = parent.CreateChild("Tennis");
   ball->SetLayer(Layer(game::Tennis::cLayer));
+  ball->SetTag("ClearSightTarget");  // the camera keeps it in sight; the stats watch it
   ball->SetLocalPosition({0, kBallHeight, 0});
   auto* tennis = ball->AddComponent<game::Tennis>();
   auto* collider = ball->AddComponent<engine::SphereCollider>();
@@ -144,8 +148,7 @@ Node* BuildBall(Node& parent, const Palette& p) {
   body->SetKinematic(true);
   body->SetUseGravity(false);
   auto* sound = ball->AddComponent<engine::AudioSource>();
-  sound->clip = "flight";
-  sound->clipLength = 1.2f;
+  sound->clip = engine::Audio::Clip("flight");
   tennis->AudioSource = sound;
   tennis->ModelTrans = AddShape(*ball, "Model", p.ballSphere, p.ball, {0, 0, 0});
   // The small centre collider the rings measure their score by.
@@ -215,20 +218,22 @@ Node* BuildPier(Node& parent, Vector3 courseEnd, const Palette& p) {
   return pier;
 }
 
-void BuildCameras(engine::Scene& scene, int bendSide) {
-  Node* output = scene.CreateRoot("MainCamera");
-  output->SetTag("MainCamera");
-  output->SetLocalPosition({0, 10, -8});
-  auto* camera = output->AddComponent<engine::Camera>();
-  camera->fieldOfView = 60;
-  camera->farClipPlane = 400;
-  camera->backgroundColor = Rgb(150, 200, 240);
-  auto* brain = output->AddComponent<engine::rig::CameraBrain>();
-  brain->m_DefaultBlend.m_Time = 1.5f;
-
+void BuildCameras(engine::Scene& scene, int bendSide, const engine::CurveMath& course) {
   Node* groupNode = scene.CreateRoot("TargetGroup");
-  groupNode->SetLocalPosition({0, 2, 10});  // framed until the first rackets join the group
+  groupNode->SetLocalPosition({0, 2, 10});
   auto* group = groupNode->AddComponent<engine::rig::TargetGroup>();
+  // Until the racket line hands over its first two rackets (at Ready), the group frames where
+  // they will stand, exactly as the racket line will: the first drawn frame is the settled view.
+  std::vector<engine::Ref<Node>> opening;
+  for (int i = 0; i < 2; ++i) {
+    Node* mark = scene.CreateRoot("OpeningTarget" + std::to_string(i));
+    engine::Quaternion rotation;
+    mark->SetLocalPosition(morvik::kit::CurveUtility::CalcPositionAndRotation(
+        &course, static_cast<float>(i) * game::Rackets::cFixedSpacing, rotation));
+    opening.emplace_back(mark);
+  }
+  group->SetTargets(std::make_shared<std::vector<engine::rig::TargetGroup::Target>>(
+      std::vector<engine::rig::TargetGroup::Target>{{engine::Ref<Node>(), 0, 0}, {opening[0], 1, 1}, {opening[1], 1, 0}}));
 
   Node* play = scene.CreateRoot("PlayCamera");
   play->SetLocalPosition({0, 10, -8});
@@ -273,6 +278,25 @@ void BuildCameras(engine::Scene& scene, int bendSide) {
   working.keys = {{0, {0, 6, -18}, {0, 0, 0}}, {game::WinCamera::cDuration, {1.5f * s, 5.5f, -11}, {-2, -6 * s, 0}}};
   animator->m_States.push_back(working);
   win->AddComponent<game::WinCamera>()->Animator = animator;
+
+  // The output camera comes last: when it is created the virtual cameras it shows exist, so it
+  // starts on the live view.
+  Node* output = scene.CreateRoot("MainCamera");
+  output->SetTag("MainCamera");
+  output->SetLocalPosition({0, 10, -8});
+  auto* camera = output->AddComponent<engine::Camera>();
+  camera->fieldOfView = 60;
+  camera->farClipPlane = 400;
+  camera->backgroundColor = Rgb(150, 200, 240);
+  auto* brain = output->AddComponent<engine::rig::CameraBrain>();
+  brain->m_DefaultBlend.m_Time = 1.5f;
+  // Prizes, rackets and cubes between the camera and the ball fade quickly enough that the ball
+  // never hides behind one, and come back once passed.
+  auto* clear = output->AddComponent<morvik::kit::ClearSightBehaviour>();
+  clear->LayerMask = engine::LayerMask::GetMask({kPrizeLayer, kCubeLayer, kSightObstacleLayer});
+  clear->FadeOutSpeed = 8;
+  clear->FadeInSpeed = 2.5f;
+  clear->TargetTransparency = 0.2f;
 }
 }  // namespace
 
@@ -322,8 +346,6 @@ void BuildRallyLevelScene(engine::Scene& scene) {
   sun->SetLocalEulerAngles({50, -30, 0});
   sun->AddComponent<engine::Light>();
 
-  BuildCameras(scene, bendSide);
-
   Node* frame = scene.CreateRoot("RelativeMotion");
   frame->AddComponent<game::RelativeMotion>();
 
@@ -332,13 +354,9 @@ void BuildRallyLevelScene(engine::Scene& scene) {
   BuildCourseCurve(*curve, length, level);
   auto* course = courseNode->AddComponent<engine::CurveMath>();
 
-  Node* road = frame->CreateChild("Road");
-  road->SetLayer(Layer(game::Road::cLayer));
-  road->AddComponent<game::Road>();
-  Node* segment = road->CreateChild("Segment");
-  segment->SetLayer(road->layer());
-  auto* roadRenderer = AddRenderer(*segment, StripMesh(*course, kRoadHalfWidth, 10, kPierAhead, 0, 0.18f), p.grass);
-  roadRenderer->SetSharedMaterials({p.grass, p.roadLine});
+  BuildCameras(scene, bendSide, *course);
+
+  BuildRoad(*frame, *courseNode, p);
   BuildScenery(*frame->CreateChild("Scenery"), *course, p, *bendMaterials);
 
   Node* racketsNode = frame->CreateChild("Rackets");
@@ -363,7 +381,9 @@ void BuildRallyLevelScene(engine::Scene& scene) {
 
   Node* turnout = frame->CreateChild("Turnout");
   turnout->AddComponent<game::Turnout>();
-  AddShape(*turnout, "Marker", p.unitSphere, p.turnoutMat, {0, 0, 0}, {0.45f, 0.45f, 0.45f});
+  Node* marker = AddShape(*turnout, "Marker", p.unitSphere, p.turnoutMat, {0, 0, 0}, {0.45f, 0.45f, 0.45f});
+  marker->SetLayer(Layer(kSightObstacleLayer));
+  marker->AddComponent<engine::SphereCollider>()->SetTrigger(true);
 
   BuildPier(*frame, course->CalcPositionByDistance(course->TotalLength()), p);
 }

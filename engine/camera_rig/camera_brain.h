@@ -39,6 +39,11 @@ class CameraBrain : public Component {
   // The state written to the output camera last.
   const CameraState& CurrentCameraState() const { return current_; }
 
+  // On creation the camera shows the preferred virtual camera at once (when one exists already),
+  // so the first drawn frame is the live view rather than the camera's authored pose.
+  void Awake() override;
+  // Writes the preferred virtual camera's undamped state to the camera now; no blend, no event.
+  void ShowPreferredNow();
   void LateUpdate() override;
   // One update of `deltaTime` seconds (LateUpdate calls it with the frame's time).
   void ManualUpdate(float deltaTime);

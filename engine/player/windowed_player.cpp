@@ -1,13 +1,16 @@
 #include "engine/player/windowed_player.h"
 
 #include <SDL.h>
+#include "engine/player/sdl_audio_sink.h"
 #include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 
+#include "engine/audio/audio.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
@@ -39,6 +42,8 @@ struct WindowedPlayer::Impl {
   bool mouseDown = false;
   std::optional<SDL_FingerID> finger;  // the primary touch
   Ref<Button> pressedButton;
+  bool buttonOnlyPress = false;  // the press began on a button that keeps it from the game
+  std::function<void()> toggleSound;
   std::optional<PointerEvent> pendingMove;
   Vector2 scriptPointer{0, 0};  // where scripted presses land when a line gives no position
 
@@ -48,6 +53,9 @@ struct WindowedPlayer::Impl {
   overlay::Layout layout;
   overlay::Control held = overlay::Control::None;
   bool overlayPress = false;
+
+  // Renderer totals over the run, for its summary.
+  int64_t drawnFrames = 0, drawCalls = 0, glCalls = 0, triangles = 0;
 
   // Window state.
   bool focusLost = false, minimised = false, paused = false, quit = false;
@@ -131,8 +139,9 @@ struct WindowedPlayer::Impl {
       RefreshOverlay(true);
       return;
     }
-    InputSystem::QueuePointer({PointerEvent::Down, p, device});
     pressedButton = ui::ButtonAt(p);
+    buttonOnlyPress = pressedButton && pressedButton->consumesPointer;
+    if (!buttonOnlyPress) InputSystem::QueuePointer({PointerEvent::Down, p, device});
   }
 
   void Release(Vector2 p, PointerDevice device) {
@@ -146,7 +155,8 @@ struct WindowedPlayer::Impl {
       RefreshOverlay(true);
       return;
     }
-    InputSystem::QueuePointer({PointerEvent::Up, p, device});
+    if (!buttonOnlyPress) InputSystem::QueuePointer({PointerEvent::Up, p, device});
+    buttonOnlyPress = false;
     Button* b = pressedButton.Get();
     pressedButton.Reset();
     if (b && ui::ButtonAt(p) == b) {
@@ -183,16 +193,19 @@ struct WindowedPlayer::Impl {
         Back(false);
         break;
       case ScriptAction::Kind::Restart:
+      case ScriptAction::Kind::Click: {
+        const std::string& name = a.kind == ScriptAction::Kind::Click ? a.button : config.restart_button;
         RefreshOverlay();
         if (layout.modal) {
-          Log::Info("Script line " + std::to_string(a.line) + ": the restart button is covered by a plug-in's screen.");
-        } else if (auto* b = Button::FindShown(config.restart_button)) {
-          Trace::Emit("click", {{"button", config.restart_button}});
+          Log::Info("Script line " + std::to_string(a.line) + ": the button '" + name + "' is covered by a plug-in's screen.");
+        } else if (auto* b = Button::FindShown(name)) {
+          Trace::Emit("click", {{"button", name}});
           b->Click();
         } else {
-          Log::Info("Script line " + std::to_string(a.line) + ": the restart button is not shown.");
+          Log::Info("Script line " + std::to_string(a.line) + ": the button '" + name + "' is not shown.");
         }
         break;
+      }
     }
   }
 
@@ -268,6 +281,8 @@ struct WindowedPlayer::Impl {
         if (e.key.repeat) break;
         if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
           Back(e.type == SDL_KEYDOWN);
+        else if (e.key.keysym.sym == SDLK_m && e.type == SDL_KEYDOWN && toggleSound)
+          toggleSound();
         break;
       default:
         break;
@@ -288,6 +303,11 @@ struct WindowedPlayer::Impl {
     RefreshOverlay();
     renderer->SetOverlay(layout.empty() ? nullptr : &layout);
     renderer->Render(dw, dh);
+    const Renderer::Stats& st = renderer->stats();
+    ++drawnFrames;
+    drawCalls += st.drawCalls;
+    glCalls += st.glCalls;
+    triangles += st.triangles;
   }
 };
 
@@ -323,14 +343,13 @@ bool WindowedPlayer::Open(const PlayerConfig& config, const WindowConfig& window
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  // Multisampling smooths edges; fall back to none when the display has no such format.
-  for (int samples : {4, 0}) {
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-    m.window = SDL_CreateWindow(window.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-    if (m.window) {
-      m.gl = SDL_GL_CreateContext(m.window);
-      if (m.gl) break;
+  // A single-sampled window: the renderer multisamples offscreen when the GPU can afford it.
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+  m.window = SDL_CreateWindow(window.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  if (m.window) {
+    m.gl = SDL_GL_CreateContext(m.window);
+    if (!m.gl) {
       SDL_DestroyWindow(m.window);
       m.window = nullptr;
     }
@@ -341,7 +360,7 @@ bool WindowedPlayer::Open(const PlayerConfig& config, const WindowConfig& window
   if (window.vsync && SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
   m.renderer = std::make_unique<Renderer>();
   std::string why;
-  if (!m.renderer->Init(&why)) return fail("the renderer could not start: " + why);
+  if (!m.renderer->Init(&why, window.msaa)) return fail("the renderer could not start: " + why);
   return true;
 }
 
@@ -354,6 +373,15 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
   // In a window the player answers the plug-ins' dialogs and closes their ads.
   const bool wasInteractive = sdk::StandIns::Interactive();
   sdk::StandIns::SetInteractive(true);
+  m.toggleSound = config.toggle_sound;
+  // Sound on the device when there is one; without, the same mix runs at the frame clock.
+  std::string noAudio;
+  if (auto sink = SdlAudioSink::Open(Audio::mixer(), &noAudio)) {
+    Log::Info("Audio: playing on SDL's '" + sink->name().substr(4) + "' driver.");
+    Audio::SetSink(std::move(sink));
+  } else {
+    Log::Warning("Audio: " + noAudio + "; the game runs without sound.");
+  }
   m.scriptPointer = Vector2(config.screen_width / 2.0f, config.screen_height / 2.0f);
   std::size_t nextAction = 0;
   world.Boot(0);
@@ -363,8 +391,11 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
   double pausedSeconds = 0;
   int64_t frames = 0;
   std::string reason = "seconds";
+  RunStats stats(config);
   auto elapsed = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - start) / freq; };
-  auto timeUp = [&] { return config.seconds >= 0 && elapsed() + 1e-9 >= config.seconds; };
+  // --seconds counts unscaled time, as headless runs do: the frames' clamped deltas, without the
+  // time spent minimised or in the background.
+  auto timeUp = [&] { return config.seconds >= 0 && Time::unscaledTime() + 1e-9 >= config.seconds; };
 
   for (;;) {
     SDL_Event e;
@@ -377,9 +408,7 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
     if (m.paused) {
       // Minimised or in the background: sleep until something happens, redraw when exposed.
       Uint64 t0 = SDL_GetPerformanceCounter();
-      int wait = 500;
-      if (config.seconds >= 0) wait = std::clamp(static_cast<int>((config.seconds - elapsed()) * 1000) + 1, 1, 500);
-      if (SDL_WaitEventTimeout(&e, wait)) {
+      if (SDL_WaitEventTimeout(&e, 500)) {
         m.Handle(e, world);
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED && !m.minimised) {
           m.Draw();
@@ -403,6 +432,8 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
       m.Apply(config.script[nextAction++], config);
     if (config.each_frame) config.each_frame();
     world.Step(dt);
+    stats.AfterStep();
+    Audio::Pump(dt);
     ++frames;
     if (Application::QuitRequested()) {
       reason = "request";
@@ -414,6 +445,10 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
     }
     if (config.max_frames >= 0 && frames >= config.max_frames) {
       reason = "frames";
+      break;
+    }
+    if (!Trace::Failure().empty()) {
+      reason = "trace";
       break;
     }
     m.Draw();
@@ -433,14 +468,21 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
       Log::Error("Cannot write the screenshot '" + m.cfg.screenshot + "'.");
   }
   double run = elapsed() - pausedSeconds;
-  char summary[160];
-  std::snprintf(summary, sizeof summary, "Windowed run: %lld frames in %.2f s (%.1f frames per second).",
-                static_cast<long long>(frames), run, run > 0 ? frames / run : 0.0);
+  char summary[320];
+  const double drawn = static_cast<double>(std::max<int64_t>(m.drawnFrames, 1));
+  std::snprintf(summary, sizeof summary,
+                "Windowed run: %lld frames in %.2f s (%.1f frames per second); per frame %.1f draw calls, "
+                "%.0f GL calls, %.0f triangles; %dx multisampling.",
+                static_cast<long long>(frames), run, run > 0 ? frames / run : 0.0, m.drawCalls / drawn,
+                m.glCalls / drawn, m.triangles / drawn, m.renderer->msaaSamples());
   Log::Info(summary);
-  FinishRun(world, reason);
+  stats.Finish();
+  Audio::Pump(0);          // the last played frames to the recorder
+  Audio::SetSink(nullptr);  // closes the device
+  int code = FinishRun(world, reason);
   m.renderer->SetOverlay(nullptr);
   sdk::StandIns::SetInteractive(wasInteractive);
-  return 0;
+  return code;
 }
 
 }  // namespace engine::player
