@@ -43,18 +43,6 @@ constexpr float kWallDepth = 140.0f;    // the walls reach this far down (the lo
 constexpr float kHeroRadius = 0.3f;
 constexpr float kCameraBelow = 2.0f;    // the camera looks a little below the hero, where it falls
 
-void DropLook() {
-  auto& rs = engine::RenderSettings::Current();
-  rs.fog = true;
-  rs.fogMode = engine::FogMode::Linear;
-  rs.fogColor = Rgb(40, 44, 70);
-  rs.fogStartDistance = 22;
-  rs.fogEndDistance = 60;
-  rs.fogDensity = 0.01f;
-  rs.fogDensityReference = 0.01f;
-  rs.ambientLight = Rgb(120, 124, 150);
-}
-
 Node* BuildHero(engine::Scene& scene, const Palette& p) {
   Node* hero = scene.CreateRoot("Hero");
   hero->SetLayer(Layer(game::Hero::Layer));
@@ -182,7 +170,7 @@ Node* BuildCubes(Node& column, const Palette& p, const std::vector<MaterialPtr>&
 void BuildDropLevelScene(engine::Scene& scene) {
   auto palette = Palette::Make(0);
   const Palette& p = *palette;
-  DropLook();
+  LinearFog(Rgb(40, 44, 70), 22, 60, Rgb(120, 124, 150));
   game::AssetTree& assets = EnsureLevelSingletons(scene);
 
   Node* sun = scene.CreateRoot("DirectionalLight");

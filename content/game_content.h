@@ -2,6 +2,7 @@
 // Owner: the World passed in owns everything built; this module keeps no state.
 #pragma once
 #include "engine/core/world.h"
+#include "engine/math/math.h"
 
 namespace morvik::game {
 class AssetTree;
@@ -21,6 +22,9 @@ void BuildMainScene(engine::Scene& scene);
 void BuildLevelScene(engine::Scene& scene);
 void BuildRallyLevelScene(engine::Scene& scene);
 void BuildDropLevelScene(engine::Scene& scene);
+
+// Linear fog from `start` to `end` world units from the camera, and the ambient light.
+void LinearFog(engine::Color color, float start, float end, engine::Color ambient);
 
 // The shared course state and the asset registry, made by the first level of either mode and
 // kept from then on (both are root singletons); returns the registry.

@@ -75,18 +75,6 @@ int CurrentLevel() {
   return level >= 1 ? level : 1;
 }
 
-void Fog() {
-  auto& rs = engine::RenderSettings::Current();
-  rs.fog = true;
-  rs.fogMode = engine::FogMode::Linear;
-  rs.fogColor = Rgb(186, 220, 245);
-  rs.fogStartDistance = 45;
-  rs.fogEndDistance = 140;
-  // Linear fog scaled by density / reference, so fading the density clears it.
-  rs.fogDensity = 0.01f;
-  rs.fogDensityReference = 0.01f;
-  rs.ambientLight = Rgb(120, 128, 140);
-}
 
 game::AssetTree* BuildAssetTree(Node& node, const std::shared_ptr<const Palette>& palette) {
   auto* assets = node.AddComponent<game::AssetTree>();
@@ -300,6 +288,19 @@ void BuildCameras(engine::Scene& scene, int bendSide, const engine::CurveMath& c
 }
 }  // namespace
 
+void LinearFog(engine::Color color, float start, float end, engine::Color ambient) {
+  auto& rs = engine::RenderSettings::Current();
+  rs.fog = true;
+  rs.fogMode = engine::FogMode::Linear;
+  rs.fogColor = color;
+  rs.fogStartDistance = start;
+  rs.fogEndDistance = end;
+  // Linear fog scaled by density / reference, so fading the density clears it.
+  rs.fogDensity = 0.01f;
+  rs.fogDensityReference = 0.01f;
+  rs.ambientLight = ambient;
+}
+
 game::AssetTree& EnsureLevelSingletons(engine::Scene& scene) {
   // Made by the first level and, being root singletons, persist: later levels use them again
   // instead of bringing copies that would be removed at once (and leave both types reporting
@@ -327,7 +328,7 @@ void BuildRallyLevelScene(engine::Scene& scene) {
   const int bendType = static_cast<int>(engine::BendType::Runner);
   auto palette = Palette::Make(bendType);
   const Palette& p = *palette;
-  Fog();
+  LinearFog(Rgb(186, 220, 245), 45, 140, Rgb(120, 128, 140));
 
   EnsureLevelSingletons(scene);
 

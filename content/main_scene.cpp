@@ -170,10 +170,12 @@ void BuildRestartButton(Node& canvas, View& view) {
   restart->AddComponent<NodeActivator>()->GameStates = {GameState::Over, GameState::Accomplished};
 }
 
-// Between levels: play the other mode (its own next level).
+// On the start screen and between levels: play the other mode (its own next level).
 void BuildModeButton(Node& canvas) {
   Node* mode = Place(canvas, "ModeButton", {0.5f, 0}, {0, 120}, {560, 110});
   auto* button = mode->AddComponent<engine::Button>();
+  button->consumesPointer = true;  // a press on it does not start the level
+  ClickSound(*button);
   auto* back = mode->AddComponent<engine::Image>();
   back->shape = engine::Image::Shape::RoundedRect;
   back->color = Rgb(40, 90, 170);
@@ -184,7 +186,7 @@ void BuildModeButton(Node& canvas) {
   auto* toggle = mode->AddComponent<ModeToggle>();
   toggle->Label = label;
   button->onClick += engine::Bind(toggle, &ModeToggle::Toggle);
-  mode->AddComponent<NodeActivator>()->GameStates = {GameState::Over, GameState::Accomplished};
+  mode->AddComponent<NodeActivator>()->GameStates = {GameState::Ready, GameState::Over, GameState::Accomplished};
 }
 }  // namespace
 

@@ -137,3 +137,17 @@ TEST_F(DropRun, AModeThatIsNoneOfTheTwoIsRefused) {
   EXPECT_NE(r.err.find("--mode needs rally or drop"), std::string::npos) << r.err;
   EXPECT_FALSE(std::filesystem::exists(P("p.json")));
 }
+
+TEST_F(DropRun, TheModeControlOnTheStartScreenSwitchesToTheOtherModesLevel) {
+  std::ofstream(P("click.txt")) << "1.0 click ModeButton\n";
+  ASSERT_EQ(Headless("--seconds 2 --taps " + P("click.txt") + " --prefs " + P("p.json") + " --trace " + P("t.jsonl")), 0);
+  auto trace = Read(P("t.jsonl"));
+  std::vector<std::string> states;
+  for (auto& e : Of(trace, "state")) states.push_back(e["state"]);
+  const std::vector<std::string> tail{"Restart", "Ready", "Restore", "Ready"};
+  ASSERT_GE(states.size(), tail.size());
+  EXPECT_EQ(std::vector<std::string>(states.end() - 4, states.end()), tail) << "the press started nothing";
+  const json prefs = json::parse(Text(P("p.json")));
+  EXPECT_EQ(prefs["GameMode"], 1);
+  EXPECT_EQ(prefs["SucceedLevelIndexKey"], 0);
+}
