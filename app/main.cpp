@@ -67,8 +67,6 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  // Warnings reach the user too: a settings file set aside must not go unnoticed.
-  engine::Log::SetEchoLevel(engine::LogLevel::Warning, true);
   // Every file the run writes is checked before anything starts.
   if (auto why = engine::player::PrepareRun(config); !why.empty()) {
     std::fprintf(stderr, "rallyroad: %s\n", why.c_str());
@@ -97,10 +95,11 @@ int main(int argc, char** argv) {
   engine::sdk::StandIns::Install(plugins);
   // A level has ended once its end screen state is announced.
   int levels_ended = 0;
+  engine::Connection counting_levels;
   if (o.levels > 0) {
     using morvik::essential::GameState;
-    morvik::essential::GameStateObservable::Singleton().GameStateUpdated +=
-        engine::BindFn<GameState>(&levels_ended, "count levels", [&levels_ended](GameState s) {
+    counting_levels = morvik::essential::GameStateObservable::Singleton().GameStateUpdated.Connect(
+        &levels_ended, [&levels_ended](GameState s) {
           if (s == GameState::Accomplished || s == GameState::Over) ++levels_ended;
         });
     config.should_stop = [&levels_ended, &o] { return levels_ended >= o.levels; };

@@ -8,7 +8,7 @@
 #include "engine/camera_rig/camera_state.h"
 #include "engine/camera_rig/virtual_camera.h"
 #include "engine/core/component.h"
-#include "engine/event/event.h"
+#include "engine/event/signal.h"
 #include "engine/render/camera.h"
 
 namespace engine::rig {
@@ -29,7 +29,7 @@ class CameraBrain : public Component {
   bool m_IgnoreTimeScale = false;  // blends and damping on unscaled time
 
   // Raised when a new virtual camera goes live: (incoming, outgoing or null).
-  Event<VirtualCamera*, VirtualCamera*> CameraActivated;
+  Signal<CameraBrain, VirtualCamera*, VirtualCamera*> CameraActivated;
 
   // The camera on this node.
   Camera* OutputCamera() const;

@@ -31,7 +31,7 @@ std::vector<ScriptAction> ParseScript(const std::string& text, const std::string
     if (kind == "down" || kind == "up" || kind == "move") {
       a.kind = kind == "down" ? ScriptAction::Kind::Down : kind == "up" ? ScriptAction::Kind::Up : ScriptAction::Kind::Move;
       if (w.size() == 4) {
-        double x, y;
+        double x = 0, y = 0;
         if (!checked::ParseDecimal(w[2], 0, screen.width, x) || !checked::ParseDecimal(w[3], 0, screen.height, y))
           fail("the position must be two decimal numbers on the " + std::to_string(screen.width) + "x" +
                std::to_string(screen.height) + " screen (0 to " + std::to_string(screen.width) + ", 0 to " +

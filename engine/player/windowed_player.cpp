@@ -291,6 +291,7 @@ struct WindowedPlayer::Impl {
     if (shouldPause != paused) {
       paused = shouldPause;
       world.NotifyApplicationPause(paused);
+      Audio::sink().SetPaused(paused);
     }
   }
 

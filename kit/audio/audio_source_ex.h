@@ -11,7 +11,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
-#include "engine/event/event.h"
+#include "engine/event/signal.h"
 
 namespace morvik::kit {
 

@@ -14,7 +14,7 @@
 #include "engine/core/template.h"
 #include "engine/core/world.h"
 #include "engine/curve/curve_math.h"
-#include "engine/event/event.h"
+#include "engine/event/signal.h"
 #include "essential/analytics.h"
 #include "kit/mesh/curve_layout.h"
 #include "kit/motion/curve_utility.h"
@@ -29,26 +29,23 @@ struct AlongCurveSetting {
   float Scale = 1;
 };
 
+// An AlongCurveSetting laid on a circle around the curve.
 template <class T>
-struct SurroundCurveSetting {
-  engine::Template Template;
-  float Distance = 0;
-  engine::Vector3 CircleOffsetAngle{0, 0, 0};
-  float Scale = 1;
-  float Radius = 0;                         // world units from the curve
-  engine::Vector3 CenterAxis{0, 0, 1};      // forward, right or up: the axis turned about
-  float CenterAngle = 0;                    // degrees
+struct SurroundCurveSetting : AlongCurveSetting<T> {
+  float Radius = 0;                     // world units from the curve
+  engine::Vector3 CenterAxis{0, 0, 1};  // forward, right or up: the axis turned about
+  float CenterAngle = 0;                // degrees
 };
 
 template <class T>
 using CurveLayoutCompleted = std::function<void(const std::vector<T*>&)>;
 
+// What both kinds of layout are given besides their settings.
 template <class T>
-struct AlongCurveArgs {
+struct CurveLayoutCreateArgs {
   engine::Ref<engine::CurveMath> CurveMath;
   engine::Ref<engine::Node> Parent;
   int CountPerFrame = 1;
-  std::vector<AlongCurveSetting<T>> AlongCurveSettings;
   CurveLayoutCompleted<T> CompletedCallback;
 
   void InitCreateArgs(engine::Node* parent, int countPerFrame) {
@@ -58,17 +55,13 @@ struct AlongCurveArgs {
 };
 
 template <class T>
-struct SurroundCurveArgs {
-  engine::Ref<engine::CurveMath> CurveMath;
-  engine::Ref<engine::Node> Parent;
-  int CountPerFrame = 1;
-  std::vector<SurroundCurveSetting<T>> SurroundCurveSettings;
-  CurveLayoutCompleted<T> CompletedCallback;
+struct AlongCurveArgs : CurveLayoutCreateArgs<T> {
+  std::vector<AlongCurveSetting<T>> AlongCurveSettings;
+};
 
-  void InitCreateArgs(engine::Node* parent, int countPerFrame) {
-    Parent = parent;
-    CountPerFrame = countPerFrame < 1 ? 1 : countPerFrame;
-  }
+template <class T>
+struct SurroundCurveArgs : CurveLayoutCreateArgs<T> {
+  std::vector<SurroundCurveSetting<T>> SurroundCurveSettings;
 };
 
 // The instances one layout has made so far.
@@ -82,7 +75,7 @@ class CurveMathEx {
   // From the next frame on, lays one instance per setting along the curve, CountPerFrame per
   // frame, then calls CompletedCallback with them all. Raising `behaviourDestroyedEvent` stops it.
   template <class T>
-  static void Along(engine::CurveMath* curveMath, AlongCurveArgs<T> args, engine::Event<>& behaviourDestroyedEvent) {
+  static void Along(engine::CurveMath* curveMath, AlongCurveArgs<T> args, engine::Sink<>& behaviourDestroyedEvent) {
     essential::Guarded([&] {
       engine::CurveMath& math = Required(curveMath);
       args.CurveMath = curveMath;
@@ -92,7 +85,7 @@ class CurveMathEx {
   // The same around the curve: each instance `Radius` from it, turned by CenterAngle about CenterAxis.
   template <class T>
   static void Surround(engine::CurveMath* curveMath, SurroundCurveArgs<T> args,
-                       engine::Event<>& behaviourDestroyedEvent) {
+                       engine::Sink<>& behaviourDestroyedEvent) {
     essential::Guarded([&] {
       engine::CurveMath& math = Required(curveMath);
       args.CurveMath = curveMath;
@@ -152,7 +145,7 @@ class CurveMathEx {
     }
   }
 
-  static void Run(engine::CurveMath& math, engine::Routine routine, engine::Event<>& destroyed) {
+  static void Run(engine::CurveMath& math, engine::Routine routine, engine::Sink<>& destroyed) {
     auto handle = std::make_shared<engine::RoutineHandle>(math.StartRoutine(std::move(routine)));
     engine::Ref<engine::CurveMath> owner(&math);
     destroyed.Subscribe(engine::BindFn<>(&math, "StopCurveLayout", [owner, handle] {

@@ -24,7 +24,7 @@ engine::Vector3 RuntimeCurve::Target() const { return GetNextPosCallback ? GetNe
 
 void RuntimeCurve::Start() {
   essential::Guarded([&] {
-    Completed += engine::Bind(this, &RuntimeCurve::OnCompleted);
+    Listen(Completed, &RuntimeCurve::OnCompleted);
     m_Curve = node().GetComponent<engine::Curve>();
     m_Math = node().GetComponent<engine::CurveMath>();
     m_Curve->SetPoints({Independent({0, 0, 0})});
@@ -93,8 +93,8 @@ RuntimeCurve* RuntimeCurveEx::CreateRuntimeCurveObj(engine::Node* movingTrans, f
   auto* curve = n->AddComponent<RuntimeCurve>();
   curve->MovingTrans = movingTrans;
   curve->SetDuration(duration > 0 ? duration : 1.5f);
-  if (startedEventHandler) curve->Started += engine::BindFn<>(curve, "started", std::move(startedEventHandler));
-  if (completedEventHandler) curve->Completed += engine::BindFn<>(curve, "completed", std::move(completedEventHandler));
+  if (startedEventHandler) curve->Started.Subscribe(engine::BindFn<>(curve, "started", std::move(startedEventHandler)));
+  if (completedEventHandler) curve->Completed.Subscribe(engine::BindFn<>(curve, "completed", std::move(completedEventHandler)));
   return curve;
 }
 

@@ -9,7 +9,7 @@
 #include "engine/core/object.h"
 #include "engine/curve/curve.h"
 #include "engine/curve/curve_math.h"
-#include "engine/event/event.h"
+#include "engine/event/signal.h"
 
 namespace morvik::kit {
 
@@ -22,7 +22,7 @@ class RuntimeCurve : public engine::Component {
   static constexpr float cRemoveDelay = 0.1f;     // seconds from completion to the node's removal
   static constexpr float cHandleShare = 0.8f;     // how far the handles lean towards the random spread
 
-  engine::Event<> Started, Completed;
+  engine::Signal<RuntimeCurve> Started, Completed;
   engine::Ref<engine::Node> MovingTrans;
   GetNextPos GetNextPosCallback;
 

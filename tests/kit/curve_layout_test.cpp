@@ -26,7 +26,8 @@ int ErrorEvents() {
 struct LayoutTest : kit_test::KitWorld {
   engine::CurveMath* math = nullptr;
   engine::Node* parent = nullptr;
-  engine::Event<> destroyed;
+  engine::Signal<LayoutTest> destroyed;
+  void Destroyed() { destroyed.Raise(); }
   int reportsBefore = 0;
   int Reports() const { return ErrorEvents() - reportsBefore; }
   engine::Template marker{"Marker", [](engine::Node& n) { n.AddComponent<Marker>(); }};
@@ -92,7 +93,7 @@ TEST_F(LayoutTest, EachInstanceSitsBelowItsCircleAndCentreAtItsDistance) {
 TEST_F(LayoutTest, SurroundTurnsTheInstanceAboutTheChosenAxisAtItsRadius) {
   SurroundCurveArgs<Marker> args;
   args.InitCreateArgs(parent, 1);
-  args.SurroundCurveSettings.push_back({marker, 10, {}, 1, 2, {0, 0, 1}, 90});
+  args.SurroundCurveSettings.push_back({{marker, 10, {}, 1}, 2, {0, 0, 1}, 90});
   std::vector<Marker*> done;
   args.CompletedCallback = [&](const std::vector<Marker*>& all) { done = all; };
   CurveMathEx::Surround<Marker>(math, std::move(args), destroyed);
@@ -113,7 +114,7 @@ TEST_F(LayoutTest, TheOwnersDestroyedEventStopsTheLayoutAndEmptyOrMissingInputsE
   Frames(3);
   const std::size_t laid = parent->childCount();
   EXPECT_EQ(laid, 3u);
-  destroyed.Raise();
+  Destroyed();
   Frames(6);
   EXPECT_EQ(parent->childCount(), laid);
   EXPECT_EQ(done.size(), 1u) << "never completed";

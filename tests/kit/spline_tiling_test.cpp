@@ -232,7 +232,7 @@ TEST_F(CurveMeshTest, TheSplineFollowsTheCurveInItsOwnSpace) {
   EXPECT_NEAR(spline->length(), curve->node().GetComponent<engine::CurveMath>()->TotalLength(), 0.01f);
 
   int changes = 0;
-  spline->NodeListChanged += engine::BindFn<>(this, "count", [&] { ++changes; });
+  spline->NodeListChanged.Subscribe(engine::BindFn<>(this, "count", [&] { ++changes; }));
   curve->SetPositionLocal(2, {0, 0, 25});
   Frames(1);
   EXPECT_EQ(changes, 1);

@@ -156,9 +156,9 @@ TEST_F(RigTest, BlendMovesFromTheOldCameraToTheNewOverTheBlendTime) {
   a->m_Lens.FieldOfView = 40;
   Steps(1);
   std::vector<std::pair<VirtualCamera*, VirtualCamera*>> activations;
-  brain->CameraActivated += BindFn<VirtualCamera*, VirtualCamera*>(this, "seen", [&](VirtualCamera* in, VirtualCamera* out) {
+  brain->CameraActivated.Subscribe(BindFn<VirtualCamera*, VirtualCamera*>(this, "seen", [&](VirtualCamera* in, VirtualCamera* out) {
     activations.push_back({in, out});
-  });
+  }));
   VirtualCamera* b = Vcam("B", 20, {10, 0, 0});
   b->m_Lens.FieldOfView = 80;
   Steps(30);  // half a second of a one-second linear blend
