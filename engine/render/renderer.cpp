@@ -30,6 +30,7 @@
 #include "engine/render/ui_layout.h"
 #include "engine/render/viewport.h"
 #include "engine/render/world_bend.h"
+#include "engine/render/world_text.h"
 
 namespace engine {
 
@@ -263,6 +264,9 @@ struct Renderer::Impl {
   GLuint boundVao = 0;
   int glCalls = 0;
   Material particleMaterial{"Particle"};
+  Material worldTextMaterial{"Particle"};  // unlit, blended, both faces; glyphs of the atlas
+  std::vector<Text*> texts;
+  std::vector<world_text::CardVertex> card;
 
   ~Impl() {
     if (!ready) return;
@@ -531,7 +535,7 @@ struct Renderer::Impl {
     DrawState d;
     d.lit = sh->lit ? 1 : 0;
     d.st = m.HasProperty("_MainTex_ST") ? m.GetVector("_MainTex_ST") : Vector4(1, 1, 0, 0);
-    d.texture = m.mainTexture == "Dots" ? 1 : m.mainTexture == "Soft" ? 2 : 0;
+    d.texture = m.mainTexture == "Dots" ? 1 : m.mainTexture == "Soft" ? 2 : m.mainTexture == "Glyphs" ? 3 : 0;
     d.bend = static_cast<int>((sh->bendable && bend) ? MaterialBendType(m) : BendType::None);
     d.cull = m.HasProperty("_Cull") ? static_cast<int>(m.GetFloat("_Cull") + 0.5f) : 2;
     d.blend = m.transparent();
@@ -939,6 +943,7 @@ struct Renderer::Impl {
           break;
         }
         case ui::Element::Text:
+          if (p.world) break;  // drawn in the 3D pass
           TextBlock(*static_cast<const Text*>(e.component), p);
           ++stats.uiElements;
           break;
@@ -1135,6 +1140,28 @@ void Renderer::Render(int dw, int dh) {
         it.order = static_cast<uint32_t>(m.items.size());
         m.items.push_back(it);
       }
+      // Text in the world: cards facing the camera, depth-tested and bent like the scene.
+      m.worldTextMaterial.SetShaderKeywords(m.particleMaterial.shaderKeywords());
+      m.worldTextMaterial.SetVector(kBendSettingsProperty, m.particleMaterial.GetVector(kBendSettingsProperty));
+      m.worldTextMaterial.mainTexture = "Glyphs";
+      world->FindObjectsOfType(m.texts);
+      for (Text* t : m.texts) {
+        if (!t->enabled() || !world_text::InWorld(t->node())) continue;
+        m.card.clear();
+        world_text::BuildCard(*t, camRight, camUp, m.card);
+        if (m.card.empty()) continue;
+        Impl::Item it;
+        it.first = static_cast<uint32_t>(m.stream.size() / kGeometryFloats);
+        const Vector3 facing = glm::cross(camRight, camUp);
+        for (const auto& v : m.card) PushGeometryVertex(m.stream, v.position, -facing, v.uv, v.color);
+        it.count = static_cast<uint32_t>(m.card.size());
+        it.material = &m.worldTextMaterial;
+        it.queue = m.worldTextMaterial.renderQueue();
+        it.layerBit = 1u << (t->node().layer() & 31);
+        it.center = t->node().position();
+        it.order = static_cast<uint32_t>(m.items.size());
+        m.items.push_back(it);
+      }
       m.ResolveStates(BendController::Active());
       if (!m.stream.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, m.streamVbo);
@@ -1143,6 +1170,8 @@ void Renderer::Render(int dw, int dh) {
         m.glCalls += 2;
       }
       m.boundVao = 0;
+      glActiveTexture(GL_TEXTURE0);  // the glyphs of world text
+      glBindTexture(GL_TEXTURE_2D, m.atlasTex);
       for (Camera* cam : cameras) m.DrawCamera(*cam, k, stats_);
     }
     m.BuildInterface(pressed_, stats_);
