@@ -186,7 +186,7 @@ void BuildModeButton(Node& canvas) {
   label->DropText = "Play the rally";
   auto* toggle = mode->AddComponent<ModeToggle>();
   toggle->Label = label;
-  button->onClick += engine::Bind(toggle, &ModeToggle::Toggle);
+  button->onClick.Subscribe(engine::Bind(toggle, &ModeToggle::Toggle));
   mode->AddComponent<NodeActivator>()->GameStates = {GameState::Ready, GameState::Over, GameState::Accomplished};
 }
 }  // namespace

@@ -29,13 +29,7 @@ void BaffleModelCollision::OnCollisionEnter(const engine::Collision& collision) 
 }
 
 void BaffleModel::Awake() {
-  Guarded([&] { Collision->HeroEntered += engine::Bind(this, &BaffleModel::OnHeroEntered); });
-}
-
-void BaffleModel::OnDestroy() {
-  Guarded([&] {
-    if (BaffleModelCollision* c = Collision.Get()) c->HeroEntered -= engine::Bind(this, &BaffleModel::OnHeroEntered);
-  });
+  Guarded([&] { Listen(Collision->HeroEntered, &BaffleModel::OnHeroEntered); });
 }
 
 void BaffleModel::OnHeroEntered() {
@@ -87,7 +81,8 @@ void Baffle::LoadModel(int /*index*/, float scale) {
   const engine::Vector3 s = model.localScale();
   model.SetLocalScale({scale, s.y, s.z});
   if (!mListening) {
-    BaffleModel->HeroEntered += engine::BindFn<>(this, "Baffle.OnHeroEntered", [this] { OnHeroEntered(); });
+    // Held by hand rather than with the component's own subscriptions: the model may go first.
+    mModelConnection = BaffleModel->HeroEntered.Connect(this, &Baffle::OnHeroEntered);
     mListening = true;
   }
 }
@@ -106,7 +101,8 @@ void Baffle::Deactivate() {
 void Baffle::OnDestroy() {
   Guarded([&] {
     if (mListening && !BaffleModel) return;  // the model went first: nothing is left to release
-    BaffleModel.Require().HeroEntered.Unsubscribe(engine::HandlerKey{this, "Baffle.OnHeroEntered"});
+    BaffleModel.Require();
+    mModelConnection.Release();
   });
 }
 
@@ -118,18 +114,10 @@ void Baffles::Awake() {
   SceneInstance<Baffles>::Set(this);
   Guarded([&] {
     essential::SlideBehaviour& slide = SlideBehaviour.Require();
-    slide.SlidStarted += engine::Bind(this, &Baffles::OnSlidStarted);
-    slide.HorizontalSliding += engine::Bind(this, &Baffles::OnHorizontalSliding);
-    slide.VerticalSliding += engine::Bind(this, &Baffles::OnVerticalSliding);
+    Listen(slide.SlidStarted, &Baffles::OnSlidStarted);
+    Listen(slide.HorizontalSliding, &Baffles::OnHorizontalSliding);
+    Listen(slide.VerticalSliding, &Baffles::OnVerticalSliding);
   });
-}
-
-void Baffles::OnDestroy() {
-  if (essential::SlideBehaviour* slide = SlideBehaviour.Get()) {
-    slide->SlidStarted -= engine::Bind(this, &Baffles::OnSlidStarted);
-    slide->HorizontalSliding -= engine::Bind(this, &Baffles::OnHorizontalSliding);
-    slide->VerticalSliding -= engine::Bind(this, &Baffles::OnVerticalSliding);
-  }
 }
 
 void Baffles::Start() { StartRoutine(WaitForReady()); }
@@ -143,7 +131,7 @@ engine::Routine Baffles::WaitForReady() {
 }
 
 void Baffles::Add(Baffle& baffle) {
-  baffle.HeroEntered += engine::Bind(this, &Baffles::OnHeroEntered);
+  Listen(baffle.HeroEntered, &Baffles::OnHeroEntered);
   mBaffles.emplace_back(&baffle);
 }
 

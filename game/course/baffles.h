@@ -2,13 +2,13 @@
 // right and tilted, the relay that tells a plank the hero landed on it, and the container that
 // starts the level on the first slide and slides the whole column sideways.
 // Owner: components on their nodes. Each link of the landing chain (collider -> model -> baffle ->
-// container) is subscribed by the listener and released by it when destroyed.
+// container) is a connection held by the listener and released with it.
 #pragma once
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-#include "engine/event/event.h"
+#include "engine/event/signal.h"
 #include "essential/input/slide_behaviour.h"
 
 namespace morvik::game {
@@ -16,7 +16,7 @@ namespace morvik::game {
 // On the model's collider: the first contact from the hero's layer raises HeroEntered, once.
 class BaffleModelCollision : public engine::Component {
  public:
-  engine::Event<> HeroEntered;
+  engine::Signal<BaffleModelCollision> HeroEntered;
   bool IsCollisionEntered() const { return m_IsCollisionEntered; }
 
   void OnCollisionEnter(const engine::Collision& collision) override;
@@ -29,10 +29,9 @@ class BaffleModelCollision : public engine::Component {
 class BaffleModel : public engine::Component {
  public:
   engine::Ref<BaffleModelCollision> Collision;  // set by the scene
-  engine::Event<> HeroEntered;
+  engine::Signal<BaffleModel> HeroEntered;
 
   void Awake() override;
-  void OnDestroy() override;
   void OnHeroEntered();
 };
 
@@ -51,7 +50,7 @@ class Baffle : public engine::Component {
   float Scale = 1;   // width factor, chosen by Init
   float Height = 0;  // the plank's own height, widening the gap below it
   engine::Ref<morvik::game::BaffleModel> BaffleModel;  // set by the scene before Init
-  engine::Event<Baffle*> HeroEntered;
+  engine::Signal<Baffle, Baffle*> HeroEntered;
 
   // Places and tilts this plank below `lastBaffle` (null: the first of a column) and attaches
   // model `bafflePrefabIndex`.
@@ -70,6 +69,7 @@ class Baffle : public engine::Component {
   void InitAngle();
   void Deactivate();
   bool mListening = false;
+  engine::Connection mModelConnection;
 };
 
 // The column's container: Ready ten frames after it starts, Playing on the first slide, and
@@ -92,15 +92,15 @@ class Baffles : public engine::Component {
 
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
   void OnHeroEntered(Baffle* baffle);
-
- private:
-  engine::Routine WaitForReady();
+  // The slide component's signals.
   void OnSlidStarted();
   void OnHorizontalSliding(float delta);
   void OnVerticalSliding(float delta);
+
+ private:
+  engine::Routine WaitForReady();
   engine::Ref<Baffle> mWorking;
 };
 

@@ -49,24 +49,15 @@ int DropCourse::HazardCount(int level) {
 void DropCourse::Awake() {
   SceneInstance<DropCourse>::Set(this);
   auto& obs = GameStateObservable::Singleton();
-  obs.Win += engine::Bind(this, &DropCourse::OnWin);
-  obs.Won += engine::Bind(this, &DropCourse::OnWon);
-  obs.Lose += engine::Bind(this, &DropCourse::OnLose);
-  obs.Lost += engine::Bind(this, &DropCourse::OnLost);
-}
-
-void DropCourse::OnDestroy() {
-  auto& obs = GameStateObservable::Singleton();
-  obs.Win -= engine::Bind(this, &DropCourse::OnWin);
-  obs.Won -= engine::Bind(this, &DropCourse::OnWon);
-  obs.Lose -= engine::Bind(this, &DropCourse::OnLose);
-  obs.Lost -= engine::Bind(this, &DropCourse::OnLost);
-  if (game::Hero* hero = Hero.Get()) hero->ObstacleEntered -= engine::Bind(this, &DropCourse::OnObstacleEntered);
+  Listen(obs.Win, &DropCourse::OnWin);
+  Listen(obs.Won, &DropCourse::OnWon);
+  Listen(obs.Lose, &DropCourse::OnLose);
+  Listen(obs.Lost, &DropCourse::OnLost);
 }
 
 void DropCourse::Start() {
   Guarded([&] {
-    Hero->ObstacleEntered += engine::Bind(this, &DropCourse::OnObstacleEntered);
+    Listen(Hero->ObstacleEntered, &DropCourse::OnObstacleEntered);
     const int level = std::max(1, Shared::CurrentLevelIndex());
     LayColumn(level);
     LayHazards(level);
@@ -83,7 +74,7 @@ void DropCourse::LayColumn(int level) {
     Baffle& baffle = RequireComponent<Baffle>(&made, "The baffle template's Baffle");
     baffle.Init(last, 0);
     column.Add(baffle);
-    baffle.HeroEntered += engine::Bind(this, &DropCourse::OnBaffleEntered);
+    Listen(baffle.HeroEntered, &DropCourse::OnBaffleEntered);
     last = &baffle;
   }
   // The cubes below the last plank, and the spiked floor below them.

@@ -46,7 +46,6 @@ class DropCourse : public engine::Component {
   void Awake() override;
   void Start() override;
   void FixedUpdate() override;
-  void OnDestroy() override;
 
   // A cube's solid reports the hero's first landing on it.
   void OnCubeLanded(MultipleCube& cube);

@@ -4,7 +4,7 @@
 #pragma once
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-#include "engine/event/event.h"
+#include "engine/event/signal.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
 #include "engine/render/text.h"
@@ -24,7 +24,7 @@ class Hero : public engine::Component {
 
   bool IsTriggerEntered() const { return m_IsTriggerEntered; }
   // Raised once, with the obstacle's node, when the hero first enters an obstacle's trigger.
-  engine::Event<engine::Node*> ObstacleEntered;
+  engine::Signal<Hero, engine::Node*> ObstacleEntered;
 
   void Awake() override;
   void FixedUpdate() override;

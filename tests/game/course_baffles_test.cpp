@@ -167,8 +167,8 @@ TEST_F(BaffleTest, OnlyTheHerosFirstContactCountsAndThePlankGoesAwayAfterAFifthO
   (void)stoneBody;
   std::vector<int> entered;
   for (int i = 0; i < 2; ++i)
-    planks[static_cast<size_t>(i)]->HeroEntered += engine::BindFn<Baffle*>(
-        &entered, "count" + std::to_string(i), [&entered, column = column](Baffle* b) { entered.push_back(column->IndexOf(b)); });
+    planks[static_cast<size_t>(i)]->HeroEntered.Subscribe(engine::BindFn<Baffle*>(
+        &entered, "count" + std::to_string(i), [&entered, column = column](Baffle* b) { entered.push_back(column->IndexOf(b)); }));
   double landed = -1;
   for (int f = 0; f < 120 && landed < 0; ++f) {
     Frames(1);
@@ -201,17 +201,17 @@ TEST_F(BaffleTest, TheColumnIsReadyTenFramesOnStartsOnASlideAndSlidesOnlyWhilePl
   Frames(3);
   EXPECT_EQ(GameStateInfo::Singleton().State(), GameState::Ready);
   // Sideways before the first slide starts: nothing moves.
-  slide->HorizontalSliding.Raise(0.1f);
+  column->OnHorizontalSliding(0.1f);
   EXPECT_FLOAT_EQ(column->node().position().x, 0);
-  slide->SlidStarted.Raise();
+  column->OnSlidStarted();
   EXPECT_EQ(GameStateInfo::Singleton().State(), GameState::Playing);
-  slide->HorizontalSliding.Raise(0.1f);
-  slide->VerticalSliding.Raise(0.5f);
+  column->OnHorizontalSliding(0.1f);
+  column->OnVerticalSliding(0.5f);
   EXPECT_NEAR(column->node().position().x, 2.0f, 1e-5f);
   EXPECT_FLOAT_EQ(column->node().position().y, 0);
   for (GameState end : {GameState::Lose, GameState::Win}) {
     Announce(end);
-    slide->HorizontalSliding.Raise(-0.3f);
+    column->OnHorizontalSliding(-0.3f);
     EXPECT_NEAR(column->node().position().x, 2.0f, 1e-5f);
   }
 }
