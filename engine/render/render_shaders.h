@@ -36,6 +36,7 @@ uniform vec3 uAmbient;
 uniform int uLightCount;
 uniform vec3 uLightDir[4];
 uniform vec3 uLightColor[4];
+uniform int uTwoSided;  // 1 when back faces are drawn too
 out vec3 vLightFront, vLightBack;  // diffuse and ambient, for each side
 out vec3 vSpecFront, vSpecBack;
 
@@ -84,7 +85,7 @@ void main() {
   if (uLit == 1) {
     vec3 v = normalize(uCamPos - w.xyz);
     Light(n, v, vLightFront, vSpecFront);
-    Light(-n, v, vLightBack, vSpecBack);
+    if (uTwoSided == 1) Light(-n, v, vLightBack, vSpecBack);
   }
 #endif
   vUV = aUV * uTexST.xy + uTexST.zw;

@@ -217,7 +217,7 @@ struct Renderer::Impl {
   bool ready = false;
   struct GeoUniforms {
     GLint view, proj, bend, bendA, bendB, camPos, camFwd, camRight, texST, lit, ambient, lightCount, lightDir,
-        lightColor, fogMode, fogColor, fogParams, texture;
+        lightColor, fogMode, fogColor, fogParams, texture, twoSided;
   };
   static constexpr int kVariants = 2;  // see shaders::kGeometryVariants
   GLuint geoPrograms[kVariants] = {};
@@ -352,7 +352,8 @@ struct Renderer::Impl {
       auto G = [&](const char* n) { return glGetUniformLocation(geo, n); };
       geoUniforms[v] = {G("uView"), G("uProj"), G("uBend"), G("uBendA"), G("uBendB"), G("uCamPos"), G("uCamFwd"),
                         G("uCamRight"), G("uTexST"), G("uLit"), G("uAmbient"), G("uLightCount"), G("uLightDir"),
-                        G("uLightColor"), G("uFogMode"), G("uFogColor"), G("uFogParams"), G("uTexture")};
+                        G("uLightColor"), G("uFogMode"), G("uFogColor"), G("uFogParams"), G("uTexture"),
+                        G("uTwoSided")};
     }
     ui = LinkProgram(shaders::kInterfaceVertex, shaders::kInterfaceFragment, error);
     if (!ui) return false;
@@ -592,6 +593,8 @@ struct Renderer::Impl {
     // The front face is kept in `applied.cull` sign-free; a mirroring scale turns the winding around.
     int cull = d.cull * 2 + (mirrored ? 1 : 0);
     if (all || cull != applied.cull) {
+      if (g.twoSided >= 0 && (all || (d.cull == 0) != (applied.cull / 2 == 0)))
+        ++glCalls, glUniform1i(g.twoSided, d.cull == 0 ? 1 : 0);
       if (d.cull == 0) {
         ++glCalls, glDisable(GL_CULL_FACE);
       } else {
