@@ -19,6 +19,7 @@ class MultipleCube;
 
 class DropCourse : public engine::Component {
  public:
+  static constexpr engine::FrameCalls kFrameCalls = engine::FrameCalls::FixedUpdate;
   static constexpr int cBafflePoints = 10;        // points per landing
   static constexpr int cMaxMultiple = 9;          // the best cube
   static constexpr float cCubesBelow = 3.5f;      // world units from the last plank to the cubes' top
