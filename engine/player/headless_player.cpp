@@ -82,6 +82,10 @@ void HeadlessPlayer::Apply(const ScriptAction& a, const PlayerConfig& config) {
       InputSystem::QueueKey(input::Key::Back, true);
       InputSystem::QueueKey(input::Key::Back, false);
       break;
+    case ScriptAction::Kind::Pause:
+      InputSystem::QueueKey(input::Key::Pause, true);
+      InputSystem::QueueKey(input::Key::Pause, false);
+      break;
     case ScriptAction::Kind::Restart:
     case ScriptAction::Kind::Click: {
       const std::string& name = a.kind == ScriptAction::Kind::Click ? a.button : config.restart_button;

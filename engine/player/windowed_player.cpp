@@ -193,6 +193,10 @@ struct WindowedPlayer::Impl {
         Back(true);
         Back(false);
         break;
+      case ScriptAction::Kind::Pause:
+        InputSystem::QueueKey(input::Key::Pause, true);
+        InputSystem::QueueKey(input::Key::Pause, false);
+        break;
       case ScriptAction::Kind::Restart:
       case ScriptAction::Kind::Click: {
         const std::string& name = a.kind == ScriptAction::Kind::Click ? a.button : config.restart_button;
@@ -282,6 +286,8 @@ struct WindowedPlayer::Impl {
         if (e.key.repeat) break;
         if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
           Back(e.type == SDL_KEYDOWN);
+        else if (e.key.keysym.sym == SDLK_p || e.key.keysym.sym == SDLK_SPACE)
+          InputSystem::QueueKey(input::Key::Pause, e.type == SDL_KEYDOWN);
         else if (e.key.keysym.sym == SDLK_m && e.type == SDL_KEYDOWN && toggleSound)
           toggleSound();
         break;

@@ -37,6 +37,8 @@ class MiOauthInitializer : public engine::Component,
   bool IsDoubleTap();
 
  private:
+  // The game stands still while the exit dialog is open (from its opening to its answer).
+  bool mExitDialogPaused = false;
   int32_t mTapCount = 0;
   float mFirstTapTime = 0;
 };
