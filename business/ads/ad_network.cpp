@@ -1,5 +1,7 @@
 #include "business/ads/ad_network.h"
 
+#include <type_traits>
+
 #include "business/ads/xiaomi/mimo.h"
 #include "engine/core/screen.h"
 #include "engine/core/statics.h"
@@ -16,31 +18,57 @@ bool IsLandscape() {
   auto o = engine::Screen::orientation();
   return o == engine::ScreenOrientation::LandscapeLeft || o == engine::ScreenOrientation::LandscapeRight;
 }
+
+// What each network makes of its records, one row per network; a network without a row, or a
+// row without a maker for a format, makes nothing of that format.
+struct NetworkMakers {
+  AdNetworkName name;
+  std::shared_ptr<AdSDK> (*sdk)(const AdSDKParam*);
+  std::shared_ptr<Banner> (*banner)(const BannerParam*);
+  std::shared_ptr<Interstitial> (*interstitial)(const InterstitialParam*);
+  std::shared_ptr<AppOpen> (*appOpen)(const AppOpenArgs*);
+  std::shared_ptr<Reward> (*reward)(const RewardParam*);
+};
+
+template <class T, class R, class P>
+std::shared_ptr<R> New(const P* param) {
+  if constexpr (std::is_constructible_v<T, const P&>) return std::make_shared<T>(*param);
+  else return std::make_shared<T>(param);
+}
+
+constexpr NetworkMakers c_Networks[] = {
+    {AdNetworkName::XiaoMi, &New<xiaomi::AdSDK, AdSDK>, &New<xiaomi::Banner, Banner>,
+     &New<xiaomi::Interstitial, Interstitial>, &New<xiaomi::AppOpen, AppOpen>, &New<xiaomi::Reward, Reward>},
+};
+
+// The placement `name`'s row makes from `param`; null for a missing record.
+template <class R, class P>
+std::shared_ptr<R> Make(AdNetworkName name, const P* param, std::shared_ptr<R> (*NetworkMakers::*maker)(const P*)) {
+  if (!param) return nullptr;
+  for (const auto& row : c_Networks)
+    if (row.name == name && row.*maker) return (row.*maker)(param);
+  return nullptr;
+}
 }  // namespace
 
 std::shared_ptr<AdSDK> AdSDKFactory::Create(AdNetworkName name, const AdSDKParam* sdkParam, const AdNetworkParam&) {
-  if (name == AdNetworkName::XiaoMi && sdkParam) return std::make_shared<xiaomi::AdSDK>(*sdkParam);
-  return nullptr;
+  return Make(name, sdkParam, &NetworkMakers::sdk);
 }
 
 std::shared_ptr<Banner> BannerFactory::Create(AdNetworkName name, const BannerParam* bannerParam) {
-  if (name == AdNetworkName::XiaoMi && bannerParam) return std::make_shared<xiaomi::Banner>(bannerParam);
-  return nullptr;
+  return Make(name, bannerParam, &NetworkMakers::banner);
 }
 
 std::shared_ptr<Interstitial> InterstitialFactory::Create(AdNetworkName name, const InterstitialParam* iParam) {
-  if (name == AdNetworkName::XiaoMi && iParam) return std::make_shared<xiaomi::Interstitial>(iParam);
-  return nullptr;
+  return Make(name, iParam, &NetworkMakers::interstitial);
 }
 
 std::shared_ptr<AppOpen> AppOpenFactory::Create(AdNetworkName name, const AppOpenArgs* args) {
-  if (args && name == AdNetworkName::XiaoMi && IsLandscape()) return std::make_shared<xiaomi::AppOpen>(args);
-  return nullptr;
+  return IsLandscape() ? Make(name, args, &NetworkMakers::appOpen) : nullptr;
 }
 
 std::shared_ptr<Reward> RewardFactory::Create(AdNetworkName name, const RewardParam* iParam) {
-  if (name == AdNetworkName::XiaoMi && iParam) return std::make_shared<xiaomi::Reward>(iParam);
-  return nullptr;
+  return Make(name, iParam, &NetworkMakers::reward);
 }
 
 std::shared_ptr<AdNetwork> AdNetworkFactory::Create(const AdNetworkParam& record) {

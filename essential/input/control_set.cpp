@@ -6,37 +6,36 @@ namespace morvik::essential {
 
 using engine::input::InputActionAsset;
 
-ControlSet::ControlSet(const char* definition) : asset(InputActionAsset::FromJson(definition)) {}
+ControlSet::ControlSet(const char* definition, const char* mapName, const char* actionName, const char* what)
+    : asset(InputActionAsset::FromJson(definition)), m_What(what) {
+  m_Map = asset->FindActionMap(mapName, true);
+  m_Action = m_Map->FindAction(actionName, true);
+}
 
 InputActionAsset& ControlSet::Asset() const {
   if (!asset) throw engine::MissingReferenceError("The input action set has been disposed.");
   return *asset;
 }
 
-void SingleAction::Find(InputActionAsset& asset, const char* map, const char* action) {
-  m_Map = asset.FindActionMap(map, true);
-  m_Action = m_Map->FindAction(action, true);
+void ControlSet::Enable() { Asset().Enable(); }
+void ControlSet::Disable() { Asset().Disable(); }
+void ControlSet::Dispose() {
+  m_Map = nullptr;
+  m_Action = nullptr;
+  m_Callbacks.Release();
+  m_CallbackInterface = nullptr;
+  asset.reset();
 }
 
-engine::input::InputActionMap* SingleAction::Map() const {
-  if (!m_Map) throw engine::MissingReferenceError(m_Disposed);
+engine::input::InputActionMap* ControlSet::Map() const {
+  if (!m_Map) throw engine::MissingReferenceError(std::string("The ") + m_What + " controls have been disposed.");
   return m_Map;
 }
 
-engine::input::InputAction* SingleAction::Action() const {
-  if (!m_Action) throw engine::MissingReferenceError(m_Disposed);
+engine::input::InputAction* ControlSet::Action() const {
+  if (!m_Action) throw engine::MissingReferenceError(std::string("The ") + m_What + " controls have been disposed.");
   return m_Action;
 }
-
-void SingleAction::Clear() {
-  m_Callbacks.Release();
-  m_Map = nullptr;
-  m_Action = nullptr;
-}
-
-void ControlSet::Enable() { Asset().Enable(); }
-void ControlSet::Disable() { Asset().Disable(); }
-void ControlSet::Dispose() { asset.reset(); }
 
 std::optional<std::string> ControlSet::bindingMask() const { return Asset().bindingMask; }
 void ControlSet::SetBindingMask(std::optional<std::string> mask) { Asset().bindingMask = std::move(mask); }

@@ -3,18 +3,10 @@
 namespace morvik::essential {
 
 void SlideBehaviour::Awake() {
-  m_SlideManager = std::make_unique<SlideManager>();
-  Listen(m_SlideManager->Pressed, &SlideBehaviour::Slide_Pressed);
-  Listen(m_SlideManager->Dragged, &SlideBehaviour::Slide_Dragged);
-  Listen(m_SlideManager->Released, &SlideBehaviour::Slide_Released);
-}
-
-void SlideBehaviour::OnEnable() {
-  if (m_SlideManager) m_SlideManager->Enable();
-}
-
-void SlideBehaviour::OnDisable() {
-  if (m_SlideManager) m_SlideManager->Disable();
+  m_Manager = std::make_unique<SlideManager>();
+  Listen(m_Manager->Pressed, &SlideBehaviour::Slide_Pressed);
+  Listen(m_Manager->Dragged, &SlideBehaviour::Slide_Dragged);
+  Listen(m_Manager->Released, &SlideBehaviour::Slide_Released);
 }
 
 void SlideBehaviour::Slide_Pressed() { SlidStarted.Raise(); }

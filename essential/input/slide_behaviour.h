@@ -5,14 +5,13 @@
 #pragma once
 #include <memory>
 
-#include "engine/core/component.h"
 #include "engine/event/signal.h"
 #include "engine/math/math.h"
 #include "essential/input/slide_manager.h"
 
 namespace morvik::essential {
 
-class SlideBehaviour : public engine::Component {
+class SlideBehaviour : public ControlledBehaviour<SlideManager> {
  public:
   engine::Signal<SlideBehaviour> SlidStarted;
   engine::Signal<SlideBehaviour, float> HorizontalSliding;
@@ -20,17 +19,12 @@ class SlideBehaviour : public engine::Component {
   engine::Signal<SlideBehaviour, engine::Vector2> OmniSliding;
   engine::Signal<SlideBehaviour> SlidStopped;
 
-  SlideManager* manager() const { return m_SlideManager.get(); }
-
   void Awake() override;
-  void OnEnable() override;
-  void OnDisable() override;
 
  private:
   void Slide_Pressed();
   void Slide_Dragged(engine::Vector2 delta);
   void Slide_Released();
-  std::unique_ptr<SlideManager> m_SlideManager;
 };
 
 }  // namespace morvik::essential

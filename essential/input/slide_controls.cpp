@@ -1,7 +1,5 @@
 #include "essential/input/slide_controls.h"
 
-#include "engine/core/object.h"
-
 namespace morvik::essential {
 
 const char* const SlideControls::cDefinition = R"({
@@ -34,18 +32,6 @@ const char* const SlideControls::cDefinition = R"({
   ]
 })";
 
-SlideControls::SlideControls() : ControlSet(cDefinition) { m_Slide.Find(*asset, "SlideMap", "SlideAction"); }
-
-void SlideControls::Dispose() {
-  m_Slide.Clear();
-  ControlSet::Dispose();
-}
-
-engine::input::InputAction* SlideControls::SlideMapActions::SlideAction() const { return m_Wrapper->m_Slide.Action(); }
-engine::input::InputActionMap* SlideControls::SlideMapActions::Get() const { return m_Wrapper->m_Slide.Map(); }
-
-void SlideControls::SlideMapActions::SetCallbacks(ISlideMapActions* instance) {
-  m_Wrapper->m_Slide.SetCallbacks(instance, &ISlideMapActions::OnSlideAction);
-}
+SlideControls::SlideControls() : ControlSet(cDefinition, "SlideMap", "SlideAction", "slide") {}
 
 }  // namespace morvik::essential

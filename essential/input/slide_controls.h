@@ -18,34 +18,16 @@ class SlideControls : public ControlSet {
   static const char* const cDefinition;  // the action definition, JSON
 
   // Builds the action set; throws InputDefinitionError when the "SlideInput" composite is not
-  // registered or "SlideMap"/"SlideAction" is missing.
+  // registered or "SlideMap" or "SlideAction" is missing.
   SlideControls();
-  void Dispose() override;
 
   // A view of "SlideMap".
-  class SlideMapActions {
+  class SlideMapActions : public MapActions<ISlideMapActions, &ISlideMapActions::OnSlideAction> {
    public:
-    explicit SlideMapActions(SlideControls* wrapper) : m_Wrapper(wrapper) {}
-    engine::input::InputAction* SlideAction() const;
-    engine::input::InputActionMap* Get() const;
-    void Enable() { Get()->Enable(); }
-    void Disable() { Get()->Disable(); }
-    bool enabled() const { return Get()->enabled(); }
-    // Replaces the receiver of the action's started, performed and canceled notifications.
-    void SetCallbacks(ISlideMapActions* instance);
-
-   private:
-    SlideControls* m_Wrapper;
+    using MapActions::MapActions;
+    engine::input::InputAction* SlideAction() const { return Action(); }
   };
   SlideMapActions SlideMap() { return SlideMapActions(this); }
-
-  const engine::input::InputControlScheme& PCScheme() { return Scheme(m_PCSchemeIndex, "PC"); }
-  const engine::input::InputControlScheme& MobileScheme() { return Scheme(m_MobileSchemeIndex, "Mobile"); }
-
- private:
-  SingleAction m_Slide{"The slide controls have been disposed."};
-  int m_PCSchemeIndex = -1;
-  int m_MobileSchemeIndex = -1;
 };
 
 }  // namespace morvik::essential

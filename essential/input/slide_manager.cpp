@@ -5,18 +5,8 @@
 
 namespace morvik::essential {
 
-SlideManager::SlideManager() : m_SlideControls(std::make_unique<SlideControls>()) {
-  auto* action = m_SlideControls->SlideMap().SlideAction();
-  m_ActionConnections.Add(action->performed.Connect(this, &SlideManager::OnAction));
-  m_ActionConnections.Add(action->canceled.Connect(this, &SlideManager::OnAction));
-}
-
-void SlideManager::Enable() {
-  if (m_SlideControls) m_SlideControls->Enable();
-}
-
-void SlideManager::Disable() {
-  if (m_SlideControls) m_SlideControls->Disable();
+SlideManager::SlideManager() {
+  Listen(controls()->SlideMap().SlideAction(), this, &SlideManager::OnAction, &SlideManager::OnAction);
 }
 
 void SlideManager::OnAction(const engine::input::CallbackContext& context) {

@@ -3,17 +3,9 @@
 namespace morvik::essential {
 
 void TapBehaviour::Awake() {
-  m_TapManager = std::make_unique<TapManager>();
-  Listen(m_TapManager->Pressed, &TapBehaviour::Tap_Pressed);
-  Listen(m_TapManager->Released, &TapBehaviour::Tap_Released);
-}
-
-void TapBehaviour::OnEnable() {
-  if (m_TapManager) m_TapManager->Enable();
-}
-
-void TapBehaviour::OnDisable() {
-  if (m_TapManager) m_TapManager->Disable();
+  m_Manager = std::make_unique<TapManager>();
+  Listen(m_Manager->Pressed, &TapBehaviour::Tap_Pressed);
+  Listen(m_Manager->Released, &TapBehaviour::Tap_Released);
 }
 
 void TapBehaviour::Tap_Pressed() { Tapped.Raise(); }

@@ -1,7 +1,5 @@
 #include "essential/input/tap_controls.h"
 
-#include "engine/core/object.h"
-
 namespace morvik::essential {
 
 const char* const TapControls::cDefinition = R"({
@@ -26,18 +24,6 @@ const char* const TapControls::cDefinition = R"({
   ]
 })";
 
-TapControls::TapControls() : ControlSet(cDefinition) { m_Tap.Find(*asset, "TapMap", "TapAction"); }
-
-void TapControls::Dispose() {
-  m_Tap.Clear();
-  ControlSet::Dispose();
-}
-
-engine::input::InputAction* TapControls::TapMapActions::TapAction() const { return m_Wrapper->m_Tap.Action(); }
-engine::input::InputActionMap* TapControls::TapMapActions::Get() const { return m_Wrapper->m_Tap.Map(); }
-
-void TapControls::TapMapActions::SetCallbacks(ITapMapActions* instance) {
-  m_Wrapper->m_Tap.SetCallbacks(instance, &ITapMapActions::OnTapAction);
-}
+TapControls::TapControls() : ControlSet(cDefinition, "TapMap", "TapAction", "tap") {}
 
 }  // namespace morvik::essential

@@ -19,32 +19,14 @@ class TapControls : public ControlSet {
 
   // Builds the action set; throws InputDefinitionError when "TapMap" or "TapAction" is missing.
   TapControls();
-  void Dispose() override;
 
   // A view of "TapMap".
-  class TapMapActions {
+  class TapMapActions : public MapActions<ITapMapActions, &ITapMapActions::OnTapAction> {
    public:
-    explicit TapMapActions(TapControls* wrapper) : m_Wrapper(wrapper) {}
-    engine::input::InputAction* TapAction() const;
-    engine::input::InputActionMap* Get() const;
-    void Enable() { Get()->Enable(); }
-    void Disable() { Get()->Disable(); }
-    bool enabled() const { return Get()->enabled(); }
-    // Replaces the receiver of the action's started, performed and canceled notifications.
-    void SetCallbacks(ITapMapActions* instance);
-
-   private:
-    TapControls* m_Wrapper;
+    using MapActions::MapActions;
+    engine::input::InputAction* TapAction() const { return Action(); }
   };
   TapMapActions TapMap() { return TapMapActions(this); }
-
-  const engine::input::InputControlScheme& PCScheme() { return Scheme(m_PCSchemeIndex, "PC"); }
-  const engine::input::InputControlScheme& MobileScheme() { return Scheme(m_MobileSchemeIndex, "Mobile"); }
-
- private:
-  SingleAction m_Tap{"The tap controls have been disposed."};
-  int m_PCSchemeIndex = -1;
-  int m_MobileSchemeIndex = -1;
 };
 
 }  // namespace morvik::essential

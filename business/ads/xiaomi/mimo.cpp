@@ -58,6 +58,138 @@ void AdSDK::OnInitFailed() {
   Guarded([] { SetMiMoJavaClass(nullptr); });
 }
 
+// ---- Placements ------------------------------------------------------------------------------
+
+template <class Base, class Bridge, const MiMoFormat& F>
+MiMoPlacement<Base, Bridge, F>::~MiMoPlacement() {
+  mBridgeConnections.Release();
+}
+
+template <class Base, class Bridge, const MiMoFormat& F>
+void MiMoPlacement<Base, Bridge, F>::Call(const char* verb) const {
+  xiaomi::Call((std::string(verb) + F.name).c_str());
+}
+
+template <class Base, class Bridge, const MiMoFormat& F>
+engine::Routine MiMoPlacement<Base, Bridge, F>::Request() {
+  co_await engine::NextFrame{};  // the base sequence: one frame
+  Guarded([this] { RequestNow(); });
+}
+
+template <class Base, class Bridge, const MiMoFormat& F>
+void MiMoPlacement<Base, Bridge, F>::RequestNow() {
+  if (this->b_IsRequesting) return;
+  if (!mCallbackBridge) {
+    mCallbackBridge = std::make_shared<Bridge>();
+    Subscribe();
+    if (!IsBlank(this->Id()) && AdSDK::MiMoJavaClass()) {
+      engine::sdk::JavaArgs args{this->Id()};
+      for (auto& a : InitArgs()) args.push_back(a);
+      args.emplace_back(mCallbackBridge);
+      xiaomi::Call((std::string("Init") + F.name).c_str(), args);
+    }
+  }
+  if (!CanLoad()) {
+    this->OnLoadFailed(this);
+    return;
+  }
+  if (AdSDK::MiMoJavaClass()) {
+    this->b_IsRequesting = true;
+    Call("Load");
+  } else {
+    this->OnLoadFailed(this);
+  }
+}
+
+template <class Base, class Bridge, const MiMoFormat& F>
+void MiMoPlacement<Base, Bridge, F>::Subscribe() {
+  auto& b = *mCallbackBridge;
+  mBridgeConnections.Add(b.AdLoadSuccess.Connect(this, &MiMoPlacement::OnAdLoadSuccess));
+  if (F.hearsLoadFailed) mBridgeConnections.Add(b.AdLoadFailed.Connect(this, &MiMoPlacement::OnAdLoadFailed));
+  mBridgeConnections.Add(b.AdOpening.Connect(this, &MiMoPlacement::OnAdOpening));
+  if (F.hearsFailedToShow) mBridgeConnections.Add(b.AdFailedToShow.Connect(this, &MiMoPlacement::OnAdFailedToShow));
+  mBridgeConnections.Add(b.AdClosed.Connect(this, &MiMoPlacement::OnAdClosed));
+  if constexpr (std::is_base_of_v<internal::Reward, Base>)
+    mBridgeConnections.Add(b.Rewarded.Connect(this, &MiMoPlacement::OnAdRewarded));
+}
+
+template <class Base, class Bridge, const MiMoFormat& F>
+void MiMoPlacement<Base, Bridge, F>::OnAdLoadSuccess() {
+  Guarded([this] {
+    m_IsReady = true;
+    this->OnLoadSuccess(this);
+    AfterLoadSuccess();
+  });
+}
+
+template <class Base, class Bridge, const MiMoFormat& F>
+void MiMoPlacement<Base, Bridge, F>::OnAdLoadFailed() {
+  Guarded([this] {
+    m_IsReady = false;
+    this->OnLoadFailed(this);
+  });
+}
+
+template <class Base, class Bridge, const MiMoFormat& F>
+void MiMoPlacement<Base, Bridge, F>::OnAdOpening() {
+  Guarded([this] { this->OnOpening(this); });
+}
+
+template <class Base, class Bridge, const MiMoFormat& F>
+void MiMoPlacement<Base, Bridge, F>::OnAdFailedToShow() {
+  if constexpr (std::is_base_of_v<FullScreenAd, Base>) {
+    Guarded([this] {
+      if (F.destroysAfterShow) {
+        // The plug-in's ad is destroyed below, so this placement has nothing left to show: it
+        // must read as not ready, or the loader would never load a new one.
+        m_IsReady = false;
+        Call("Destroy");
+      }
+      this->OnFailedToPresent();
+    });
+  }
+}
+
+template <class Base, class Bridge, const MiMoFormat& F>
+void MiMoPlacement<Base, Bridge, F>::OnAdClosed() {
+  Guarded([this] {
+    if (F.unreadiesOnClose) m_IsReady = false;
+    if (F.destroysAfterShow) Call("Destroy");
+    this->OnClosed(this);
+  });
+}
+
+template <class Base, class Bridge, const MiMoFormat& F>
+void MiMoPlacement<Base, Bridge, F>::OnAdRewarded() {
+  if constexpr (std::is_base_of_v<internal::Reward, Base>) Guarded([this] { this->OnRewarded(1); });
+}
+
+template <class Base, class Bridge, const MiMoFormat& F>
+bool MiMoPlacement<Base, Bridge, F>::Show() {
+  if (!m_IsReady || !AdSDK::MiMoJavaClass()) return false;
+  Call("Show");
+  return true;
+}
+
+template <class Base, class Bridge, const MiMoFormat& F>
+void MiMoPlacement<Base, Bridge, F>::Destroy() {
+  if (F.keepsBridgeOnDestroy) {
+    m_IsReady = false;
+    Call("Destroy");
+    mBridgeConnections.Release();  // the bridge stays: a later request does not initialise again
+    return;
+  }
+  if (!mCallbackBridge) return;
+  mBridgeConnections.Release();
+  Call("Destroy");
+  mCallbackBridge.reset();  // the next request initialises the format again
+}
+
+template class MiMoPlacement<internal::Banner, BannerCallbackBridge, c_BannerFormat>;
+template class MiMoPlacement<internal::Interstitial, InterstitialCallbackBridge, c_InterstitialFormat>;
+template class MiMoPlacement<internal::Reward, RewardCallbackBridge, c_RewardFormat>;
+template class MiMoPlacement<internal::AppOpen, AppOpenCallbackBridge, c_AppOpenFormat>;
+
 // ---- Banner ----------------------------------------------------------------------------------
 
 bool Banner::IsCompatible(CompatibleSolution solution) {
@@ -72,221 +204,28 @@ bool Banner::IsCompatible(CompatibleSolution solution) {
   return false;
 }
 
-Banner::Banner(const BannerParam* bannerParam) : internal::Banner(bannerParam) { InitBannerPos(b_IsBannerPosInited); }
-
-Banner::~Banner() { Unsubscribe(); }
+Banner::Banner(const BannerParam* bannerParam) : MiMoPlacement(bannerParam) { InitBannerPos(b_IsBannerPosInited); }
 
 void Banner::InitBannerPos(bool& isBannerPosInited) {
   mIsTop = internal::Banner::BannerPosition() == ads::BannerPosition::Top;
   isBannerPosInited = IsCompatible(CompatibleSolution::OnlyOnPortraitPhoneX);
 }
 
-engine::Routine Banner::Request() {
-  co_await engine::NextFrame{};  // the base sequence: one frame
-  Guarded([this] { RequestNow(); });
-}
-
-void Banner::RequestNow() {
-  if (b_IsRequesting) return;
-  if (!mCallbackBridge) {
-    mCallbackBridge = std::make_shared<BannerCallbackBridge>();
-    Subscribe();
-    if (!IsBlank(Id()) && AdSDK::MiMoJavaClass()) Call("InitBanner", {Id(), mIsTop, mCallbackBridge});
-  }
-  if (!b_IsBannerPosInited) {
-    OnLoadFailed(this);
-    return;
-  }
-  if (AdSDK::MiMoJavaClass()) {
-    b_IsRequesting = true;
-    Call("LoadBanner");
-  } else {
-    OnLoadFailed(this);
-  }
-}
-
-void Banner::Subscribe() {
-  mBridgeConnections.Add(mCallbackBridge->AdLoadSuccess.Connect(this, &Banner::OnAdLoadSuccess));
-  mBridgeConnections.Add(mCallbackBridge->AdLoadFailed.Connect(this, &Banner::OnAdLoadFailed));
-  mBridgeConnections.Add(mCallbackBridge->AdOpening.Connect(this, &Banner::OnAdOpening));
-  mBridgeConnections.Add(mCallbackBridge->AdClosed.Connect(this, &Banner::OnAdClosed));
-}
-
-void Banner::Unsubscribe() {
-  mBridgeConnections.Release();
-}
-
-void Banner::OnAdLoadSuccess() {
-  Guarded([this] {
-    m_IsReady = true;
-    OnLoadSuccess(this);
-    if (!b_IsVisible) Hide();
-  });
-}
-
-void Banner::OnAdLoadFailed() {
-  Guarded([this] {
-    m_IsReady = false;
-    OnLoadFailed(this);
-  });
-}
-
-void Banner::OnAdOpening() {
-  Guarded([this] { OnOpening(this); });
-}
-
-void Banner::OnAdClosed() {
-  Guarded([this] { OnClosed(this); });
+void Banner::AfterLoadSuccess() {
+  if (!b_IsVisible) Hide();
 }
 
 bool Banner::Show() {
   if (!m_IsReady || !AdSDK::MiMoJavaClass()) return false;
   b_IsVisible = true;
-  Call("ShowBanner");
+  Call("Show");
   return true;
 }
 
 void Banner::Hide() {
   if (!AdSDK::MiMoJavaClass()) return;
   b_IsVisible = false;
-  Call("HideBanner");
-}
-
-void Banner::Destroy() {
-  m_IsReady = false;
-  Call("DestroyBanner");
-  Unsubscribe();  // the bridge stays: a later request does not initialise the banner again
-}
-
-// ---- Full-screen formats -----------------------------------------------------------------------
-
-template <class Base, class Bridge>
-void MiMoFullScreen<Base, Bridge>::CallFormat(const char* verb, const engine::sdk::JavaArgs& args) const {
-  Call((std::string(verb) + mFormat).c_str(), args);
-}
-
-template <class Base, class Bridge>
-engine::Routine MiMoFullScreen<Base, Bridge>::Request() {
-  co_await engine::NextFrame{};  // the base sequence: one frame
-  Guarded([this] { RequestNow(); });
-}
-
-template <class Base, class Bridge>
-void MiMoFullScreen<Base, Bridge>::RequestNow() {
-  if (this->b_IsRequesting) return;
-  if (!mCallbackBridge) {
-    mCallbackBridge = std::make_shared<Bridge>();
-    Subscribe();
-    if (!IsBlank(this->Id()) && AdSDK::MiMoJavaClass()) CallFormat("Init", {this->Id(), mCallbackBridge});
-  }
-  if (AdSDK::MiMoJavaClass()) {
-    this->b_IsRequesting = true;
-    CallFormat("Load");
-  } else {
-    this->OnLoadFailed(this);
-  }
-}
-
-template <class Base, class Bridge>
-void MiMoFullScreen<Base, Bridge>::Subscribe() {
-  Bridge& b = *mCallbackBridge;
-  mBridgeConnections.Add(b.AdLoadSuccess.Connect(this, &MiMoFullScreen::OnAdLoadSuccess));
-  mBridgeConnections.Add(b.AdLoadFailed.Connect(this, &MiMoFullScreen::OnAdLoadFailed));
-  mBridgeConnections.Add(b.AdOpening.Connect(this, &MiMoFullScreen::OnAdOpening));
-  mBridgeConnections.Add(b.AdFailedToShow.Connect(this, &MiMoFullScreen::OnAdFailedToShow));
-  mBridgeConnections.Add(b.AdClosed.Connect(this, &MiMoFullScreen::OnAdClosed));
-}
-
-template <class Base, class Bridge>
-void MiMoFullScreen<Base, Bridge>::OnAdLoadSuccess() {
-  Guarded([this] {
-    m_IsReady = true;
-    this->OnLoadSuccess(this);
-  });
-}
-
-template <class Base, class Bridge>
-void MiMoFullScreen<Base, Bridge>::OnAdLoadFailed() {
-  Guarded([this] {
-    m_IsReady = false;
-    this->OnLoadFailed(this);
-  });
-}
-
-template <class Base, class Bridge>
-void MiMoFullScreen<Base, Bridge>::OnAdOpening() {
-  Guarded([this] { this->OnOpening(this); });
-}
-
-template <class Base, class Bridge>
-void MiMoFullScreen<Base, Bridge>::OnAdFailedToShow() {
-  Guarded([this] { this->OnFailedToPresent(); });
-}
-
-template <class Base, class Bridge>
-void MiMoFullScreen<Base, Bridge>::OnAdClosed() {
-  Guarded([this] {
-    m_IsReady = false;
-    this->OnClosed(this);
-  });
-}
-
-template <class Base, class Bridge>
-bool MiMoFullScreen<Base, Bridge>::Show() {
-  if (!m_IsReady || !AdSDK::MiMoJavaClass()) return false;
-  CallFormat("Show");
-  return true;
-}
-
-template <class Base, class Bridge>
-void MiMoFullScreen<Base, Bridge>::Destroy() {
-  if (!mCallbackBridge) return;
-  mBridgeConnections.Release();
-  CallFormat("Destroy");
-  mCallbackBridge.reset();  // the next request initialises the format again
-}
-
-template class MiMoFullScreen<internal::Interstitial, InterstitialCallbackBridge>;
-template class MiMoFullScreen<internal::Reward, RewardCallbackBridge>;
-template class MiMoFullScreen<internal::AppOpen, AppOpenCallbackBridge>;
-
-void Interstitial::OnAdFailedToShow() {
-  Guarded([this] {
-    // The plug-in's ad is destroyed below, so this placement has nothing left to show: it must
-    // read as not ready, or the loader would never load a new one.
-    m_IsReady = false;
-    CallFormat("Destroy");
-    OnFailedToPresent();
-  });
-}
-
-void Interstitial::OnAdClosed() {
-  Guarded([this] {
-    m_IsReady = false;
-    CallFormat("Destroy");
-    OnClosed(this);
-  });
-}
-
-void Reward::Subscribe() {
-  MiMoFullScreen::Subscribe();
-  mBridgeConnections.Add(mCallbackBridge->Rewarded.Connect(this, &Reward::OnAdRewarded));
-}
-
-void Reward::OnAdRewarded() {
-  Guarded([this] { OnRewarded(1); });
-}
-
-void AppOpen::Subscribe() {
-  AppOpenCallbackBridge& b = *mCallbackBridge;
-  mBridgeConnections.Add(b.AdLoadSuccess.Connect(this, &AppOpen::OnAdLoadSuccess));
-  mBridgeConnections.Add(b.AdOpening.Connect(this, &AppOpen::OnAdOpening));
-  mBridgeConnections.Add(b.AdFailedToShow.Connect(this, &AppOpen::OnAdFailedToShow));
-  mBridgeConnections.Add(b.AdClosed.Connect(this, &AppOpen::OnAdClosed));
-}
-
-void AppOpen::OnAdClosed() {
-  Guarded([this] { OnClosed(this); });
+  Call("Hide");
 }
 
 }  // namespace morvik::business::ads::internal::xiaomi

@@ -78,101 +78,94 @@ class AdSDK : public internal::AdSDK {
 
 // ---- Placements ------------------------------------------------------------------------------
 
-class Banner : public internal::Banner {
+// What tells one MiMo format from another: its plug-in methods ("Init" / "Load" / "Show" /
+// "Destroy" + name) and how it answers the plug-in's callbacks.
+struct MiMoFormat {
+  const char* name;
+  bool hearsLoadFailed = true;      // an app-open placement stays ready once loaded
+  bool hearsFailedToShow = true;    // the banner has no such callback
+  bool unreadiesOnClose = true;     // closing the ad leaves the placement not ready
+  bool destroysAfterShow = false;   // closing or failing to show releases the plug-in's ad
+  bool keepsBridgeOnDestroy = false;  // a destroyed banner is not initialised again
+};
+inline constexpr MiMoFormat c_BannerFormat{"Banner", true, false, false, false, true};
+inline constexpr MiMoFormat c_InterstitialFormat{"Interstitial", true, true, true, true, false};
+inline constexpr MiMoFormat c_RewardFormat{"Reward", true, true, true, false, false};
+inline constexpr MiMoFormat c_AppOpenFormat{"AppOpen", false, true, false, false, false};
+
+// One MiMo placement of format F on the network-independent placement Base, answered through a
+// Bridge. The first request creates the bridge, subscribes to it and initialises the format on
+// the plug-in (unless the unit id is blank or the plug-in class is gone); every request then asks
+// for a load, or fails at once when the plug-in class is gone.
+template <class Base, class Bridge, const MiMoFormat& F>
+class MiMoPlacement : public Base {
+ public:
+  using Base::Base;
+  ~MiMoPlacement() override;
+  bool IsReady() const override { return m_IsReady; }
+  bool Show() override;
+  void Destroy() override;
+
+ protected:
+  engine::Routine Request() override;
+  // The arguments of the plug-in's Init call after the unit id and before the bridge.
+  virtual engine::sdk::JavaArgs InitArgs() const { return {}; }
+  // Whether a request may go on to load (the banner needs its position).
+  virtual bool CanLoad() const { return true; }
+  // Called after a successful load has been reported.
+  virtual void AfterLoadSuccess() {}
+  void Call(const char* verb) const;
+
+  bool m_IsReady = false;
+
+ private:
+  void RequestNow();
+  void Subscribe();
+  void OnAdLoadSuccess();
+  void OnAdLoadFailed();
+  void OnAdOpening();
+  void OnAdFailedToShow();
+  void OnAdClosed();
+  void OnAdRewarded();
+
+  std::shared_ptr<Bridge> mCallbackBridge;
+  engine::Connections mBridgeConnections;  // to mCallbackBridge, released with this object
+};
+
+class Banner : public MiMoPlacement<internal::Banner, BannerCallbackBridge, c_BannerFormat> {
  public:
   enum class CompatibleSolution : int32_t { None = 0, Unconditional = 1, OnlyOnPortraitPad = 2, OnlyOnPortraitPhoneX = 3 };
   // Whether a screen of the current size passes `solution`'s test.
   static bool IsCompatible(CompatibleSolution solution);
 
   explicit Banner(const BannerParam* bannerParam);
-  ~Banner() override;
-  bool IsReady() const override { return m_IsReady; }
   bool Show() override;
   void Hide() override;
-  void Destroy() override;
   void InitBannerPos(bool& isBannerPosInited) override;
   bool IsTop() const { return mIsTop; }
 
  protected:
-  engine::Routine Request() override;
+  engine::sdk::JavaArgs InitArgs() const override { return {mIsTop}; }
+  bool CanLoad() const override { return b_IsBannerPosInited; }
+  void AfterLoadSuccess() override;
 
  private:
-  void RequestNow();
-  void Subscribe();
-  void Unsubscribe();
-  void OnAdLoadSuccess();
-  void OnAdLoadFailed();
-  void OnAdOpening();
-  void OnAdClosed();
-
-  bool m_IsReady = false;
-  std::shared_ptr<BannerCallbackBridge> mCallbackBridge;
-  engine::Connections mBridgeConnections;  // to mCallbackBridge, released with this object
   bool mIsTop = false;
 };
 
-// What the MiMo full-screen formats share: the plug-in calls named after the format
-// ("InitInterstitial", "LoadInterstitial", "ShowInterstitial", "DestroyInterstitial"), the
-// callback bridge made on the first request, and the ready flag the bridge's answers set.
-// Owner: a placement owns its bridge; the bridge's subscriptions are released with the placement.
-template <class Base, class Bridge>
-class MiMoFullScreen : public Base {
+class Interstitial : public MiMoPlacement<internal::Interstitial, InterstitialCallbackBridge, c_InterstitialFormat> {
  public:
-  template <class Param>
-  MiMoFullScreen(const char* format, const Param* param) : Base(param), mFormat(format) {}
-  ~MiMoFullScreen() override { mBridgeConnections.Release(); }
-  bool IsReady() const override { return m_IsReady; }
-  bool Show() override;
-  void Destroy() override;
-
- protected:
-  engine::Routine Request() override;
-  // The bridge's answers this format listens to (every one but Rewarded by default).
-  virtual void Subscribe();
-  virtual void OnAdLoadSuccess();
-  virtual void OnAdLoadFailed();
-  virtual void OnAdOpening();
-  virtual void OnAdFailedToShow();
-  virtual void OnAdClosed();
-  void CallFormat(const char* verb, const engine::sdk::JavaArgs& args = {}) const;
-
-  bool m_IsReady = false;
-  std::shared_ptr<Bridge> mCallbackBridge;
-  engine::Connections mBridgeConnections;  // to mCallbackBridge
-
- private:
-  void RequestNow();
-  const char* mFormat;
+  using MiMoPlacement::MiMoPlacement;
 };
 
-class Interstitial : public MiMoFullScreen<internal::Interstitial, InterstitialCallbackBridge> {
+class Reward : public MiMoPlacement<internal::Reward, RewardCallbackBridge, c_RewardFormat> {
  public:
-  explicit Interstitial(const InterstitialParam* param) : MiMoFullScreen("Interstitial", param) {}
-
- protected:
-  // The plug-in's ad is destroyed after a failed show or a close: a new one must be loaded.
-  void OnAdFailedToShow() override;
-  void OnAdClosed() override;
+  using MiMoPlacement::MiMoPlacement;
 };
 
-class Reward : public MiMoFullScreen<internal::Reward, RewardCallbackBridge> {
+class AppOpen : public MiMoPlacement<internal::AppOpen, AppOpenCallbackBridge, c_AppOpenFormat> {
  public:
-  explicit Reward(const RewardParam* param) : MiMoFullScreen("Reward", param) {}
-
- protected:
-  void Subscribe() override;
-  void OnAdRewarded();
-};
-
-class AppOpen : public MiMoFullScreen<internal::AppOpen, AppOpenCallbackBridge> {
- public:
-  explicit AppOpen(const AppOpenArgs* args) : MiMoFullScreen("AppOpen", args) {}
-
- protected:
-  // A failed app-open load is not listened to, and a close keeps it ready: an app-open
-  // placement stays ready once loaded.
-  void Subscribe() override;
-  void OnAdClosed() override;
+  using MiMoPlacement::MiMoPlacement;
 };
 
 }  // namespace morvik::business::ads::internal::xiaomi
