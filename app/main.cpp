@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/player/headless_player.h"
+#include "essential/game_mode.h"
 #include "essential/game_state.h"
 #include "essential/sound_settings.h"
 #include "engine/player/windowed_player.h"
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
   }
   content::Autoplay bot(o.autoplay_miss, o.seed);
   if (o.autoplay) config.each_frame = [&bot] { bot.Tick(); };
+  if (auto mode = morvik::essential::GameModes::ParseName(o.mode)) morvik::essential::GameModes::Set(*mode);
   if (!o.headless) return window.Run(world, config);
   engine::player::HeadlessPlayer player;
   return player.Run(world, config);

@@ -77,6 +77,11 @@ const std::map<std::string, Flag>& Flags() {
                       o.levels = static_cast<int>(n);
                       return std::string();
                     }}},
+      {"--mode", {true, [](Options& o, const std::string& v) {
+                    if (v != "rally" && v != "drop") return std::string("--mode needs rally or drop");
+                    o.mode = v;
+                    return std::string();
+                  }}},
       {"--stats", {true, [](Options& o, const std::string& v) {
                      if (v.empty()) return std::string("--stats needs a file name");
                      o.stats = v;
@@ -144,9 +149,11 @@ Plays Rally Road. Without --headless the game opens a window.
   --audio-out FILE    write the mixed sound to FILE (16-bit PCM WAV, 48 kHz stereo)
   --msaa N            windowed: N samples per pixel of anti-aliasing, 0 for none (default:
                       4 on a graphics card, none under a software renderer)
-  --autoplay          a bot plays: taps to start, swings each racket on time, restarts
-  --autoplay-miss P   the bot misses a swing with probability P (seeded by --seed)
+  --autoplay          a bot plays: taps to start, swings each racket on time (drop:
+                      slides the planks under the ball), restarts
+  --autoplay-miss P   the bot misses a swing (drop: misjudges a slide) with probability P
   --levels N          stop after N levels have ended (with --seconds: whichever first)
+  --mode rally|drop   the way to play (kept in the settings; default: the stored one, else rally)
   --stats FILE        at the end, write what the player saw (JSON): playing_frames,
                       ball_hidden_frames, popup_overlap_frames, camera_jumps
   --plugin-config FILE  scripted answers of the ad, privacy and game-center stand-ins (JSON)

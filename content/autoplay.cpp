@@ -1,5 +1,8 @@
 #include "content/autoplay.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/node.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
@@ -10,6 +13,10 @@
 #include "engine/sdk/stand_ins.h"
 #include "essential/game_state.h"
 #include "essential/panels/tap_operation_guide_panel_behaviour.h"
+#include "engine/physics/physics.h"
+#include "game/course/baffles.h"
+#include "game/course/multiple_cubes.h"
+#include "game/hero/hero.h"
 #include "game/rally/racket.h"
 #include "game/rally/rackets.h"
 #include "game/rally/tennis.h"
@@ -26,6 +33,11 @@ constexpr double kReaction = 0.35;      // seconds a player takes to react to a 
 constexpr double kAdWatch = 2.0;       // seconds an ad stays up before the bot closes it
 constexpr float kSwingLead = 0.2f;      // the racket meets the ball this long after the tap
 constexpr float kAimFraction = 0.9f;    // swing when the ball will be inside this share of the radius
+// The falling-ball mode.
+constexpr float kLandAt = 0.35f;         // aim this share of a plank's width from its pivot (hazards lie beyond it)
+constexpr float kSlideSpeed = 14.0f;     // world units per second the finger moves the column at most
+constexpr float kBallRadius = 0.3f;
+constexpr float kGripMargin = 0.08f;     // share of the screen width at each edge where the finger lets go
 }  // namespace
 
 Autoplay::Autoplay(double miss, uint64_t seed) : miss_(miss), rng_(seed ^ 0x5DEECE66Dull) {}
@@ -87,8 +99,12 @@ void Autoplay::Tick() {
   }
 
   // The ball's velocity, in world units per second of game time.
-  if (Tennis* ball = Tennis::Instance(); ball && ball->node().activeInHierarchy()) {
-    engine::Vector3 p = ball->node().position();
+  // The ball of either mode: the rally's tennis ball or the falling hero.
+  engine::Node* watched = nullptr;
+  if (Tennis* ball = Tennis::Instance()) watched = &ball->node();
+  else if (auto* hero = morvik::game::Hero::Instance()) watched = &hero->node();
+  if (watched && watched->activeInHierarchy()) {
+    engine::Vector3 p = watched->position();
     double t = engine::Time::time();
     if (last_time_ >= 0 && t > last_time_) velocity_ = (p - last_ball_) / static_cast<float>(t - last_time_);
     if (t != last_time_) {
@@ -140,6 +156,10 @@ void Autoplay::Tick() {
   }
 
   GameState state = GameStateInfo::Singleton().State();
+  if (morvik::game::Baffles::Instance()) {
+    DropTick(state);
+    return;
+  }
   if (state == GameState::Ready) {
     Press();
     cooldown_until_ = now + kReaction;
@@ -149,6 +169,103 @@ void Autoplay::Tick() {
   Rackets* line = Rackets::Instance();
   Racket* working = line ? line->Working() : nullptr;
   if (working && WantSwing(*working)) Press();
+}
+
+}  // namespace content
+
+namespace content {
+
+void Autoplay::Finger(int type, engine::Vector2 at) {
+  using engine::input::PointerEvent;
+  engine::input::InputSystem::QueuePointer(
+      {static_cast<PointerEvent::Type>(type), at, engine::input::PointerDevice::Touchscreen});
+  finger_ = at;
+}
+
+// What the player aims for next: the first plank still standing that the ball has neither landed
+// on nor fallen past, or, with none left, the cube showing the highest multiple. The target is
+// the point (world) the ball should come down on.
+bool Autoplay::DropTarget(engine::Vector3& target) {
+  using morvik::game::Baffle;
+  auto* column = morvik::game::Baffles::Instance();
+  auto* hero = morvik::game::Hero::Instance();
+  if (!column || !hero) return false;
+  const engine::Vector3 ball = hero->node().position();
+  for (const auto& ref : column->mBaffles) {
+    Baffle* plank = ref.Get();
+    if (!plank || !plank->node().activeInHierarchy() || plank == column->Working()) continue;
+    engine::Node* model = plank->BaffleModel.Get() ? &plank->BaffleModel->node() : nullptr;
+    if (!model) continue;
+    const engine::Vector3 pivot = plank->node().position();
+    const engine::Vector3 half = model->position() - pivot;  // pivot to the plank's middle
+    if (std::max(pivot.y, pivot.y + 2 * half.y) > ball.y + kBallRadius) {
+      if (std::min(pivot.y, pivot.y + 2 * half.y) > ball.y) continue;  // the ball is below it already
+    }
+    if (!aimed_at_.SameAs(engine::Ref<engine::Object>(plank))) {
+      aimed_at_ = plank;
+      // A misjudged slide brings the ball down beyond the plank's free end.
+      aim_offset_ = Draw() < miss_ ? engine::math::Magnitude(half) * 2 * (1 - kLandAt) + 1.0f : 0;
+      if (aim_offset_ != 0 && half.x < 0) aim_offset_ = -aim_offset_;
+    }
+    target = pivot + half * (2 * kLandAt);
+    target.x += aim_offset_;
+    return true;
+  }
+  auto* cubes = morvik::game::MultipleCubes::Instance();
+  if (!cubes) return false;
+  morvik::game::MultipleCube* best = nullptr;
+  for (const auto& ref : cubes->AllMultipleCubes)
+    if (auto* c = ref.Get(); c && (!best || c->Multiple > best->Multiple)) best = c;
+  if (!best) return false;
+  if (!aimed_at_.SameAs(engine::Ref<engine::Object>(best))) {
+    aimed_at_ = best;
+    // A misjudged slide lands on a cube chosen at random.
+    aim_offset_ = Draw() < miss_ ? static_cast<float>(static_cast<int>(Draw() * 9) - 4) * 1.25f : 0;
+  }
+  target = best->node().position() + engine::Vector3{aim_offset_, 0.5f, 0};
+  return true;
+}
+
+void Autoplay::DropTick(GameState state) {
+  using engine::input::PointerEvent;
+  const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+  const engine::Vector2 centre(w / 2, h / 2);
+  const double now = engine::Time::unscaledTime();
+  if (state != GameState::Ready && state != GameState::Playing) {
+    if (holding_) Finger(PointerEvent::Up, finger_);
+    holding_ = false;
+    aimed_at_.Reset();
+    return;
+  }
+  if (!holding_) {
+    if (now < cooldown_until_) return;
+    Finger(PointerEvent::Down, centre);  // the press starts the level in Ready
+    holding_ = true;
+    return;
+  }
+  if (state != GameState::Playing) return;
+  // The finger nears the screen's edge: let go and take hold again in the middle.
+  if (finger_.x < w * kGripMargin || finger_.x > w * (1 - kGripMargin)) {
+    Finger(PointerEvent::Up, finger_);
+    holding_ = false;
+    return;
+  }
+  engine::Vector3 target;
+  auto* hero = morvik::game::Hero::Instance();
+  if (!hero || !DropTarget(target)) return;
+  // Where the ball will be when it comes down to the target's height, from how it moves now.
+  const engine::Vector3 ball = hero->node().position();
+  const float g = -engine::Physics::gravity().y;
+  const float drop = ball.y - kBallRadius - target.y;
+  float t = 0;
+  if (drop > 0 && g > 0) t = (velocity_.y + std::sqrt(velocity_.y * velocity_.y + 2 * g * drop)) / g;
+  const float ballX = ball.x + velocity_.x * t;
+  // Slide the column so the target comes under the ball, no faster than a finger would.
+  const float step = kSlideSpeed / 60.0f;
+  const float shift = std::clamp(ballX - target.x, -step, step);
+  if (std::fabs(shift) < 0.01f) return;
+  const float pixels = shift / morvik::game::Baffles::c_SlideSpeed * 0.5625f * h;
+  Finger(PointerEvent::Move, {finger_.x + pixels, finger_.y});
 }
 
 }  // namespace content

@@ -13,8 +13,10 @@ class Button;
 }
 namespace morvik::essential {
 class TapOperationGuidePanelBehaviour;
+enum class GameState : int32_t;
 }
 namespace morvik::game {
+class Baffle;
 class Racket;
 }
 
@@ -33,6 +35,11 @@ class Autoplay {
   void FindScreens();
   bool WantSwing(morvik::game::Racket& racket);
   double Draw();
+  // The falling-ball mode: a finger held down from Ready, sliding the column so the ball comes
+  // down on the next plank (or the best cube) where the plank is clear of hazards.
+  void DropTick(morvik::essential::GameState state);
+  bool DropTarget(engine::Vector3& target);
+  void Finger(int type, engine::Vector2 at);
 
   double miss_;
   uint64_t rng_;
@@ -49,6 +56,11 @@ class Autoplay {
   engine::Ref<engine::Button> restart_;
   engine::Ref<morvik::essential::TapOperationGuidePanelBehaviour> guide_;
   double next_search_ = 0;
+  // Falling-ball mode.
+  bool holding_ = false;
+  engine::Vector2 finger_{0, 0};
+  engine::Ref<engine::Object> aimed_at_;  // the plank or cube the current slide is for
+  float aim_offset_ = 0;                 // world units added to the aim: a misjudged slide
 };
 
 }  // namespace content

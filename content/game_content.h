@@ -2,6 +2,11 @@
 // Owner: the World passed in owns everything built; this module keeps no state.
 #pragma once
 #include "engine/core/world.h"
+#include "engine/math/math.h"
+
+namespace morvik::game {
+class AssetTree;
+}
 
 namespace content {
 
@@ -13,6 +18,16 @@ inline constexpr const char* kLevelScene = "Level";
 void Install(engine::World& world);
 
 void BuildMainScene(engine::Scene& scene);
+// The level scene of the stored game mode: the rally's road or the falling ball's column.
 void BuildLevelScene(engine::Scene& scene);
+void BuildRallyLevelScene(engine::Scene& scene);
+void BuildDropLevelScene(engine::Scene& scene);
+
+// Linear fog from `start` to `end` world units from the camera, and the ambient light.
+void LinearFog(engine::Color color, float start, float end, engine::Color ambient);
+
+// The shared course state and the asset registry, made by the first level of either mode and
+// kept from then on (both are root singletons); returns the registry.
+morvik::game::AssetTree& EnsureLevelSingletons(engine::Scene& scene);
 
 }  // namespace content

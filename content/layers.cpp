@@ -50,9 +50,9 @@ void RegisterLayers() {
   TouchOnly(tennis, {prize, cube, finish, guide});
   TouchOnly(center, {prize});
   TouchOnly(Layer(kSightObstacleLayer), {});
-  // The falling-ball hero meets obstacles, baffles and the road.
+  // The falling-ball hero meets obstacles, baffles, the road and the cubes it lands on.
   const int hero = Layer("Hero");
-  TouchOnly(hero, {engine::Layers::kDefault, Layer("Road"), Layer("Obstacle"), Layer("Baffle")});
+  TouchOnly(hero, {engine::Layers::kDefault, Layer("Road"), Layer("Obstacle"), Layer("Baffle"), cube});
 }
 
 }  // namespace content

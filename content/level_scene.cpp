@@ -31,6 +31,7 @@
 #include "engine/render/world_bend.h"
 #include "essential/input/slide_behaviour.h"
 #include "essential/input/tap_behaviour.h"
+#include "essential/game_mode.h"
 #include "essential/level_manager.h"
 #include "essential/screen/camera_compatibility.h"
 #include "game/cameras/camera_position_constraint.h"
@@ -74,18 +75,6 @@ int CurrentLevel() {
   return level >= 1 ? level : 1;
 }
 
-void Fog() {
-  auto& rs = engine::RenderSettings::Current();
-  rs.fog = true;
-  rs.fogMode = engine::FogMode::Linear;
-  rs.fogColor = Rgb(186, 220, 245);
-  rs.fogStartDistance = 45;
-  rs.fogEndDistance = 140;
-  // Linear fog scaled by density / reference, so fading the density clears it.
-  rs.fogDensity = 0.01f;
-  rs.fogDensityReference = 0.01f;
-  rs.ambientLight = Rgb(120, 128, 140);
-}
 
 game::AssetTree* BuildAssetTree(Node& node, const std::shared_ptr<const Palette>& palette) {
   auto* assets = node.AddComponent<game::AssetTree>();
@@ -301,22 +290,49 @@ void BuildCameras(engine::Scene& scene, int bendSide, const engine::CurveMath& c
 }
 }  // namespace
 
+void LinearFog(engine::Color color, float start, float end, engine::Color ambient) {
+  auto& rs = engine::RenderSettings::Current();
+  rs.fog = true;
+  rs.fogMode = engine::FogMode::Linear;
+  rs.fogColor = color;
+  rs.fogStartDistance = start;
+  rs.fogEndDistance = end;
+  // Linear fog scaled by density / reference, so fading the density clears it.
+  rs.fogDensity = 0.01f;
+  rs.fogDensityReference = 0.01f;
+  rs.ambientLight = ambient;
+}
+
+game::AssetTree& EnsureLevelSingletons(engine::Scene& scene) {
+  // Made by the first level and, being root singletons, persist: later levels use them again
+  // instead of bringing copies that would be removed at once (and leave both types reporting
+  // themselves destroyed from then on). Their per-round state is reset at every level's start.
+  // The registry is the rally's whichever mode comes first, so a later switch finds it whole.
+  auto& world = engine::World::Current();
+  if (!world.FindObjectOfType<game::Shared>(true)) scene.CreateRoot("Shared")->AddComponent<game::Shared>();
+  if (auto* assets = world.FindObjectOfType<game::AssetTree>(true)) return *assets;
+  return *BuildAssetTree(*scene.CreateRoot("AssetTree"),
+                         Palette::Make(static_cast<int>(engine::BendType::Runner)));
+}
+
 void BuildLevelScene(engine::Scene& scene) {
+  if (morvik::essential::GameModes::Current() == morvik::essential::GameMode::Drop) {
+    BuildDropLevelScene(scene);
+  } else {
+    BuildRallyLevelScene(scene);
+  }
+}
+
+void BuildRallyLevelScene(engine::Scene& scene) {
   const int level = CurrentLevel();
   const float length = CourseLength(level);
   const int bendSide = level % 2 == 0 ? 1 : -1;
   const int bendType = static_cast<int>(engine::BendType::Runner);
   auto palette = Palette::Make(bendType);
   const Palette& p = *palette;
-  Fog();
+  LinearFog(Rgb(186, 220, 245), 45, 140, Rgb(120, 128, 140));
 
-  // The shared course state and the asset registry are made by the first level and, being root
-  // singletons, persist: later levels use them again instead of bringing copies that would be
-  // removed at once (and leave both types reporting themselves destroyed from then on). Their
-  // per-round state is reset by the racket line at every level's start.
-  auto& world = engine::World::Current();
-  if (!world.FindObjectOfType<game::Shared>(true)) scene.CreateRoot("Shared")->AddComponent<game::Shared>();
-  if (!world.FindObjectOfType<game::AssetTree>(true)) BuildAssetTree(*scene.CreateRoot("AssetTree"), palette);
+  EnsureLevelSingletons(scene);
 
   Node* levelRoot = scene.CreateRoot("Level");
   Node* bendNode = levelRoot->CreateChild("WorldBend");

@@ -14,6 +14,7 @@
 #include "engine/render/ui_image.h"
 #include "essential/activators.h"
 #include "essential/entry_game_state_flow.h"
+#include "essential/game_mode.h"
 #include "essential/level_manager.h"
 #include "essential/panels/accomplished_score_panel_behaviour.h"
 #include "essential/panels/accomplished_star_rating_behaviour.h"
@@ -99,7 +100,11 @@ void BuildPlayingPanels(Node& canvas) {
   level->AddComponent<LevelTextBehaviour>()->LevelText = AddText(*levelText, "1", 80);
 
   Node* ready = Panel(canvas, "ReadyPanel", {GameState::Ready});
-  AddText(*Place(*ready, "Hint", {0.5f, 0}, {0, 420}, {900, 120}), "Tap to start", 76);
+  Node* hint = Place(*ready, "Hint", {0.5f, 0}, {0, 420}, {900, 120});
+  auto* hintText = hint->AddComponent<ModeText>();
+  hintText->Text = AddText(*hint, "Tap to start", 76);
+  hintText->RallyText = "Tap to start";
+  hintText->DropText = "Slide to start";
   BestScore(*ready, {0, -410});
 }
 
@@ -226,6 +231,25 @@ void BuildRestartButton(Node& canvas, View& view) {
   restart->AddComponent<morvik::kit::RestartButtonTween>();
   restart->AddComponent<NodeActivator>()->GameStates = {GameState::Over, GameState::Accomplished};
 }
+
+// On the start screen and between levels: play the other mode (its own next level).
+void BuildModeButton(Node& canvas) {
+  Node* mode = Place(canvas, "ModeButton", {0.5f, 0}, {0, 120}, {560, 110});
+  auto* button = mode->AddComponent<engine::Button>();
+  button->consumesPointer = true;  // a press on it does not start the level
+  ClickSound(*button);
+  auto* back = mode->AddComponent<engine::Image>();
+  back->shape = engine::Image::Shape::RoundedRect;
+  back->color = Rgb(40, 90, 170);
+  auto* label = mode->AddComponent<ModeText>();
+  label->Text = AddText(*mode, "Play the drop", 52);
+  label->RallyText = "Play the drop";
+  label->DropText = "Play the rally";
+  auto* toggle = mode->AddComponent<ModeToggle>();
+  toggle->Label = label;
+  button->onClick.Subscribe(engine::Bind(toggle, &ModeToggle::Toggle));
+  mode->AddComponent<NodeActivator>()->GameStates = {GameState::Ready, GameState::Over, GameState::Accomplished};
+}
 }  // namespace
 
 void BuildMainScene(engine::Scene& scene) {
@@ -249,6 +273,7 @@ void BuildMainScene(engine::Scene& scene) {
   BuildAccomplishedPanel(*canvas);
   BuildOverPanel(*canvas);
   BuildRestartButton(*canvas, *view);
+  BuildModeButton(*canvas);
   BuildSettingToggles(*canvas);
   BuildTapGuide(*canvas);
   BuildPause(*canvas);  // last: drawn over everything

@@ -36,7 +36,7 @@ struct Palette {
   // Materials. The road is drawn white-lit and coloured by its vertices (grass and roadLine).
   MaterialPtr road, grass, ground, roadLine, wood, post, ball, racketFrame, racketGrip, racketStrings, sightSphereMat,
       ringMat, diamondMat, starMat, jumpSphereMat, arrowMat, turnoutMat, machineBody, machineBarrel, trunk, crown,
-      platformMat;
+      platformMat, baffleMat, hazardMat, spikeMat;
   // One per multiple 1 to 9, cool to hot.
   std::vector<MaterialPtr> cubeMaterials;
 

@@ -7,6 +7,7 @@
 #include "engine/core/prefs.h"
 #include "engine/core/random.h"
 #include "engine/core/statics.h"
+#include "essential/game_mode.h"
 
 namespace morvik::essential {
 
@@ -19,14 +20,14 @@ void LevelIndex::Init(int minLevelIndex, int levelCount, int minRandomLevelIndex
   m_MinRandomLevelIndex = minRandomLevelIndex;
   if (IsFirstLaunch()) {
     m_SucceedLevelIndexValue = minLevelIndex - 1;
-    engine::Prefs::SetInt(c_SucceedLevelIndexKey, m_SucceedLevelIndexValue);
+    engine::Prefs::SetInt(GameModes::ProgressKey(), m_SucceedLevelIndexValue);
   }
 }
 
-bool LevelIndex::IsFirstLaunch() const { return !engine::Prefs::HasKey(c_SucceedLevelIndexKey); }
+bool LevelIndex::IsFirstLaunch() const { return !engine::Prefs::HasKey(GameModes::ProgressKey()); }
 
 bool LevelIndex::IsAllLevelsSuccessed() {
-  m_SucceedLevelIndexValue = engine::Prefs::GetInt(c_SucceedLevelIndexKey, 0);
+  m_SucceedLevelIndexValue = engine::Prefs::GetInt(GameModes::ProgressKey(), 0);
   if (m_SucceedLevelIndexValue > m_MaxLevelIndex) {
     // A store written by a build with more levels: count it as every level completed rather than
     // choosing a level that does not exist.
@@ -59,7 +60,7 @@ int LevelIndex::GetNextLevelIndex() {
 
 void LevelIndex::SaveLevelIndexOnLevelSuccessed() {
   if (m_CurrentLevelIndex > m_SucceedLevelIndexValue)
-    engine::Prefs::SetInt(c_SucceedLevelIndexKey, m_CurrentLevelIndex);
+    engine::Prefs::SetInt(GameModes::ProgressKey(), m_CurrentLevelIndex);
 }
 
 }  // namespace morvik::essential

@@ -1,4 +1,5 @@
-// Level numbering and the persisted progress ("SucceedLevelIndexKey": highest level completed).
+// Level numbering and the persisted progress ("SucceedLevelIndexKey": highest level completed;
+// each game mode keeps its own, see game_mode.h).
 // Owner: process-wide, created on first access; the progress lives in the prefs store.
 #pragma once
 #include <string>

@@ -6,6 +6,7 @@
 #include "engine/core/prefs.h"
 #include "engine/core/statics.h"
 #include "engine/core/trace.h"
+#include "essential/game_mode.h"
 #include "essential/game_state.h"
 
 namespace morvik::essential {
@@ -74,11 +75,11 @@ void Score::UpdateScoreText() { Refresh(m_ScoreTexts, m_Value); }
 void Score::UpdateBestScoreText() { Refresh(mBestScoreTexts, m_Best); }
 
 void Score::ReadBestScore() {
-  if (!engine::Guard(Silently{}, [&] { m_Best = engine::Prefs::GetInt(cBestScoreKey, 0); })) m_Best = 0;
+  if (!engine::Guard(Silently{}, [&] { m_Best = engine::Prefs::GetInt(GameModes::BestScoreKey(), 0); })) m_Best = 0;
 }
 
 void Score::WriteBestScore() {
-  engine::Guard(Silently{}, [&] { engine::Prefs::SetIntDeferred(cBestScoreKey, m_Best); });
+  engine::Guard(Silently{}, [&] { engine::Prefs::SetIntDeferred(GameModes::BestScoreKey(), m_Best); });
 }
 
 }  // namespace morvik::essential

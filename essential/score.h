@@ -1,4 +1,5 @@
-// The current level's score and the best score ever reached ("BestScore" in the prefs store),
+// The current level's score and the best score ever reached ("BestScore" in the prefs store; each
+// game mode keeps its own, see game_mode.h),
 // with the text displays that show them. Owner: process-wide, created on first access; displays
 // are scene components held by handle (a display that is gone is skipped).
 #pragma once

@@ -33,6 +33,13 @@ engine::Template RoadPierModel(PalettePtr palette);
 engine::Template PowerboxSpeed(PalettePtr palette);
 engine::Template JumpPlatform(PalettePtr palette);
 
+// Falling-ball family.
+engine::Template Baffle(PalettePtr palette);  // a plank: pivot, model and contact relay
+engine::Template Claws(PalettePtr palette);   // two arms that swing down when play starts
+engine::Template Hammer(PalettePtr palette);  // a head on a rope hanging from the top
+inline constexpr float kBaffleThickness = 0.25f;  // world units
+inline constexpr float kBaffleDepth = 1.2f;
+
 // Trigger sizes the gameplay relies on (world units).
 inline constexpr float kRingTriggerSide = 1.3f;    // the ring's trigger spans ±0.65: passes up to the
                                                    // scoring radius (0.58) and a little beyond score

@@ -53,7 +53,9 @@ void Hero::FixedUpdate() {
 
 void Hero::OnTriggerEnter(engine::Collider& other) {
   essential::Guarded([&] {
-    if (!m_IsTriggerEntered && IsOnLayer(other.nodePtr(), cObstacleLayer)) m_IsTriggerEntered = true;
+    if (m_IsTriggerEntered || !IsOnLayer(other.nodePtr(), cObstacleLayer)) return;
+    m_IsTriggerEntered = true;
+    ObstacleEntered.Raise(other.nodePtr());
   });
 }
 

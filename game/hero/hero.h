@@ -4,6 +4,7 @@
 #pragma once
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/event/signal.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
 #include "engine/render/text.h"
@@ -23,6 +24,8 @@ class Hero : public engine::Component {
   engine::Ref<engine::Body> Rigid;  // set by the scene
 
   bool IsTriggerEntered() const { return m_IsTriggerEntered; }
+  // Raised once, with the obstacle's node, when the hero first enters an obstacle's trigger.
+  engine::Signal<Hero, engine::Node*> ObstacleEntered;
 
   void Awake() override;
   void FixedUpdate() override;

@@ -1,0 +1,48 @@
+#include "essential/game_mode.h"
+
+#include "engine/core/prefs.h"
+#include "essential/game_state.h"
+#include "essential/level_index.h"
+#include "essential/score.h"
+
+namespace morvik::essential {
+
+GameMode GameModes::Current() {
+  return engine::Prefs::GetInt(cGameModeKey, 0) == static_cast<int>(GameMode::Drop) ? GameMode::Drop
+                                                                                    : GameMode::Rally;
+}
+
+void GameModes::Set(GameMode mode) {
+  if (Current() == mode && engine::Prefs::HasKey(cGameModeKey)) return;
+  engine::Prefs::SetInt(cGameModeKey, static_cast<int>(mode));
+  Score::Singleton().ReadBestScore();
+}
+
+const char* GameModes::Name(GameMode mode) { return mode == GameMode::Drop ? "drop" : "rally"; }
+
+std::optional<GameMode> GameModes::ParseName(const std::string& name) {
+  if (name == "rally") return GameMode::Rally;
+  if (name == "drop") return GameMode::Drop;
+  return std::nullopt;
+}
+
+std::string GameModes::ProgressKey() {
+  return Current() == GameMode::Drop ? "DropSucceedLevelIndexKey" : LevelIndex::c_SucceedLevelIndexKey;
+}
+
+std::string GameModes::BestScoreKey() { return Current() == GameMode::Drop ? "DropBestScore" : Score::cBestScoreKey; }
+
+void ModeText::OnEnable() { Refresh(); }
+
+void ModeText::Refresh() {
+  if (engine::Text* t = Text.Get()) t->SetText(GameModes::Current() == GameMode::Drop ? DropText : RallyText);
+}
+
+void ModeToggle::Toggle() {
+  GameModes::Set(GameModes::Current() == GameMode::Drop ? GameMode::Rally : GameMode::Drop);
+  if (ModeText* label = Label.Get()) label->Refresh();
+  // Reload: the level manager picks this mode's next level.
+  GameStateInfo::Singleton().Update(GameState::Restore);
+}
+
+}  // namespace morvik::essential
