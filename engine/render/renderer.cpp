@@ -1,6 +1,5 @@
 #include "engine/render/renderer.h"
 
-#include <epoxy/gl.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/font.h"
+#include "engine/render/gl.h"
 #include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/material.h"
@@ -38,7 +38,8 @@ constexpr int kInterfaceFloats = 10;  // position 2, uv 2, colour 4, local 2
 
 GLuint CompileShader(GLenum type, const char* src, std::string* error) {
   GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &src, nullptr);
+  const char* parts[2] = {shaders::kHeader, src};
+  glShaderSource(s, 2, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);

@@ -1,4 +1,4 @@
-// The OpenGL renderer: draws the current World into the current OpenGL 3.3 core context —
+// The OpenGL renderer: draws the current World into the current OpenGL 3.3 core (or WebGL 2) context —
 // every camera in depth order (meshes lit, fogged and bent; lines; blended objects back to
 // front), then the interface on top (world labels, then images, buttons and text in hierarchy
 // order). The logical screen (Screen::width x height) is fitted into the drawable, centred,
