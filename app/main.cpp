@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
   if (!o.headless) {
     engine::player::WindowConfig wc;
     wc.screenshot = o.screenshot;
+    wc.msaa = o.msaa;
     std::string why;
     if (!window.Open(config, wc, &why)) {
       std::fprintf(stderr,

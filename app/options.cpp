@@ -66,6 +66,12 @@ const std::map<std::string, Flag>& Flags() {
                       o.levels = static_cast<int>(n);
                       return std::string();
                     }}},
+      {"--msaa", {true, [](Options& o, const std::string& v) {
+                    uint64_t n;
+                    if (!ToUInt(v, n) || n > 16) return std::string("--msaa needs a sample count from 0 to 16");
+                    o.msaa = static_cast<int>(n);
+                    return std::string();
+                  }}},
       {"--plugin-config", {true, [](Options& o, const std::string& v) { o.plugin_config = v; return std::string(); }}},
   };
   return flags;
@@ -119,6 +125,8 @@ Plays Rally Road. Without --headless the game opens a window.
   --taps FILE         scripted input: '<seconds> down|up [x y]', '<seconds> move x y',
                       '<seconds> restart', '<seconds> back'
   --screenshot FILE   windowed: save a PNG of the last frame when the run ends
+  --msaa N            windowed: N samples per pixel of anti-aliasing, 0 for none (default:
+                      4 on a graphics card, none under a software renderer)
   --autoplay          a bot plays: taps to start, swings each racket on time, restarts
   --autoplay-miss P   the bot misses a swing with probability P (seeded by --seed)
   --levels N          stop after N levels have ended (with --seconds: whichever first)

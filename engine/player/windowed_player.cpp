@@ -323,14 +323,13 @@ bool WindowedPlayer::Open(const PlayerConfig& config, const WindowConfig& window
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  // Multisampling smooths edges; fall back to none when the display has no such format.
-  for (int samples : {4, 0}) {
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-    m.window = SDL_CreateWindow(window.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-    if (m.window) {
-      m.gl = SDL_GL_CreateContext(m.window);
-      if (m.gl) break;
+  // A single-sampled window: the renderer multisamples offscreen when the GPU can afford it.
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+  m.window = SDL_CreateWindow(window.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  if (m.window) {
+    m.gl = SDL_GL_CreateContext(m.window);
+    if (!m.gl) {
       SDL_DestroyWindow(m.window);
       m.window = nullptr;
     }
@@ -341,7 +340,7 @@ bool WindowedPlayer::Open(const PlayerConfig& config, const WindowConfig& window
   if (window.vsync && SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
   m.renderer = std::make_unique<Renderer>();
   std::string why;
-  if (!m.renderer->Init(&why)) return fail("the renderer could not start: " + why);
+  if (!m.renderer->Init(&why, window.msaa)) return fail("the renderer could not start: " + why);
   return true;
 }
 

@@ -18,7 +18,8 @@ namespace engine::player {
 struct WindowConfig {
   std::string title = "Rally Road";
   std::string screenshot;       // a PNG of the last frame is written here when the run ends
-  int max_window_height = 960;  // window pixels; the screen is scaled down to fit (and the desktop)
+  int max_window_height = 0;  // window pixels, 0 for no cap; the screen is scaled down to fit the desktop
+  int msaa = -1;               // samples per pixel; -1: 4 on a GPU, none under a software renderer
   float max_frame_dt = 1.0f / 20.0f;  // seconds; longer frames advance the game by this much
   bool vsync = true;
 };

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "engine/core/log.h"
+#include "engine/render/antialiasing.h"
 #include "engine/core/node.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
@@ -125,6 +126,22 @@ void PushGeometryVertex(std::vector<float>& out, Vector3 p, Vector3 n, Vector2 u
   out.insert(out.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
 }
 
+// One mip level down of a single-channel w x h image: each texel the mean of its 2x2 block
+// (a 1-texel side keeps its size).
+std::vector<uint8_t> HalveAtlas(const std::vector<uint8_t>& src, int w, int h) {
+  int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+  std::vector<uint8_t> out(static_cast<std::size_t>(nw) * nh);
+  for (int y = 0; y < nh; ++y) {
+    int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+    for (int x = 0; x < nw; ++x) {
+      int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+      int sum = src[y0 * w + x0] + src[y0 * w + x1] + src[y1 * w + x0] + src[y1 * w + x1];
+      out[static_cast<std::size_t>(y) * nw + x] = static_cast<uint8_t>((sum + 2) / 4);
+    }
+  }
+  return out;
+}
+
 Color Mix(Color a, Color b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
@@ -170,6 +187,10 @@ struct Renderer::Impl {
   GLuint streamVao = 0, streamVbo = 0;
   GLuint uiVao = 0, uiVbo = 0;
   GLuint atlasTex = 0;
+  // Offscreen multisampled frame, resolved into the window at the end of Render().
+  int samples = 0;
+  GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
+  int msaaWidth = 0, msaaHeight = 0;
   const Font* font = nullptr;
   std::unordered_map<uint64_t, GpuMesh> meshes;
   int64_t frame = 0;
@@ -188,6 +209,7 @@ struct Renderer::Impl {
     glDeleteBuffers(1, &uiVbo);
     glDeleteVertexArrays(1, &uiVao);
     if (atlasTex) glDeleteTextures(1, &atlasTex);
+    ReleaseMsaa();
     glDeleteProgram(geo);
     glDeleteProgram(ui);
   }
@@ -199,7 +221,59 @@ struct Renderer::Impl {
     m.vao = m.vbo = m.ibo = 0;
   }
 
-  bool Init(std::string* error) {
+  void ReleaseMsaa() {
+    if (msaaFbo) glDeleteFramebuffers(1, &msaaFbo);
+    if (msaaColor) glDeleteRenderbuffers(1, &msaaColor);
+    if (msaaDepth) glDeleteRenderbuffers(1, &msaaDepth);
+    msaaFbo = msaaColor = msaaDepth = 0;
+    msaaWidth = msaaHeight = 0;
+  }
+
+  // Binds the multisampled frame for a drawable of w x h, (re)made on a size change; false
+  // (and multisampling off from then on) when the driver refuses it.
+  bool BindMsaa(int w, int h) {
+    if (samples <= 0) return false;
+    if (msaaFbo && msaaWidth == w && msaaHeight == h) {
+      glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
+      return true;
+    }
+    ReleaseMsaa();
+    glGenFramebuffers(1, &msaaFbo);
+    glGenRenderbuffers(1, &msaaColor);
+    glGenRenderbuffers(1, &msaaDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      Log::Warning("Multisampling is off: the driver cannot make a " + std::to_string(samples) + "x frame.");
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      ReleaseMsaa();
+      samples = 0;
+      return false;
+    }
+    msaaWidth = w;
+    msaaHeight = h;
+    return true;
+  }
+
+  void ResolveMsaa() {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, msaaWidth, msaaHeight, 0, 0, msaaWidth, msaaHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+
+  bool Init(std::string* error, int msaa) {
+    const char* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples = ChooseMsaaSamples(rendererName ? rendererName : "", msaa, maxSamples);
+    Log::Info(std::string("Renderer: ") + (rendererName ? rendererName : "unknown") + ", " +
+              (samples ? std::to_string(samples) + "x multisampling" : "no multisampling") + ".");
     geo = LinkProgram(shaders::kGeometryVertex, shaders::kGeometryFragment, error);
     if (!geo) return false;
     ui = LinkProgram(shaders::kInterfaceVertex, shaders::kInterfaceFragment, error);
@@ -229,9 +303,16 @@ struct Renderer::Impl {
       glGenTextures(1, &atlasTex);
       glBindTexture(GL_TEXTURE_2D, atlasTex);
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font->atlasWidth(), font->atlasHeight(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                   font->atlas().data());
-      glGenerateMipmap(GL_TEXTURE_2D);
+      // The mip chain is averaged here: a driver's own glGenerateMipmap is slow under software GL.
+      std::vector<uint8_t> level = font->atlas();
+      int w = font->atlasWidth(), h = font->atlasHeight();
+      for (int lod = 0;; ++lod) {
+        glTexImage2D(GL_TEXTURE_2D, lod, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, level.data());
+        if (w == 1 && h == 1) break;
+        level = HalveAtlas(level, w, h);
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
+      }
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -688,7 +769,9 @@ struct Renderer::Impl {
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
 
-bool Renderer::Init(std::string* error) { return impl_->Init(error); }
+bool Renderer::Init(std::string* error, int msaa) { return impl_->Init(error, msaa); }
+
+int Renderer::msaaSamples() const { return impl_->samples; }
 
 Rect Renderer::viewport() const { return impl_->viewport; }
 
@@ -700,6 +783,7 @@ void Renderer::Render(int dw, int dh) {
   m.viewport = FitViewport(dw, dh, Screen::width(), Screen::height());
   float k = Screen::width() > 0 ? m.viewport.width / Screen::width() : 1.f;
 
+  const bool multisampled = m.BindMsaa(dw, dh);
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, dw, dh);
   glClearColor(0, 0, 0, 1);
@@ -788,6 +872,7 @@ void Renderer::Render(int dw, int dh) {
     if (overlay_) m.BuildOverlay(*overlay_);
     m.DrawInterface(stats_);
   }
+  if (multisampled) m.ResolveMsaa();
   if (m.frame % 120 == 0) m.SweepMeshes();
 }
 

@@ -28,7 +28,11 @@ class Renderer {
   Renderer& operator=(const Renderer&) = delete;
 
   // Needs a current context; false (with the reason in `error`) when shaders do not build.
-  bool Init(std::string* error = nullptr);
+  // `msaa`: samples per pixel of the offscreen frame (0 none); -1 chooses by the GPU (see
+  // antialiasing.h).
+  bool Init(std::string* error = nullptr, int msaa = -1);
+  // Samples per pixel the frames are drawn with (0: straight into the window).
+  int msaaSamples() const;
   void Render(int drawableWidth, int drawableHeight);
   // The part of the drawable the last frame used for the logical screen.
   Rect viewport() const;

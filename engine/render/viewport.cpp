@@ -17,7 +17,9 @@ std::pair<int, int> FitWindow(int sw, int sh, int desktopW, int desktopH, int ma
   if (sw <= 0 || sh <= 0) return {0, 0};
   float s = 1;
   if (maxHeight > 0) s = std::min(s, static_cast<float>(maxHeight) / sh);
-  if (desktopW > 0 && desktopH > 0)
+  // A window that fits the desktop keeps its size; a larger one shrinks to leave room around it.
+  bool fits = sw * s <= desktopW && sh * s <= desktopH;
+  if (desktopW > 0 && desktopH > 0 && !fits)
     s = std::min({s, 0.92f * desktopW / sw, 0.92f * desktopH / sh});
   return {std::max(1, static_cast<int>(std::lround(sw * s))), std::max(1, static_cast<int>(std::lround(sh * s)))};
 }

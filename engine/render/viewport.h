@@ -15,8 +15,9 @@ namespace engine {
 // bottom-left, whole pixels).
 Rect FitViewport(int drawableWidth, int drawableHeight, int screenWidth, int screenHeight);
 
-// Window size (width, height) showing the screen at one scale: at most full size, at most
-// maxHeight pixels high, and within 92% of the desktop's usable area (ignored when 0).
+// Window size (width, height) showing the screen at one scale: at most full size and at most
+// maxHeight pixels high (no cap when 0); when that does not fit the desktop's usable area
+// (ignored when 0), within 92% of it.
 std::pair<int, int> FitWindow(int screenWidth, int screenHeight, int desktopWidth, int desktopHeight, int maxHeight);
 
 // A drawable pixel (origin top-left, as windows report pointers) as a screen pixel (origin

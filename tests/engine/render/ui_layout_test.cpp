@@ -123,6 +123,8 @@ TEST(Viewport, FittingTheScreenIntoWindowsAndPointersBack) {
   EXPECT_EQ(FitWindow(1080, 1920, 3840, 2160, 960), (std::pair{540, 960}));
   EXPECT_EQ(FitWindow(1080, 1920, 1920, 1080, 0), (std::pair{559, 994}));
   EXPECT_EQ(FitWindow(720, 1280, 0, 0, 2000), (std::pair{720, 1280}));
+  EXPECT_EQ(FitWindow(1080, 1920, 1080, 1920, 0), (std::pair{1080, 1920})) << "a screen that fits keeps its size";
+  EXPECT_EQ(FitWindow(540, 960, 1080, 1920, 0), (std::pair{540, 960}));
 
   Rect vp = FitViewport(800, 960, 1080, 1920);
   auto p = DrawableToScreen({130, 0}, 960, vp, 1080, 1920, false);  // top-left of the picture
