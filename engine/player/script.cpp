@@ -39,7 +39,7 @@ std::vector<ScriptAction> ParseScript(const std::string& text, const std::string
     if (kind == "down" || kind == "up" || kind == "move") {
       a.kind = kind == "down" ? ScriptAction::Kind::Down : kind == "up" ? ScriptAction::Kind::Up : ScriptAction::Kind::Move;
       if (w.size() == 4) {
-        double x, y;
+        double x = 0, y = 0;
         if (!ParseFiniteNumber(w[2], x) || !ParseFiniteNumber(w[3], y)) fail("the position must be two numbers");
         a.position = Vector2(static_cast<float>(x), static_cast<float>(y));
       } else if (w.size() != 2 || a.kind == ScriptAction::Kind::Move) {
