@@ -31,6 +31,8 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // Warnings (a corrupt save moved aside, a missing font) and errors reach the user on stderr too.
+  engine::Log::SetEchoLevel(engine::LogLevel::Warning, true);
   engine::sdk::PluginConfig plugins;
   if (auto why = engine::sdk::PluginConfig::LoadFile(o.plugin_config, plugins); !why.empty()) {
     std::fprintf(stderr, "rallyroad: %s\n", why.c_str());
@@ -43,17 +45,25 @@ int main(int argc, char** argv) {
   config.seed = o.seed;
   config.prefs_path = o.prefs;
   config.trace_path = o.trace;
+  config.audio_out = o.audio_out;
   config.screen_width = o.screen_width;
   config.screen_height = o.screen_height;
   if (!o.taps.empty()) {
     try {
-      config.script = engine::player::LoadScript(o.taps);
+      config.script = engine::player::LoadScript(o.taps, {o.screen_width, o.screen_height});
     } catch (const engine::player::ScriptError& e) {
       std::fprintf(stderr, "rallyroad: %s\n", e.what());
       return 2;
     }
   }
-  // The window opens before anything else starts, so a machine without a display stops here.
+  // Warnings reach the user too: a settings file set aside must not go unnoticed.
+  engine::Log::SetEchoLevel(engine::LogLevel::Warning, true);
+  // Every file the run writes is checked before anything starts.
+  if (auto why = engine::player::PrepareRun(config); !why.empty()) {
+    std::fprintf(stderr, "rallyroad: %s\n", why.c_str());
+    return 2;
+  }
+  // The window opens before the game starts, so a machine without a display stops here.
   engine::player::WindowedPlayer window;
   if (!o.headless) {
     engine::player::WindowConfig wc;
@@ -70,7 +80,6 @@ int main(int argc, char** argv) {
     }
   }
 
-  engine::Log::SetEchoLevel(engine::LogLevel::Error, true);
   engine::World world;
   engine::Application::SetHeadless(o.headless);
   content::Install(world);
@@ -87,7 +96,6 @@ int main(int argc, char** argv) {
   }
   content::Autoplay bot(o.autoplay_miss, o.seed);
   if (o.autoplay) config.each_frame = [&bot] { bot.Tick(); };
-  engine::player::PrepareRun(config);
   if (!o.headless) return window.Run(world, config);
   engine::player::HeadlessPlayer player;
   return player.Run(world, config);

@@ -1,31 +1,37 @@
 #include "app/options.h"
 
-#include <cmath>
+#include <cfloat>
+#include <cstdint>
 #include <functional>
 #include <map>
 
-#include "engine/player/script.h"
+#include "engine/core/checked_read.h"
 
 namespace app {
 namespace {
-bool ToDouble(const std::string& s, double& out) { return engine::player::ParseFiniteNumber(s, out); }
-bool ToUInt(const std::string& s, uint64_t& out) {
-  if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos) return false;
-  try {
-    out = std::stoull(s);
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
+using engine::checked::ParseDecimal;
+using engine::checked::ParseInteger;
+using engine::checked::ParseUnsigned;
+
 bool ToScreen(const std::string& s, int& w, int& h) {
   auto x = s.find('x');
-  uint64_t a, b;
-  if (x == std::string::npos || !ToUInt(s.substr(0, x), a) || !ToUInt(s.substr(x + 1), b)) return false;
-  if (a < 16 || b < 16 || a > 16384 || b > 16384) return false;
+  int64_t a, b;
+  if (x == std::string::npos || !ParseInteger(std::string_view(s).substr(0, x), 16, 16384, a) ||
+      !ParseInteger(std::string_view(s).substr(x + 1), 16, 16384, b))
+    return false;
   w = static_cast<int>(a);
   h = static_cast<int>(b);
   return true;
+}
+
+// A flag that names a file: the name must not be empty (an empty --prefs would silently mean
+// the default file).
+std::function<std::string(Options&, const std::string&)> FileFlag(const char* name, std::string Options::*field) {
+  return [name, field](Options& o, const std::string& v) {
+    if (v.empty()) return std::string(name) + " needs a file name";
+    o.*field = v;
+    return std::string();
+  };
 }
 
 struct Flag {
@@ -37,42 +43,47 @@ const std::map<std::string, Flag>& Flags() {
   static const std::map<std::string, Flag> flags = {
       {"--headless", {false, [](Options& o, const std::string&) { o.headless = true; return std::string(); }}},
       {"--help", {false, [](Options& o, const std::string&) { o.help = true; return std::string(); }}},
+      {"-h", {false, [](Options& o, const std::string&) { o.help = true; return std::string(); }}},
       {"--version", {false, [](Options& o, const std::string&) { o.version = true; return std::string(); }}},
       {"--seconds", {true, [](Options& o, const std::string& v) {
-                       return ToDouble(v, o.seconds) && o.seconds >= 0 ? std::string()
-                                                                       : "--seconds needs a number of seconds >= 0";
+                       return ParseDecimal(v, 0, DBL_MAX, o.seconds)
+                                  ? std::string()
+                                  : "--seconds needs a number of seconds >= 0, in decimal";
                      }}},
       {"--seed", {true, [](Options& o, const std::string& v) {
-                    return ToUInt(v, o.seed) ? std::string() : "--seed needs a non-negative integer";
+                    return ParseUnsigned(v, UINT64_MAX, o.seed)
+                               ? std::string()
+                               : "--seed needs a non-negative integer, in decimal, up to 18446744073709551615";
                   }}},
-      {"--prefs", {true, [](Options& o, const std::string& v) { o.prefs = v; return std::string(); }}},
+      {"--prefs", {true, FileFlag("--prefs", &Options::prefs)}},
       {"--screen", {true, [](Options& o, const std::string& v) {
                       return ToScreen(v, o.screen_width, o.screen_height)
                                  ? std::string()
                                  : "--screen needs WIDTHxHEIGHT in pixels, for example 1080x1920";
                     }}},
-      {"--trace", {true, [](Options& o, const std::string& v) { o.trace = v; return std::string(); }}},
-      {"--taps", {true, [](Options& o, const std::string& v) { o.taps = v; return std::string(); }}},
-      {"--screenshot", {true, [](Options& o, const std::string& v) { o.screenshot = v; return std::string(); }}},
+      {"--trace", {true, FileFlag("--trace", &Options::trace)}},
+      {"--taps", {true, FileFlag("--taps", &Options::taps)}},
+      {"--screenshot", {true, FileFlag("--screenshot", &Options::screenshot)}},
+      {"--audio-out", {true, FileFlag("--audio-out", &Options::audio_out)}},
       {"--autoplay", {false, [](Options& o, const std::string&) { o.autoplay = true; return std::string(); }}},
       {"--autoplay-miss", {true, [](Options& o, const std::string& v) {
-                             return ToDouble(v, o.autoplay_miss) && o.autoplay_miss >= 0 && o.autoplay_miss <= 1
+                             return ParseDecimal(v, 0, 1, o.autoplay_miss)
                                         ? std::string()
                                         : "--autoplay-miss needs a probability from 0 to 1";
                            }}},
       {"--levels", {true, [](Options& o, const std::string& v) {
-                      uint64_t n;
-                      if (!ToUInt(v, n) || n < 1 || n > 1000000) return std::string("--levels needs a count >= 1");
+                      int64_t n;
+                      if (!ParseInteger(v, 1, 1000000, n)) return std::string("--levels needs a count from 1 to 1000000");
                       o.levels = static_cast<int>(n);
                       return std::string();
                     }}},
       {"--msaa", {true, [](Options& o, const std::string& v) {
-                    uint64_t n;
-                    if (!ToUInt(v, n) || n > 16) return std::string("--msaa needs a sample count from 0 to 16");
+                    int64_t n;
+                    if (!ParseInteger(v, 0, 16, n)) return std::string("--msaa needs a sample count from 0 to 16");
                     o.msaa = static_cast<int>(n);
                     return std::string();
                   }}},
-      {"--plugin-config", {true, [](Options& o, const std::string& v) { o.plugin_config = v; return std::string(); }}},
+      {"--plugin-config", {true, FileFlag("--plugin-config", &Options::plugin_config)}},
   };
   return flags;
 }
@@ -90,7 +101,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     }
     auto it = Flags().find(name);
     if (it == Flags().end()) {
-      r.error = "unknown option '" + args[i] + "'";
+      r.error = "unknown option " + engine::checked::Excerpt(args[i]);
       return r;
     }
     if (it->second.takes_value && !inline_value) {
@@ -104,7 +115,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       return r;
     }
     if (auto err = it->second.apply(r.options, value); !err.empty()) {
-      r.error = err + " (got '" + value + "')";
+      r.error = err + " (got " + engine::checked::Excerpt(value) + ")";
       return r;
     }
   }
@@ -125,13 +136,14 @@ Plays Rally Road. Without --headless the game opens a window.
   --taps FILE         scripted input: '<seconds> down|up [x y]', '<seconds> move x y',
                       '<seconds> restart', '<seconds> back'
   --screenshot FILE   windowed: save a PNG of the last frame when the run ends
+  --audio-out FILE    write the mixed sound to FILE (16-bit PCM WAV, 48 kHz stereo)
   --msaa N            windowed: N samples per pixel of anti-aliasing, 0 for none (default:
                       4 on a graphics card, none under a software renderer)
   --autoplay          a bot plays: taps to start, swings each racket on time, restarts
   --autoplay-miss P   the bot misses a swing with probability P (seeded by --seed)
   --levels N          stop after N levels have ended (with --seconds: whichever first)
   --plugin-config FILE  scripted answers of the ad, privacy and game-center stand-ins (JSON)
-  --help              show this text
+  -h, --help          show this text
   --version           show the version
 )";
 }

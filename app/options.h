@@ -19,6 +19,7 @@ struct Options {
   std::string trace;
   std::string taps;
   std::string screenshot;
+  std::string audio_out;  // WAV file of the mixed sound
   int msaa = -1;  // windowed multisampling: samples per pixel; -1 chosen by the GPU
   bool autoplay = false;
   double autoplay_miss = 0;  // probability of a deliberately missed swing, 0..1

@@ -49,64 +49,64 @@ void BuildCourseCurve(engine::Curve& curve, float length, int level) {
   curve.SetPoints(std::move(points));
 }
 
-std::shared_ptr<engine::Mesh> StripMesh(const engine::CurveMath& curve, float halfWidth, float before, float after,
-                                        float y, float lineWidth) {
-  const float length = curve.TotalLength();
-  std::vector<engine::Vector3> centres, rights;
-  const int first = -static_cast<int>(std::ceil(before));
-  const int last = static_cast<int>(std::ceil(length + after));
-  const engine::Vector3 start = curve.CalcPositionByDistance(0), end = curve.CalcPositionByDistance(length);
-  for (int i = first; i <= last; ++i) {
-    const float d = static_cast<float>(i);
-    engine::Vector3 p, t;
-    if (d < 0) {
-      p = start + engine::Vector3{0, 0, d};
-      t = engine::math::kForward;
-    } else if (d > length) {
-      p = end + engine::Vector3{0, 0, d - length};
-      t = engine::math::kForward;
-    } else {
-      p = curve.CalcPositionAndTangentByDistance(d, t);
-    }
-    engine::Vector3 r = glm::cross(engine::math::kUp, t);
-    r = glm::length(r) > 1e-5f ? glm::normalize(r) : engine::math::kRight;
-    centres.push_back({p.x, y, p.z});
-    rights.push_back(r);
-  }
+std::shared_ptr<engine::Mesh> RoadSectionMesh(float halfWidth, float camber, float lineWidth, float depth,
+                                              engine::Color surface, engine::Color edge) {
+  // Across the top, left to right: the edge line, the surface in four bands, the other edge line.
+  // Points where colours change are doubled so that each band keeps its own colour.
+  const float inner = halfWidth - lineWidth;
+  struct Column {
+    float x;
+    engine::Color color;
+  };
+  const std::vector<Column> top{{-halfWidth, edge}, {-inner, edge},   {-inner, surface}, {-inner / 2, surface},
+                                {0, surface},       {inner / 2, surface}, {inner, surface},  {inner, edge},
+                                {halfWidth, edge}};
+  auto height = [&](float x) { return camber * (1 - (x / halfWidth) * (x / halfWidth)); };
+  auto slope = [&](float x) { return -2 * camber * x / (halfWidth * halfWidth); };
 
   std::vector<engine::Vector3> v, n;
+  std::vector<engine::Vector4> t;
+  std::vector<engine::Color> c;
   std::vector<engine::Vector2> uv;
-  std::vector<uint32_t> surface, lines;
-  // Adds a band from offset a to offset b (along the right vector) at height dy; its triangles
-  // go to `into`.
-  auto band = [&](float a, float b, float dy, std::vector<uint32_t>& into) {
-    const auto base = static_cast<uint32_t>(v.size());
-    for (std::size_t i = 0; i < centres.size(); ++i) {
-      const engine::Vector3 c = centres[i] + engine::Vector3{0, dy, 0};
-      v.push_back(c + rights[i] * a);
-      v.push_back(c + rights[i] * b);
-      n.push_back(engine::math::kUp);
-      n.push_back(engine::math::kUp);
-      const float s = static_cast<float>(i);
-      uv.push_back({0, s});
-      uv.push_back({1, s});
+  std::vector<uint32_t> tri;
+  for (float z : {0.f, 1.f})
+    for (const Column& col : top) {
+      v.push_back({col.x, height(col.x), z});
+      n.push_back(glm::normalize(engine::Vector3{-slope(col.x), 1, 0}));
+      t.push_back({glm::normalize(engine::Vector3{1, slope(col.x), 0}), 1});
+      c.push_back(col.color);
+      uv.push_back({(col.x + halfWidth) / (2 * halfWidth), z});
     }
-    for (uint32_t i = 0; i + 1 < centres.size(); ++i) {
-      const uint32_t l0 = base + 2 * i, r0 = l0 + 1, l1 = l0 + 2, r1 = l0 + 3;
-      into.insert(into.end(), {l0, l1, r0, r0, l1, r1});
-    }
-  };
-  band(-halfWidth, halfWidth, 0, surface);
-  if (lineWidth > 0) {
-    band(-halfWidth, -halfWidth + lineWidth, 0.01f, lines);
-    band(halfWidth - lineWidth, halfWidth, 0.01f, lines);
+  const auto row = static_cast<uint32_t>(top.size());
+  for (uint32_t i = 0; i + 1 < row; ++i) {
+    if (top[i].x == top[i + 1].x) continue;  // a colour change, not a band
+    const uint32_t a = i, b = i + 1, a1 = row + i, b1 = row + i + 1;
+    tri.insert(tri.end(), {a, a1, b, b, a1, b1});  // clockwise seen from above
   }
-  auto mesh = std::make_shared<engine::Mesh>("Strip");
+  // The walls, facing out to the sides.
+  for (float side : {-1.f, 1.f}) {
+    const auto base = static_cast<uint32_t>(v.size());
+    for (float z : {0.f, 1.f})
+      for (float y : {height(halfWidth), -depth}) {
+        v.push_back({side * halfWidth, y, z});
+        n.push_back({side, 0, 0});
+        t.push_back({0, 0, side, 1});
+        c.push_back(edge);
+        uv.push_back({side < 0 ? 0.f : 1.f, z});
+      }
+    // base: (z0 top, z0 bottom, z1 top, z1 bottom)
+    if (side > 0)
+      tri.insert(tri.end(), {base, base + 2, base + 1, base + 1, base + 2, base + 3});
+    else
+      tri.insert(tri.end(), {base, base + 1, base + 2, base + 2, base + 1, base + 3});
+  }
+  auto mesh = std::make_shared<engine::Mesh>("RoadSection");
   mesh->SetVertices(std::move(v));
   mesh->SetNormals(std::move(n));
+  mesh->SetTangents(std::move(t));
+  mesh->SetColors(std::move(c));
   mesh->SetUV(std::move(uv));
-  mesh->SetTriangles(std::move(surface), 0);
-  if (lineWidth > 0) mesh->SetTriangles(std::move(lines), 1);
+  mesh->SetTriangles(std::move(tri), 0);
   return mesh;
 }
 

@@ -1,4 +1,4 @@
-// The course of a level: how long it is, the shape of its curve, and the road mesh laid along it.
+// The course of a level: how long it is, the shape of its curve, and the section of its road.
 // Owner: plain functions; the curve is filled in place, the meshes are new and owned by the caller.
 #pragma once
 #include <memory>
@@ -26,11 +26,11 @@ float CourseLength(int level);
 // back on x = 0 heading along +z for its last 15 units, where the pier and the cubes stand.
 void BuildCourseCurve(engine::Curve& curve, float length, int level);
 
-// A strip of `halfWidth` on each side of the curve, sampled every world unit, from `before`
-// units behind its start to `after` units beyond its end (straight extensions along z), lying at
-// height `y`. Sub-mesh 0 is the surface; with `lineWidth` > 0, sub-mesh 1 holds the two edge
-// lines just above it.
-std::shared_ptr<engine::Mesh> StripMesh(const engine::CurveMath& curve, float halfWidth, float before, float after,
-                                        float y, float lineWidth);
+// The road's section: a slab one world unit long (z from 0 to 1), `halfWidth` to each side of x = 0,
+// its top cambered up by `camber` at the middle, its two edges (`lineWidth` wide) coloured
+// `edge` and the rest `surface` (vertex colours), and short walls down to y = −`depth` at both
+// sides. One sub-mesh; tangents run across the road. Bent along the course by a spline tiling.
+std::shared_ptr<engine::Mesh> RoadSectionMesh(float halfWidth, float camber, float lineWidth, float depth,
+                                              engine::Color surface, engine::Color edge);
 
 }  // namespace content

@@ -8,6 +8,7 @@
 #include "content/layers.h"
 #include "content/palette.h"
 #include "content/templates/templates.h"
+#include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
 #include "engine/camera_rig/camera_animator.h"
 #include "engine/camera_rig/camera_brain.h"
@@ -27,6 +28,7 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/text.h"
 #include "engine/render/world_bend.h"
+#include "engine/spline_mesh/spline.h"
 #include "essential/input/slide_behaviour.h"
 #include "essential/input/tap_behaviour.h"
 #include "essential/level_manager.h"
@@ -48,6 +50,8 @@
 #include "game/rally/tennis.h"
 #include "game/rally/tennis_trajectory.h"
 #include "kit/assets/asset_tree.h"
+#include "kit/mesh/curve_mesh.h"
+#include "kit/mesh/spline_tiling_ex.h"
 #include "kit/motion/trajectory_behaviour.h"
 #include "kit/sight/dotted_sight.h"
 
@@ -64,6 +68,16 @@ constexpr float kCubesAhead = 6.0f;       // pier-local z of the cube column
 constexpr float kCubeStep = 1.05f;        // cube size 1 plus a small gap
 constexpr float kFinishAhead = 8.5f;      // pier-local z of the finish wall (0.5 thick each way)
 constexpr int kCubeCount = 9;
+constexpr float kRoadCamber = 0.04f;      // world units: the middle stands this much above the edges
+constexpr float kRoadLineWidth = 0.18f;   // world units: the white edges
+constexpr float kRoadDepth = 0.12f;       // world units: the slab's walls reach below the ground
+
+// The road's section, made once and shared by every level (the palette's colours never change).
+std::shared_ptr<const engine::Mesh> RoadSection(const Palette& p) {
+  static const std::shared_ptr<const engine::Mesh> section = RoadSectionMesh(
+      kRoadHalfWidth, kRoadCamber, kRoadLineWidth, kRoadDepth, p.grass->color(), p.roadLine->color());
+  return section;
+}
 
 int CurrentLevel() {
   auto* levels = morvik::essential::LevelManager::Singleton();
@@ -131,6 +145,28 @@ void BuildScenery(Node& parent, const engine::CurveMath& course, const Palette& 
   }
 }
 
+// The road: a spline kept equal to the course curve, and the road section tiled along all of it
+// with a collider. Built once on the tiling's first frame (the spline is filled here already).
+void BuildRoad(Node& parent, Node& courseNode, const Palette& p) {
+  Node* road = parent.CreateChild("Road");
+  road->SetLayer(Layer(game::Road::cLayer));
+  road->AddComponent<game::Road>();
+  auto* spline = road->AddComponent<engine::Spline>();
+  auto* mirror = courseNode.AddComponent<morvik::kit::CurveMesh>();
+  mirror->Spline = spline;
+  mirror->UpdateSpline();
+  Node* segments = road->CreateChild("Segments");
+  segments->SetLayer(road->layer());
+  auto* tiling = road->AddComponent<morvik::kit::SplineTilingEx>();
+  tiling->Spline = spline;
+  tiling->Segments = segments;
+  tiling->CurveSpace = false;
+  tiling->CurveSettings.FillingMode = engine::FillingMode::Repeat;
+  tiling->MeshRendererSettings.Mesh = RoadSection(p);
+  tiling->SetMaterials({p.road});
+  tiling->ColliderSettings.GenerateCollider = true;
+}
+
 Node* BuildBall(Node& parent, const Palette& p) {
   Node* ball = parent.CreateChild("Tennis");
   ball->SetLayer(Layer(game::Tennis::cLayer));
@@ -143,8 +179,7 @@ Node* BuildBall(Node& parent, const Palette& p) {
   body->SetKinematic(true);
   body->SetUseGravity(false);
   auto* sound = ball->AddComponent<engine::AudioSource>();
-  sound->clip = "flight";
-  sound->clipLength = 1.2f;
+  sound->clip = engine::Audio::Clip("flight");
   tennis->AudioSource = sound;
   tennis->ModelTrans = AddShape(*ball, "Model", p.ballSphere, p.ball, {0, 0, 0});
   // The small centre collider the rings measure their score by.
@@ -317,13 +352,7 @@ void BuildLevelScene(engine::Scene& scene) {
   BuildCourseCurve(*curve, length, level);
   auto* course = courseNode->AddComponent<engine::CurveMath>();
 
-  Node* road = frame->CreateChild("Road");
-  road->SetLayer(Layer(game::Road::cLayer));
-  road->AddComponent<game::Road>();
-  Node* segment = road->CreateChild("Segment");
-  segment->SetLayer(road->layer());
-  auto* roadRenderer = AddRenderer(*segment, StripMesh(*course, kRoadHalfWidth, 10, kPierAhead, 0, 0.18f), p.grass);
-  roadRenderer->SetSharedMaterials({p.grass, p.roadLine});
+  BuildRoad(*frame, *courseNode, p);
   BuildScenery(*frame->CreateChild("Scenery"), *course, p, *bendMaterials);
 
   Node* racketsNode = frame->CreateChild("Rackets");

@@ -41,6 +41,7 @@ std::shared_ptr<const Palette> Palette::Make(int bendType) {
   p->arrow = sh::Box({0.32f, 0.32f, 0.05f});
   p->disc = sh::Cylinder(0.5f, 0.02f, 24);
 
+  p->road = MakeMaterial("Road", Rgb(255, 255, 255), b);
   p->grass = MakeMaterial("Grass", Rgb(92, 184, 74), b, true);
   p->ground = MakeMaterial("Ground", Rgb(58, 128, 60), b, true);
   p->roadLine = MakeMaterial("RoadLine", Rgb(245, 245, 235), b, true);

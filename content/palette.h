@@ -33,8 +33,8 @@ struct Palette {
   // Meshes (centred on the origin, world units).
   MeshPtr unitBox, unitSphere, ballSphere, sightSphere, jumpSphere, cylinder, ring, diamond, star, arrow, disc;
 
-  // Materials.
-  MaterialPtr grass, ground, roadLine, wood, post, ball, racketFrame, racketGrip, racketStrings, sightSphereMat,
+  // Materials. The road is drawn white-lit and coloured by its vertices (grass and roadLine).
+  MaterialPtr road, grass, ground, roadLine, wood, post, ball, racketFrame, racketGrip, racketStrings, sightSphereMat,
       ringMat, diamondMat, starMat, jumpSphereMat, arrowMat, turnoutMat, machineBody, machineBarrel, trunk, crown,
       platformMat;
   // One per multiple 1 to 9, cool to hot.

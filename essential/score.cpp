@@ -28,10 +28,19 @@ Score& Score::Singleton() { return engine::ProcessSingleton<Score>(); }
 
 Score::Score() {
   GameStateObservable::Singleton().Ready += engine::Bind(this, &Score::OnReady);
+  GameStateObservable::Singleton().GameStateUpdated += engine::Bind(this, &Score::OnStateUpdated);
   ReadBestScore();
 }
 
-Score::~Score() { GameStateObservable::Singleton().Ready -= engine::Bind(this, &Score::OnReady); }
+Score::~Score() {
+  GameStateObservable::Singleton().Ready -= engine::Bind(this, &Score::OnReady);
+  GameStateObservable::Singleton().GameStateUpdated -= engine::Bind(this, &Score::OnStateUpdated);
+}
+
+// The best score rises with every prize; it reaches the settings file when the state moves on
+// (the level ends, the next one starts), not on every prize. A crash loses at most the rise
+// within the level being played.
+void Score::OnStateUpdated(GameState) { engine::Prefs::Flush(); }
 
 void Score::OnReady() {
   SetValue(0);
@@ -77,7 +86,7 @@ void Score::ReadBestScore() {
 
 void Score::WriteBestScore() {
   try {
-    engine::Prefs::SetInt(cBestScoreKey, m_Best);
+    engine::Prefs::SetIntDeferred(cBestScoreKey, m_Best);
   } catch (...) {
   }
 }

@@ -7,6 +7,7 @@
 
 #include "engine/core/object.h"
 #include "engine/render/text.h"
+#include "essential/game_state.h"
 
 namespace morvik::essential {
 
@@ -32,6 +33,7 @@ class Score {
 
  private:
   void OnReady();
+  void OnStateUpdated(GameState state);
   void Changed();
   int32_t m_Value = 0;
   int32_t m_Best = 0;

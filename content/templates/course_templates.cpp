@@ -15,9 +15,12 @@
 namespace content::templates {
 
 namespace {
-// The pier's deck: from where the road ends, at the pier, to beyond the cubes.
-constexpr float kDeckFrom = -0.75f, kDeckTo = 11.0f;  // pier-local z
+// The pier's deck: from where the road ends (the pier stands 15 beyond the course's end) to beyond
+// the cubes. Its top lies just below the road's edges, so where they meet no two surfaces share a
+// plane, and the first plank starts a few centimetres past the road's last row.
+constexpr float kDeckFrom = -15.0f, kDeckTo = 11.0f;  // pier-local z
 constexpr float kPlankDepth = 1.5f, kDeckWidth = 7.0f;
+constexpr float kDeckTop = -0.02f;  // pier-local y
 }  // namespace
 
 engine::Template TapGuideSphere() {
@@ -38,7 +41,7 @@ engine::Template RoadPierModel(PalettePtr palette) {
             int i = 0;
             for (float z = kDeckFrom; z < kDeckTo; z += kPlankDepth, ++i) {
               const std::string name = "Plank" + std::to_string(i);
-              AddShape(root, name.c_str(), p.unitBox, p.wood, {0, -0.1f, z + kPlankDepth * 0.5f},
+              AddShape(root, name.c_str(), p.unitBox, p.wood, {0, kDeckTop - 0.1f, z + kPlankDepth * 0.5f},
                        {kDeckWidth, 0.2f, kPlankDepth * 0.92f});
             }
             for (int side = -1; side <= 1; side += 2)

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 
 namespace engine {
 namespace {
@@ -11,6 +12,7 @@ struct LogState {
   int next_id = 1;
   LogLevel echo_level = LogLevel::Warning;
   bool echo = false;
+  std::set<std::string> echoed;  // a message repeated every frame reaches stderr once
 };
 LogState& State() {
   static LogState s;
@@ -31,7 +33,8 @@ void Log::Write(LogLevel level, const std::string& message) {
   auto& s = State();
   s.entries.push_back({level, message});
   if (s.entries.size() > 10000) s.entries.erase(s.entries.begin(), s.entries.begin() + 5000);
-  if (s.echo && level >= s.echo_level) std::fprintf(stderr, "[%s] %s\n", LogLevelName(level), message.c_str());
+  if (s.echo && level >= s.echo_level && s.echoed.insert(message).second)
+    std::fprintf(stderr, "[%s] %s\n", LogLevelName(level), message.c_str());
   auto listeners = s.listeners;  // a listener may remove itself
   for (auto& [id, l] : listeners) l({level, message});
 }

@@ -29,7 +29,7 @@ class Log {
   // Listener called for every message; returns an id for RemoveListener.
   static int AddListener(std::function<void(const LogEntry&)> listener);
   static void RemoveListener(int id);
-  // Messages at or above this level are also written to stderr (default: Warning).
+  // Messages at or above this level are also written to stderr, each distinct text once (default: off).
   static void SetEchoLevel(LogLevel level, bool echo);
 };
 

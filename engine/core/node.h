@@ -25,6 +25,9 @@ class Node : public Object {
   const std::string& tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   Scene* scene() const { return scene_; }
+  // Static: its pose and shape are not expected to change while playing (a hint for batching).
+  bool isStatic() const { return static_; }
+  void SetStatic(bool value) { static_ = value; }
 
   // Activation. Activating calls Awake (first time) and OnEnable below; deactivating OnDisable.
   bool activeSelf() const { return active_self_; }
@@ -146,6 +149,7 @@ class Node : public Object {
   int layer_ = 0;
   std::string tag_ = "Untagged";
   bool active_self_ = true;
+  bool static_ = false;
   bool active_in_hierarchy_ = true;  // cached: this and every parent active
   Node* parent_ = nullptr;
   Scene* scene_ = nullptr;

@@ -1,6 +1,7 @@
 #include "engine/core/prefs.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,57 +9,76 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/core/checked_read.h"
 #include "engine/core/log.h"
 
 namespace engine {
 namespace fs = std::filesystem;
 namespace {
 struct PrefsState {
-  std::string path;
+  std::string path;     // as given (messages)
+  std::string target;   // the file written: `path` with symlinks followed
   std::map<std::string, int> values;
   std::function<void(const std::string&, int)> listener;
+  bool pending = false;       // a deferred change has not reached the file
+  bool read_only = false;     // a corrupt file could not be moved aside: never overwrite it
+  bool save_failing = false;  // the last save failed (logged once until a save works again)
+  int writes = 0;
 };
 PrefsState& S() {
   static PrefsState s;
   return s;
 }
 
-bool Parse(const std::string& text, std::map<std::string, int>& out, std::string& why) {
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded()) {
-    why = "not valid JSON";
-    return false;
-  }
-  if (!j.is_object()) {
-    why = "not a JSON object";
-    return false;
-  }
-  for (auto& [k, v] : j.items()) {
-    if (!v.is_number_integer()) {
-      why = "value of '" + k + "' is not an integer";
-      return false;
-    }
-    auto n = v.get<long long>();
-    if (n < INT32_MIN || n > INT32_MAX) {
-      why = "value of '" + k + "' is out of the 32-bit range";
-      return false;
-    }
-    out[k] = static_cast<int>(n);
-  }
-  return true;
+std::map<std::string, int> Parse(const std::string& text) {
+  nlohmann::json j = checked::ParseJson(text, "");
+  if (!j.is_object()) throw checked::CheckError("not a JSON object");
+  std::map<std::string, int> out;
+  for (auto& [k, v] : j.items()) out[k] = checked::JsonInt32(v, "the value of " + checked::Excerpt(k));
+  return out;
 }
 
-void MoveAside(const std::string& path, const std::string& why) {
-  std::string aside = path + ".corrupt";
-  for (int i = 1; fs::exists(aside); ++i) aside = path + ".corrupt." + std::to_string(i);
+// Follows a chain of symlinks to the file they name (which may not exist yet).
+fs::path FollowLinks(fs::path p) {
   std::error_code ec;
-  fs::rename(path, aside, ec);
-  Log::Warning("Prefs file '" + path + "' is unreadable (" + why + "); it was kept as '" + aside +
-               "' and the game starts from default settings.");
+  for (int i = 0; i < 40 && fs::is_symlink(fs::symlink_status(p, ec)); ++i) {
+    fs::path t = fs::read_symlink(p, ec);
+    if (ec) break;
+    p = t.is_absolute() ? t : p.parent_path() / t;
+  }
+  return p;
+}
+
+// "" when `p` may hold the settings: absent, or a regular file in a folder.
+std::string Unusable(const fs::path& p) {
+  struct stat st {};
+  if (::stat(p.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return "it is a directory";
+    if (!S_ISREG(st.st_mode)) return "it is not a regular file";
+    return "";
+  }
+  if (errno == ENOTDIR) return "a folder on its path is a file";
+  if (errno != ENOENT) return std::strerror(errno);
+  fs::path parent = p.has_parent_path() ? p.parent_path() : fs::path(".");
+  if (::stat(parent.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) return "its folder '" + parent.string() + "' is a file";
+  return "";
+}
+
+void MoveAside(const std::string& why) {
+  auto& s = S();
+  std::string aside = s.target + ".corrupt";
+  std::error_code ec;
+  for (int i = 1; fs::exists(fs::symlink_status(aside, ec)); ++i) aside = s.target + ".corrupt." + std::to_string(i);
+  if (std::rename(s.target.c_str(), aside.c_str()) == 0) {
+    Log::Warning("Prefs file '" + s.path + "' is unreadable (" + why + "); it was moved to '" + aside +
+                 "' and the game starts from default settings.");
+    return;
+  }
+  s.read_only = true;
+  Log::Warning("Prefs file '" + s.path + "' is unreadable (" + why + ") and could not be moved aside (" +
+               std::strerror(errno) + "); the game runs from default settings and leaves the file as it is.");
 }
 
 bool FsyncPath(const std::string& p, int flags) {
@@ -72,38 +92,39 @@ bool FsyncPath(const std::string& p, int flags) {
 
 std::string Prefs::DefaultPath() {
   const char* xdg = std::getenv("XDG_DATA_HOME");
-  std::string base;
-  if (xdg && *xdg) {
-    base = xdg;
-  } else {
-    const char* home = std::getenv("HOME");
-    base = std::string(home && *home ? home : ".") + "/.local/share";
-  }
-  return base + "/rallyroad/prefs.json";
+  if (xdg && *xdg == '/') return std::string(xdg) + "/rallyroad/prefs.json";  // relative: ignored, as XDG asks
+  const char* home = std::getenv("HOME");
+  if (home && *home == '/') return std::string(home) + "/.local/share/rallyroad/prefs.json";
+  return "";
 }
 
-void Prefs::Open(const std::string& path) {
+std::string Prefs::CheckPath(const std::string& path) {
+  if (path.empty()) return "";
+  std::string why = Unusable(FollowLinks(path));
+  return why.empty() ? why : "cannot use '" + path + "' as the settings file: " + why;
+}
+
+std::string Prefs::Open(const std::string& path) {
   auto& s = S();
   s.path = path;
+  s.target = path.empty() ? path : FollowLinks(path).string();
   s.values.clear();
-  if (path.empty()) return;
+  s.pending = s.read_only = s.save_failing = false;
+  s.writes = 0;
+  if (path.empty()) return "";
+  if (std::string why = CheckPath(path); !why.empty()) {
+    s.path.clear();
+    s.target.clear();
+    return why;
+  }
   std::error_code ec;
-  if (!fs::exists(path, ec)) return;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    MoveAside(path, std::strerror(errno));
-    return;
+  if (!fs::exists(s.target, ec)) return "";
+  try {
+    s.values = Parse(checked::ReadFile(s.target, "the settings file", 1u << 20));
+  } catch (const checked::CheckError& e) {
+    MoveAside(e.what());
   }
-  std::stringstream buf;
-  buf << in.rdbuf();
-  std::map<std::string, int> parsed;
-  std::string why;
-  if (!Parse(buf.str(), parsed, why)) {
-    in.close();
-    MoveAside(path, why);
-    return;
-  }
-  s.values = std::move(parsed);
+  return "";
 }
 
 const std::string& Prefs::Path() { return S().path; }
@@ -120,37 +141,60 @@ void Prefs::SetInt(const std::string& key, int value) {
   if (S().listener) S().listener(key, value);
 }
 
+void Prefs::SetIntDeferred(const std::string& key, int value) {
+  auto [it, added] = S().values.try_emplace(key, value);
+  if (added || it->second != value) S().pending = true;
+  it->second = value;
+  if (S().listener) S().listener(key, value);
+}
+
 void Prefs::DeleteKey(const std::string& key) {
   if (S().values.erase(key)) Save();
 }
 
+void Prefs::Flush() {
+  if (S().pending) Save();
+}
+
 const std::map<std::string, int>& Prefs::All() { return S().values; }
+int Prefs::FileWrites() { return S().writes; }
 
 void Prefs::SetWriteListener(std::function<void(const std::string&, int)> listener) {
   S().listener = std::move(listener);
 }
 
 void Prefs::Reset() {
-  S().path.clear();
-  S().values.clear();
-  S().listener = nullptr;
+  auto& s = S();
+  s.path.clear();
+  s.target.clear();
+  s.values.clear();
+  s.listener = nullptr;
+  s.pending = s.read_only = s.save_failing = false;
+  s.writes = 0;
 }
 
 void Prefs::Save() {
   auto& s = S();
-  if (s.path.empty()) return;
-  fs::path target(s.path);
+  if (s.target.empty() || s.read_only) return;
+  s.pending = false;
+  fs::path target(s.target);
   std::error_code ec;
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
   nlohmann::json j = nlohmann::json::object();
   for (auto& [k, v] : s.values) j[k] = v;
   std::string text = j.dump(2) + "\n";
-  std::string tmp = s.path + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0) {
-    Log::Error("Prefs: cannot write '" + tmp + "': " + std::strerror(errno));
-    return;
-  }
+  std::string tmp = s.target + ".tmp";
+  auto fail = [&](const std::string& what) {
+    int err = errno;
+    ::unlink(tmp.c_str());
+    // One message per run of failures: a full disk must not flood the log on every save.
+    if (!s.save_failing)
+      Log::Error("Prefs: cannot save '" + s.path + "' (" + what + ": " + std::strerror(err) +
+                 "); the settings are kept in memory and saved again at the next change.");
+    s.save_failing = true;
+  };
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return fail("cannot create '" + tmp + "'");
   size_t off = 0;
   bool ok = true;
   while (off < text.size()) {
@@ -163,13 +207,17 @@ void Prefs::Save() {
     off += static_cast<size_t>(n);
   }
   ok = ok && ::fsync(fd) == 0;
-  ::close(fd);
-  if (!ok || std::rename(tmp.c_str(), s.path.c_str()) != 0) {
-    Log::Error("Prefs: cannot save '" + s.path + "': " + std::strerror(errno));
-    ::unlink(tmp.c_str());
-    return;
+  int err = errno;
+  ok = ::close(fd) == 0 && ok;
+  if (!ok) {
+    errno = err;
+    return fail("cannot write '" + tmp + "'");
   }
+  if (std::rename(tmp.c_str(), s.target.c_str()) != 0) return fail("cannot replace it");
   FsyncPath(target.has_parent_path() ? target.parent_path().string() : ".", O_RDONLY | O_DIRECTORY);
+  ++s.writes;
+  if (s.save_failing) Log::Info("Prefs: '" + s.path + "' saved again.");
+  s.save_failing = false;
 }
 
 }  // namespace engine

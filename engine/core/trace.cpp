@@ -1,14 +1,24 @@
 #include "engine/core/trace.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
-#include <cstdio>
+#include <cstring>
 
 #include "engine/core/time.h"
 
 namespace engine {
 namespace {
+constexpr std::size_t kBuffer = 64 * 1024;  // bytes of whole lines kept before a write
+
 struct TraceState {
-  std::FILE* file = nullptr;
+  int fd = -1;
+  std::string path;
+  std::string buffer;     // whole lines not yet written
+  off_t written = 0;      // bytes of whole lines in the file
+  std::string failure;
   bool capture = false;
   std::vector<std::string> lines;
 };
@@ -18,20 +28,58 @@ TraceState& S() {
 }
 // Times are written rounded to microseconds so that traces stay short and byte-stable.
 double Round6(double v) { return std::round(v * 1e6) / 1e6; }
+
+void Fail(const std::string& why) {
+  auto& s = S();
+  s.failure = "cannot write the trace '" + s.path + "': " + why;
+  s.buffer.clear();
+  ::close(s.fd);
+  s.fd = -1;
+}
+
+void WriteBuffer() {
+  auto& s = S();
+  if (s.fd < 0 || s.buffer.empty()) return;
+  std::size_t off = 0;
+  while (off < s.buffer.size()) {
+    ssize_t n = ::write(s.fd, s.buffer.data() + off, s.buffer.size() - off);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      int err = n < 0 ? errno : ENOSPC;
+      // A partial write may end inside a line: cut the file back to the last whole line.
+      std::size_t whole = s.buffer.rfind('\n', off == 0 ? 0 : off - 1);
+      off_t keep = s.written + (off == 0 || whole == std::string::npos ? 0 : static_cast<off_t>(whole + 1));
+      (void)!::ftruncate(s.fd, keep);  // a device or a pipe cannot be cut; nothing more to do there
+      return Fail(std::strerror(err));
+    }
+    off += static_cast<std::size_t>(n);
+  }
+  s.written += static_cast<off_t>(off);
+  s.buffer.clear();
+}
 }  // namespace
 
-bool Trace::Open(const std::string& path) {
+std::string Trace::Open(const std::string& path) {
   Close();
-  S().file = std::fopen(path.c_str(), "w");
-  return S().file != nullptr;
+  auto& s = S();
+  s.failure.clear();
+  s.path = path;
+  s.written = 0;
+  s.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (s.fd < 0) return "cannot write the trace '" + path + "': " + std::strerror(errno);
+  return "";
 }
 
 void Trace::Close() {
-  if (S().file) std::fclose(S().file);
-  S().file = nullptr;
+  auto& s = S();
+  if (s.fd < 0) return;
+  WriteBuffer();
+  if (s.fd >= 0 && ::close(s.fd) != 0) s.failure = "cannot write the trace '" + s.path + "': " + std::strerror(errno);
+  s.fd = -1;
 }
 
-bool Trace::Enabled() { return S().file != nullptr || S().capture; }
+bool Trace::Enabled() { return S().fd >= 0 || S().capture; }
+const std::string& Trace::Failure() { return S().failure; }
 
 void Trace::Emit(const std::string& ev, const TraceFields& fields) {
   if (!Enabled()) return;
@@ -43,11 +91,13 @@ void Trace::Emit(const std::string& ev, const TraceFields& fields) {
   if (fields.is_object())
     for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
   std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-  if (S().file) {
-    std::fputs(text.c_str(), S().file);
-    std::fputc('\n', S().file);
+  auto& s = S();
+  if (s.fd >= 0) {
+    s.buffer += text;
+    s.buffer += '\n';
+    if (s.buffer.size() >= kBuffer) WriteBuffer();
   }
-  if (S().capture) S().lines.push_back(std::move(text));
+  if (s.capture) s.lines.push_back(std::move(text));
 }
 
 void Trace::CaptureInMemory(bool on) {

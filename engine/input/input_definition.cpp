@@ -1,6 +1,7 @@
 // Building action sets from definition text (the format is described in input_action.h).
 #include <nlohmann/json.hpp>
 
+#include "engine/core/checked_read.h"
 #include "engine/input/input_action.h"
 #include "engine/input/input_system.h"
 
@@ -56,8 +57,8 @@ struct DefinitionBuilder {
   std::unique_ptr<InputActionAsset> Build(const std::string& text) {
     json root;
     try {
-      root = json::parse(text);
-    } catch (const json::parse_error& e) {
+      root = checked::ParseJson(text, "");
+    } catch (const checked::CheckError& e) {
       Fail("", std::string("the text is not valid JSON (") + e.what() + ").");
     }
     Object(root, "top level");

@@ -1,7 +1,8 @@
 #include "engine/player/headless_player.h"
 
-#include <filesystem>
+#include <cstdio>
 
+#include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
 #include "engine/core/random.h"
@@ -12,24 +13,38 @@
 
 namespace engine::player {
 
-void PrepareRun(const PlayerConfig& config) {
+std::string PrepareRun(const PlayerConfig& config) {
+  std::string prefs = config.prefs_path.empty() ? Prefs::DefaultPath() : config.prefs_path;
+  if (prefs.empty())
+    return "no folder for the settings file: neither XDG_DATA_HOME nor HOME is set to an absolute path "
+           "(use --prefs FILE)";
+  if (std::string why = Prefs::CheckPath(prefs); !why.empty()) return why;  // before the trace is created
   Random::Seed(config.seed);
   Screen::SetSize(config.screen_width, config.screen_height);
-  if (!config.trace_path.empty() && !Trace::Open(config.trace_path))
-    Log::Error("Cannot write the trace file '" + config.trace_path + "'.");
+  if (!config.trace_path.empty())
+    if (std::string why = Trace::Open(config.trace_path); !why.empty()) return why;
   Log::AddListener([](const LogEntry& e) {
     Trace::Emit("log", {{"level", LogLevelName(e.level)}, {"message", e.message}});
   });
   Prefs::SetWriteListener([](const std::string& key, int value) {
     Trace::Emit("prefs", {{"key", key}, {"value", value}});
   });
-  Prefs::Open(config.prefs_path.empty() ? Prefs::DefaultPath() : config.prefs_path);
+  if (std::string why = Prefs::Open(prefs); !why.empty()) return why;
+  if (!config.audio_out.empty() && !Audio::StartRecording(config.audio_out))
+    return "cannot write the audio file '" + config.audio_out + "'";
+  return "";
 }
 
-void FinishRun(World& world, const std::string& reason) {
+int FinishRun(World& world, const std::string& reason) {
   world.NotifyApplicationQuit();
+  Prefs::Flush();
+  if (!Audio::StopRecording()) Log::Error("Writing the audio file failed.");
   Trace::Emit("quit", {{"reason", reason}});
   Trace::Close();
+  if (Trace::Failure().empty()) return 0;
+  std::fprintf(stderr, "rallyroad: %s; the run stopped at frame %lld.\n", Trace::Failure().c_str(),
+               static_cast<long long>(Time::frameCount()));
+  return 1;
 }
 
 void HeadlessPlayer::Apply(const ScriptAction& a, const PlayerConfig& config) {
@@ -75,6 +90,7 @@ int HeadlessPlayer::Run(World& world, const PlayerConfig& config) {
     while (next < config.script.size() && config.script[next].time <= now + 1e-9) Apply(config.script[next++], config);
     if (config.each_frame) config.each_frame();
     world.Step(kFrame);
+    Audio::Pump(1.0 / 60.0);  // exactly 800 frames of sound per frame
     if (Application::QuitRequested()) {
       reason = "request";
       break;
@@ -83,9 +99,12 @@ int HeadlessPlayer::Run(World& world, const PlayerConfig& config) {
       reason = "levels";
       break;
     }
+    if (!Trace::Failure().empty()) {
+      reason = "trace";
+      break;
+    }
   }
-  FinishRun(world, reason);
-  return 0;
+  return FinishRun(world, reason);
 }
 
 }  // namespace engine::player

@@ -18,6 +18,7 @@ struct PlayerConfig {
   int screen_width = 1080, screen_height = 1920;
   std::string prefs_path;  // empty: the default under the XDG data directory
   std::string trace_path;  // empty: no trace
+  std::string audio_out;   // a WAV file of the mixed sound; empty: none
   std::vector<ScriptAction> script;
   std::string restart_button = "RestartButton";  // node name of the button "restart" clicks
   std::function<bool()> should_stop;             // checked after every frame
@@ -25,16 +26,20 @@ struct PlayerConfig {
   int64_t max_frames = -1;                       // safety stop; < 0: none
 };
 
-// Sets up the process-wide services (seed, screen, prefs, trace and its listeners) from `config`.
-void PrepareRun(const PlayerConfig& config);
-// Emits the final quit event and closes the trace.
-void FinishRun(World& world, const std::string& reason);
+// Sets up the process-wide services (seed, screen, prefs, trace and its listeners, the audio
+// recorder) from `config`. Answers "" or why the run cannot start (a trace or audio file that
+// cannot be created, a settings path that is no file); the caller then runs nothing.
+std::string PrepareRun(const PlayerConfig& config);
+// Saves pending settings, emits the final quit event, closes the trace and finishes the audio
+// recording. Answers the exit code: 0, or 1 (with a message on stderr) when the trace could not
+// be written whole.
+int FinishRun(World& world, const std::string& reason);
 
 class HeadlessPlayer {
  public:
   static constexpr float kFrame = 1.0f / 60.0f;
   // Boots scene 0 and runs frames until the time limit, a quit request or should_stop.
-  // Returns the process exit code (0).
+  // Stops early when the trace cannot be written. Returns the process exit code (FinishRun's).
   int Run(World& world, const PlayerConfig& config);
 
  private:

@@ -1,22 +1,12 @@
 #include "engine/player/script.h"
 
 #include <algorithm>
-#include <cmath>
-#include <fstream>
+#include <cfloat>
 #include <sstream>
 
 namespace engine::player {
-bool ParseFiniteNumber(const std::string& s, double& out) {
-  try {
-    size_t used = 0;
-    out = std::stod(s, &used);
-    return used == s.size() && std::isfinite(out);
-  } catch (...) {
-    return false;
-  }
-}
 
-std::vector<ScriptAction> ParseScript(const std::string& text, const std::string& source) {
+std::vector<ScriptAction> ParseScript(const std::string& text, const std::string& source, ScreenSize screen) {
   std::vector<ScriptAction> actions;
   std::istringstream in(text);
   std::string line;
@@ -24,23 +14,28 @@ std::vector<ScriptAction> ParseScript(const std::string& text, const std::string
   while (std::getline(in, line)) {
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::istringstream words(line);
+    std::string_view content(line);
+    content = content.substr(0, content.find('#'));  // a comment runs to the end of the line
+    std::istringstream words{std::string(content)};
     std::vector<std::string> w;
     for (std::string s; words >> s;) w.push_back(s);
-    if (w.empty() || w[0][0] == '#') continue;
+    if (w.empty()) continue;
     auto fail = [&](const std::string& why) {
-      throw ScriptError(source + ":" + std::to_string(number) + ": " + why + " in '" + line + "'");
+      throw ScriptError(source + ":" + std::to_string(number) + ": " + why + " in " + checked::Excerpt(line));
     };
     ScriptAction a;
     a.line = number;
-    if (!ParseFiniteNumber(w[0], a.time) || a.time < 0) fail("the time must be a number of seconds >= 0");
+    if (!checked::ParseDecimal(w[0], 0, DBL_MAX, a.time)) fail("the time must be a decimal number of seconds >= 0");
     if (w.size() < 2) fail("missing action (down, up, move, restart or back)");
     const std::string& kind = w[1];
     if (kind == "down" || kind == "up" || kind == "move") {
       a.kind = kind == "down" ? ScriptAction::Kind::Down : kind == "up" ? ScriptAction::Kind::Up : ScriptAction::Kind::Move;
       if (w.size() == 4) {
         double x = 0, y = 0;
-        if (!ParseFiniteNumber(w[2], x) || !ParseFiniteNumber(w[3], y)) fail("the position must be two numbers");
+        if (!checked::ParseDecimal(w[2], 0, screen.width, x) || !checked::ParseDecimal(w[3], 0, screen.height, y))
+          fail("the position must be two decimal numbers on the " + std::to_string(screen.width) + "x" +
+               std::to_string(screen.height) + " screen (0 to " + std::to_string(screen.width) + ", 0 to " +
+               std::to_string(screen.height) + ")");
         a.position = Vector2(static_cast<float>(x), static_cast<float>(y));
       } else if (w.size() != 2 || a.kind == ScriptAction::Kind::Move) {
         fail(kind == "move" ? "move needs a position x y" : "expected '" + kind + "' or '" + kind + " x y'");
@@ -49,7 +44,7 @@ std::vector<ScriptAction> ParseScript(const std::string& text, const std::string
       if (w.size() != 2) fail("'" + kind + "' takes no arguments");
       a.kind = kind == "restart" ? ScriptAction::Kind::Restart : ScriptAction::Kind::Back;
     } else {
-      fail("unknown action '" + kind + "'");
+      fail("unknown action " + checked::Excerpt(kind, 20));
     }
     actions.push_back(a);
   }
@@ -57,12 +52,8 @@ std::vector<ScriptAction> ParseScript(const std::string& text, const std::string
   return actions;
 }
 
-std::vector<ScriptAction> LoadScript(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ScriptError("cannot read taps file '" + path + "'");
-  std::stringstream buf;
-  buf << in.rdbuf();
-  return ParseScript(buf.str(), path);
+std::vector<ScriptAction> LoadScript(const std::string& path, ScreenSize screen) {
+  return ParseScript(checked::ReadFile(path, "the taps file"), path, screen);
 }
 
 }  // namespace engine::player

@@ -1,14 +1,15 @@
 // Scripted input for headless runs (--taps FILE): one action per line, at a time in seconds of
 // unscaled time since start. Owner: a Script is a plain value list.
 //   <seconds> down [x y] | <seconds> up [x y] | <seconds> move x y | <seconds> restart | <seconds> back
-// Pointer positions are screen pixels, origin bottom-left; the default is the screen centre.
-// Blank lines and lines starting with '#' are ignored.
+// Pointer positions are screen pixels, origin bottom-left, on the screen (0..width, 0..height);
+// the default is the screen centre. Numbers are decimal. '#' starts a comment, at the start of a
+// line or after an action; blank lines are ignored.
 #pragma once
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/core/checked_read.h"
 #include "engine/math/math.h"
 
 namespace engine::player {
@@ -21,16 +22,17 @@ struct ScriptAction {
   int line = 0;
 };
 
-class ScriptError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
+// A malformed script; what() names the source and line and quotes a short excerpt of it.
+using ScriptError = checked::CheckError;
+
+struct ScreenSize {
+  int width = 1080, height = 1920;  // pixels
 };
 
-// A whole-string finite decimal number ("1.5", not "1.5s", "nan" or "inf").
-bool ParseFiniteNumber(const std::string& text, double& out);
-
 // Parses the whole text; throws ScriptError naming the line of the first malformed action.
-std::vector<ScriptAction> ParseScript(const std::string& text, const std::string& source = "taps");
-std::vector<ScriptAction> LoadScript(const std::string& path);
+std::vector<ScriptAction> ParseScript(const std::string& text, const std::string& source = "taps",
+                                      ScreenSize screen = {});
+// Reads a regular file whole, then parses it.
+std::vector<ScriptAction> LoadScript(const std::string& path, ScreenSize screen = {});
 
 }  // namespace engine::player

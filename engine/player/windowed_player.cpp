@@ -278,6 +278,10 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
       reason = "frames";
       break;
     }
+    if (!Trace::Failure().empty()) {
+      reason = "trace";
+      break;
+    }
     m.Draw();
     SDL_GL_SwapWindow(m.window);
     // Without vsync, do not run faster than about 240 frames per second.
@@ -299,10 +303,10 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
   std::snprintf(summary, sizeof summary, "Windowed run: %lld frames in %.2f s (%.1f frames per second).",
                 static_cast<long long>(frames), run, run > 0 ? frames / run : 0.0);
   Log::Info(summary);
-  FinishRun(world, reason);
+  int code = FinishRun(world, reason);
   m.renderer->SetOverlay(nullptr);
   sdk::StandIns::SetInteractive(wasInteractive);
-  return 0;
+  return code;
 }
 
 }  // namespace engine::player

@@ -21,6 +21,7 @@ Mesh::Mesh(const Mesh& o)
       normals_(o.normals_),
       uv_(o.uv_),
       colors_(o.colors_),
+      tangents_(o.tangents_),
       submeshes_(o.submeshes_) {}
 
 Mesh& Mesh::operator=(const Mesh& o) {
@@ -30,6 +31,7 @@ Mesh& Mesh::operator=(const Mesh& o) {
   normals_ = o.normals_;
   uv_ = o.uv_;
   colors_ = o.colors_;
+  tangents_ = o.tangents_;
   submeshes_ = o.submeshes_;
   Changed();
   return *this;
@@ -39,6 +41,18 @@ void Mesh::SetVertices(std::vector<Vector3> v) { vertices_ = std::move(v); Chang
 void Mesh::SetNormals(std::vector<Vector3> n) { normals_ = std::move(n); Changed(); }
 void Mesh::SetUV(std::vector<Vector2> uv) { uv_ = std::move(uv); Changed(); }
 void Mesh::SetColors(std::vector<Color> c) { colors_ = std::move(c); Changed(); }
+void Mesh::SetTangents(std::vector<Vector4> t) { tangents_ = std::move(t); Changed(); }
+
+void Mesh::SwapStreams(MeshStreams& s) {
+  vertices_.swap(s.vertices);
+  normals_.swap(s.normals);
+  tangents_.swap(s.tangents);
+  uv_.swap(s.uv);
+  colors_.swap(s.colors);
+  submeshes_.swap(s.submeshes);
+  if (submeshes_.empty()) submeshes_.resize(1);
+  Changed();
+}
 
 void Mesh::SetSubMeshCount(int count) {
   submeshes_.resize(static_cast<std::size_t>(std::max(count, 0)));
@@ -111,6 +125,7 @@ void Mesh::Clear() {
   normals_.clear();
   uv_.clear();
   colors_.clear();
+  tangents_.clear();
   submeshes_.assign(1, {});
   Changed();
 }

@@ -14,6 +14,15 @@
 
 namespace engine {
 
+// Every stream of a mesh at once, for builders that refill the same buffers again and again.
+struct MeshStreams {
+  std::vector<Vector3> vertices, normals;
+  std::vector<Vector4> tangents;  // xyz along the texture's u, w the bitangent's sign
+  std::vector<Vector2> uv;
+  std::vector<Color> colors;
+  std::vector<std::vector<uint32_t>> submeshes;  // index lists, one per sub-mesh
+};
+
 class Mesh {
  public:
   Mesh();
@@ -27,6 +36,7 @@ class Mesh {
   const std::vector<Vector3>& normals() const { return normals_; }
   const std::vector<Vector2>& uv() const { return uv_; }
   const std::vector<Color>& colors() const { return colors_; }
+  const std::vector<Vector4>& tangents() const { return tangents_; }
   std::size_t vertexCount() const { return vertices_.size(); }
 
   // Setters replace one stream; normals, uv and colours are used only when they have one entry
@@ -35,6 +45,11 @@ class Mesh {
   void SetNormals(std::vector<Vector3> n);
   void SetUV(std::vector<Vector2> uv);
   void SetColors(std::vector<Color> c);
+  void SetTangents(std::vector<Vector4> t);
+  // Exchanges every stream with `streams` (a sub-mesh list left empty becomes one empty
+  // sub-mesh). A builder keeps the streams it gets back and refills them next time, so
+  // rebuilding a mesh of the same size allocates nothing.
+  void SwapStreams(MeshStreams& streams);
 
   int subMeshCount() const { return static_cast<int>(submeshes_.size()); }
   // Grows with empty sub-meshes or drops the last ones.
@@ -65,6 +80,7 @@ class Mesh {
   std::vector<Vector3> vertices_, normals_;
   std::vector<Vector2> uv_;
   std::vector<Color> colors_;
+  std::vector<Vector4> tangents_;
   std::vector<std::vector<uint32_t>> submeshes_;
   mutable Bounds bounds_;
   mutable bool bounds_dirty_ = true;

@@ -23,8 +23,14 @@ class MeshFilter : public Component {
   bool instanced_ = false;
 };
 
+enum class ShadowCastingMode { Off, On, TwoSided, ShadowsOnly };
+
 class MeshRenderer : public Component {
  public:
+  // Shadow settings, kept for content that states them; the renderer draws no shadows yet.
+  ShadowCastingMode shadowCastingMode = ShadowCastingMode::On;
+  bool receiveShadows = true;
+
   // The mesh drawn: this renderer's own when set, otherwise the node's MeshFilter's.
   std::shared_ptr<Mesh> mesh;
   const std::shared_ptr<Mesh>& drawnMesh() const;

@@ -1,10 +1,9 @@
 #include "engine/sdk/plugin_config.h"
 
-#include <cmath>
-#include <fstream>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "engine/core/checked_read.h"
 
 namespace engine::sdk {
 namespace {
@@ -34,16 +33,17 @@ bool ReadBool(const json& j, const std::string& where) {
 }
 
 int ReadInt(const json& j, const std::string& where) {
-  if (!j.is_number_integer()) throw Fault{where + " must be an integer"};
-  auto v = j.get<long long>();
-  if (v < INT32_MIN || v > INT32_MAX) throw Fault{where + " is out of the 32-bit range"};
-  return static_cast<int>(v);
+  try {
+    return engine::checked::JsonInt32(j, where);
+  } catch (const engine::checked::CheckError& e) {
+    throw Fault{e.what()};
+  }
 }
 
 double ReadSeconds(const json& j, const std::string& where) {
   if (!j.is_number()) throw Fault{where + " must be a number of seconds"};
   double v = j.get<double>();
-  if (!std::isfinite(v) || v < 0) throw Fault{where + " must be a finite number of seconds, 0 or more"};
+  if (v < 0) throw Fault{where + " must be a number of seconds, 0 or more"};
   return v;
 }
 
@@ -73,9 +73,9 @@ AdLoadScript ReadAd(const json& j, const std::string& where, AdLoadScript ad) {
 std::string PluginConfig::Parse(const std::string& text, PluginConfig& out) {
   json root;
   try {
-    root = json::parse(text);
-  } catch (const json::parse_error& e) {
-    return std::string("not valid JSON: ") + e.what();
+    root = engine::checked::ParseJson(text, "");
+  } catch (const engine::checked::CheckError& e) {
+    return e.what();
   }
   PluginConfig c = out;
   try {
@@ -128,11 +128,13 @@ std::string PluginConfig::Parse(const std::string& text, PluginConfig& out) {
 
 std::string PluginConfig::LoadFile(const std::string& path, PluginConfig& out) {
   if (path.empty()) return "";
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "cannot read plug-in config '" + path + "'";
-  std::stringstream buf;
-  buf << in.rdbuf();
-  std::string why = Parse(buf.str(), out);
+  std::string text;
+  try {
+    text = engine::checked::ReadFile(path, "the plug-in config");
+  } catch (const engine::checked::CheckError& e) {
+    return e.what();
+  }
+  std::string why = Parse(text, out);
   return why.empty() ? why : "plug-in config '" + path + "': " + why;
 }
 

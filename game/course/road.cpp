@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/spline_mesh/mesh_bender.h"
 #include "essential/analytics.h"
 #include "essential/timers.h"
 #include "game/course/course_util.h"
@@ -14,13 +15,12 @@
 namespace morvik::game {
 
 namespace {
-// The first active node, depth first from `node` itself, that carries a segment renderer. The
-// road's segments are the only renderers below the road node.
-engine::MeshRenderer* FirstSegmentRenderer(engine::Node& node) {
+// The first mesh bender on an active node, depth first from `node` itself.
+engine::MeshBender* FirstBender(engine::Node& node) {
   if (!node.activeInHierarchy()) return nullptr;
-  if (auto* r = node.GetComponent<engine::MeshRenderer>()) return r;
+  if (auto* b = node.GetComponent<engine::MeshBender>()) return b;
   for (auto& child : node.children())
-    if (auto* r = FirstSegmentRenderer(*child)) return r;
+    if (auto* b = FirstBender(*child)) return b;
   return nullptr;
 }
 }  // namespace
@@ -31,7 +31,8 @@ void Road::Start() {
 
 void Road::OnBendDelay() {
   essential::Guarded([&] {
-    engine::MeshRenderer& renderer = Need(FirstSegmentRenderer(node()), "The road's segment renderer");
+    engine::MeshBender& bender = Need(FirstBender(node()), "The road's segment bender");
+    auto& renderer = Need(bender.node().GetComponent<engine::MeshRenderer>(), "The road segment's renderer");
     ChangeBendType(renderer.materials());
   });
 }

@@ -14,8 +14,9 @@ namespace morvik::game {
 
 using MaterialArray = std::vector<std::shared_ptr<engine::Material>>;
 
-// The visible road surface. Its segment meshes are generated below it; 0.2 s after its first
-// frame it writes the scene's bend type into the first segment renderer's own materials.
+// The visible road surface. Its segment meshes are generated below it by a spline tiling; 0.2 s
+// after its first frame it writes the scene's bend type into the own materials of the renderer
+// beside the first mesh bender below it.
 class Road : public engine::Component {
  public:
   static constexpr const char* cLayer = "Road";

@@ -3,6 +3,7 @@
 #include "course_fixture.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/world_bend.h"
+#include "engine/spline_mesh/mesh_bender.h"
 #include "game/course/road.h"
 #include "game/course/world_bend.h"
 #include "kit/assets/asset_tree.h"
@@ -27,6 +28,11 @@ engine::MeshRenderer* AddRenderer(engine::Node& n) {
   auto* r = n.AddComponent<engine::MeshRenderer>();
   r->SetSharedMaterial(std::make_shared<engine::Material>("Lit"));
   return r;
+}
+// A road segment as the tiling makes it: a renderer beside a mesh bender.
+engine::MeshRenderer* AddSegment(engine::Node& n) {
+  n.AddComponent<engine::MeshBender>();
+  return AddRenderer(n);
 }
 }  // namespace
 
@@ -96,10 +102,11 @@ TEST_F(RoadTest, RoadBendsItsFirstSegmentsOwnMaterialsAfterTheDelay) {
     controllerNode->AddComponent<WorldBendManager>()->BendController = controller;
     auto* road = s.CreateRoot("Road")->AddComponent<Road>();
     auto* hidden = road->node().CreateChild("Hidden");
-    AddRenderer(*hidden);
+    AddSegment(*hidden);
     hidden->SetActive(false);  // inactive segments are passed over
-    segment = AddRenderer(*road->node().CreateChild("Segment0"));
-    later = AddRenderer(*road->node().CreateChild("Segment1"));
+    AddRenderer(*road->node().CreateChild("Decoration"));  // no bender: not a segment
+    segment = AddSegment(*road->node().CreateChild("Segment0"));
+    later = AddSegment(*road->node().CreateChild("Segment1"));
     shared = segment->sharedMaterial();
   });
   Seconds(0.15);
@@ -116,22 +123,24 @@ TEST_F(RoadTest, WithoutABendManagerMaterialsStayAsAuthoredAndNothingIsReported)
   engine::MeshRenderer* segment = nullptr;
   BootWithTree([&](engine::Scene& s) {
     auto* road = s.CreateRoot("Road")->AddComponent<Road>();
-    segment = AddRenderer(*road->node().CreateChild("Segment0"));
+    segment = AddSegment(*road->node().CreateChild("Segment0"));
   });
   Seconds(0.5);
   EXPECT_TRUE(segment->materials()[0]->shaderKeywords().empty());
   EXPECT_EQ(Reports(), 0);
 }
 
-TEST_F(RoadTest, RoadWithoutSegmentsReportsOnce) {
+TEST_F(RoadTest, RoadWithoutASegmentOrASegmentRendererReports) {
   BootWithTree([&](engine::Scene& s) {
     auto* controllerNode = s.CreateRoot("Bend");
     controllerNode->AddComponent<WorldBendManager>()->BendController =
         controllerNode->AddComponent<engine::BendController>();
     s.CreateRoot("Road")->AddComponent<Road>();
+    // A bender without a renderer beside it fails the same way.
+    s.CreateRoot("Road2")->AddComponent<Road>()->node().CreateChild("Bare")->AddComponent<engine::MeshBender>();
   });
   Seconds(0.5);
-  EXPECT_EQ(Reports(), 1);
+  EXPECT_EQ(Reports(), 2);
 }
 
 TEST_F(RoadTest, MaterialManagerBendsEveryRendererOrNoneWhenASlotIsEmpty) {

@@ -258,8 +258,7 @@ struct RallyFixture : ::testing::Test {
     tennis = ball->AddComponent<Tennis>();
     tennis->ModelTrans = ball->CreateChild("Model");
     auto* sound = ball->AddComponent<engine::AudioSource>();
-    sound->clip = "flight";
-    sound->clipLength = 1;
+    sound->clip = engine::AudioClip::Mono("flight", std::vector<float>(engine::kAudioRate, 0.1f));
     tennis->AudioSource = sound;
     auto* center = ball->CreateChild("Center");
     center->SetLayer(Layer("TennisCenter"));

@@ -2,6 +2,8 @@
 // flowing texture.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
@@ -69,9 +71,11 @@ TEST_F(DottedSightTest, LineEndsOnTheFirstTargetLayerHitOrAtItsFullLength) {
 }
 
 TEST_F(DottedSightTest, HidingStopsDrawingButKeepsAutoUpdateForTheNextShow) {
-  int enabled = 0, disabled = 0;
-  sight->Enabled += engine::BindFn<>(this, "on", [&] { ++enabled; });
-  sight->Disabled += engine::BindFn<>(this, "off", [&] { ++disabled; });
+  // The handlers outlive this body (the World tears the sight down and fires Disabled after it),
+  // so they own their counters.
+  auto enabled = std::make_shared<int>(0), disabled = std::make_shared<int>(0);
+  sight->Enabled += engine::BindFn<>(this, "on", [enabled] { ++*enabled; });
+  sight->Disabled += engine::BindFn<>(this, "off", [disabled] { ++*disabled; });
   sight->StartAutoUpdate(target, 50, {"SightTarget"});
   sight->Show();
   Frames(1);
@@ -79,13 +83,13 @@ TEST_F(DottedSightTest, HidingStopsDrawingButKeepsAutoUpdateForTheNextShow) {
   EXPECT_FALSE(line->enabled());
   EXPECT_FALSE(sight->enabled());
   EXPECT_TRUE(sight->IsAutoUpdate());
-  EXPECT_EQ(disabled, 1);
+  EXPECT_EQ(*disabled, 1);
   const std::size_t updates = ends.size();
   target->SetPosition({3, 1, 0});
   Frames(3);
   EXPECT_EQ(ends.size(), updates);
   sight->Show();
-  EXPECT_EQ(enabled, 1);
+  EXPECT_EQ(*enabled, 1);
   Frames(1);
   EXPECT_EQ(ends.size(), updates + 1);
   EXPECT_NEAR(glm::length(LastPoint() - Vector3(50, 1, 0)), 0, 1e-3);

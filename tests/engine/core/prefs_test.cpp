@@ -41,9 +41,12 @@ TEST_F(PrefsTest, ValuesSurviveReopeningAndNoTempFileIsLeft) {
 }
 
 TEST_F(PrefsTest, UnreadableFilesAreMovedAsideAndTheStoreStartsEmpty) {
-  const char* bodies[] = {"{not json", "[1, 2]", R"({"BestScore": 1.5})", R"({"BestScore": "9"})",
-                          R"({"BestScore": 99999999999})"};
-  for (const char* body : bodies) {
+  const std::string bodies[] = {"{not json", "[1, 2]", R"({"BestScore": 1.5})", R"({"BestScore": "9"})",
+                                R"({"BestScore": 99999999999})", R"({"SucceedLevelIndexKey": 18446744073709551615})",
+                                R"({"BestScore": -2147483649})", R"({"BestScore": 1e400})",
+                                std::string("{\"BestScore\": 5}\0{\"BestScore\": \"x\"}", 32),
+                                R"({"BestScore": 5} trailing)", ""};
+  for (const std::string& body : bodies) {
     SCOPED_TRACE(body);
     fs::remove_all(dir);
     fs::create_directories(fs::path(file).parent_path());
@@ -52,7 +55,7 @@ TEST_F(PrefsTest, UnreadableFilesAreMovedAsideAndTheStoreStartsEmpty) {
     EXPECT_TRUE(Prefs::All().empty());
     EXPECT_TRUE(fs::exists(file + ".corrupt"));
     EXPECT_FALSE(fs::exists(file));
-    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "kept as"));
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "moved to"));
     Prefs::SetInt("BestScore", 1);  // and the store works again
     Prefs::Open(file);
     EXPECT_EQ(Prefs::GetInt("BestScore"), 1);
@@ -67,4 +70,95 @@ TEST_F(PrefsTest, ASecondCorruptFileDoesNotOverwriteTheFirstKeptOne) {
   Prefs::Open(file);
   EXPECT_TRUE(fs::exists(file + ".corrupt"));
   EXPECT_TRUE(fs::exists(file + ".corrupt.1"));
+}
+
+TEST_F(PrefsTest, APathThatIsNoFileIsAnErrorAndTouchesNothing) {
+  fs::create_directories(dir / "folder");
+  std::ofstream(dir / "folder" / "keep.txt") << "mine";
+  std::ofstream(dir / "plain") << "x";
+  fs::create_symlink(dir / "folder", dir / "link-to-folder");
+  fs::create_symlink("/dev/null", dir / "link-to-device");
+  struct Case {
+    std::string path, says;
+  } cases[] = {
+      {(dir / "folder").string(), "it is a directory"},
+      {(dir / "link-to-folder").string(), "it is a directory"},
+      {"/dev/null", "it is not a regular file"},
+      {(dir / "link-to-device").string(), "it is not a regular file"},
+      {(dir / "plain" / "prefs.json").string(), "a folder on its path is a file"},
+  };
+  for (auto& c : cases) {
+    std::string why = Prefs::Open(c.path);
+    EXPECT_NE(why.find("cannot use '" + c.path + "' as the settings file: " + c.says), std::string::npos) << why;
+    EXPECT_EQ(Prefs::CheckPath(c.path), why);
+    Prefs::SetInt("BestScore", 3);  // memory only now
+  }
+  EXPECT_TRUE(fs::is_directory(dir / "folder"));
+  EXPECT_EQ(fs::directory_iterator(dir / "folder")->path().filename(), "keep.txt");
+  EXPECT_FALSE(fs::exists(dir / "folder.corrupt"));
+  EXPECT_TRUE(fs::is_symlink(dir / "link-to-device"));
+}
+
+TEST_F(PrefsTest, ASymlinkToAFileWritesThatFileAndStaysALink) {
+  fs::create_directories(dir / "real");
+  std::ofstream(dir / "real" / "prefs.json") << R"({"BestScore": 4})";
+  fs::create_symlink("real/prefs.json", dir / "link.json");
+  ASSERT_EQ(Prefs::Open((dir / "link.json").string()), "");
+  EXPECT_EQ(Prefs::GetInt("BestScore"), 4);
+  Prefs::SetInt("BestScore", 9);
+  EXPECT_TRUE(fs::is_symlink(dir / "link.json"));
+  Prefs::Open((dir / "real" / "prefs.json").string());
+  EXPECT_EQ(Prefs::GetInt("BestScore"), 9);
+}
+
+// Names one byte short of the file system's limit: the file is there, but neither
+// "<name>.corrupt" nor "<name>.tmp" can be made next to it (works for every user, root too).
+TEST_F(PrefsTest, ACorruptFileThatCannotBeMovedIsLeftAloneWithOneWarning) {
+  fs::create_directories(dir);
+  std::string name = (dir / std::string(254, 'p')).string();
+  std::ofstream(name) << "{broken";
+  ASSERT_EQ(Prefs::Open(name), "");
+  EXPECT_TRUE(Prefs::All().empty());
+  for (int i = 0; i < 20; ++i) Prefs::SetInt("BestScore", i);
+  EXPECT_EQ(Prefs::FileWrites(), 0);
+  std::ifstream in(name);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "{broken") << "the user's file is as it was";
+  int warnings = 0, errors = 0;
+  for (auto& e : engine::Log::Entries()) {
+    warnings += e.level == engine::LogLevel::Warning;
+    errors += e.level == engine::LogLevel::Error;
+  }
+  EXPECT_EQ(warnings, 1);
+  EXPECT_EQ(errors, 0);
+  EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "could not be moved aside"));
+  EXPECT_FALSE(engine::Log::Contains(engine::LogLevel::Warning, "moved to"));
+}
+
+TEST_F(PrefsTest, FailingSavesAreReportedOnceNotOnEverySave) {
+  fs::create_directories(dir);
+  std::string name = (dir / std::string(252, 'p')).string();
+  std::ofstream(name) << R"({"BestScore": 1})";
+  ASSERT_EQ(Prefs::Open(name), "");
+  for (int i = 2; i < 40; ++i) Prefs::SetInt("BestScore", i);
+  EXPECT_EQ(Prefs::GetInt("BestScore"), 39) << "memory keeps the values";
+  int errors = 0;
+  for (auto& e : engine::Log::Entries()) errors += e.level == engine::LogLevel::Error;
+  EXPECT_EQ(errors, 1);
+}
+
+TEST_F(PrefsTest, DeferredValuesReachTheFileWithTheNextWriteOrFlush) {
+  Prefs::Open(file);
+  for (int i = 1; i <= 50; ++i) Prefs::SetIntDeferred("BestScore", i);
+  EXPECT_EQ(Prefs::FileWrites(), 0);
+  EXPECT_FALSE(fs::exists(file));
+  Prefs::Flush();
+  Prefs::Flush();  // nothing pending: no write
+  EXPECT_EQ(Prefs::FileWrites(), 1);
+  Prefs::SetIntDeferred("BestScore", 60);
+  Prefs::SetInt("SucceedLevelIndexKey", 2);  // an immediate write carries the deferred value along
+  Prefs::Flush();
+  EXPECT_EQ(Prefs::FileWrites(), 2);
+  Prefs::Open(file);
+  EXPECT_EQ(Prefs::GetInt("BestScore"), 60);
+  EXPECT_EQ(Prefs::GetInt("SucceedLevelIndexKey"), 2);
 }

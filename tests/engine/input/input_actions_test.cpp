@@ -117,6 +117,9 @@ TEST(InputDefinitionTest, MalformedDefinitionsNameWhatAndWhere) {
        "takes a Button control"},
       {wrap(R"({"path":"Drag","action":"A","isComposite":true})"), "the composite has no parts"},
       {wrap(R"({"path":5,"action":"A"})"), "\"path\" must be a string"},
+      {wrap(R"({"path":"<Mouse>/press","action":"A","weight":1e400})"), "a number is too large"},
+      {wrap(R"({"path":"<Mouse>/press","action":"A"})") + " []", "not valid JSON at line 1"},
+      {std::string(R"({"name":"Defs","maps":[]})") + '\0' + "junk", "a NUL byte"},
   };
   for (const auto& c : cases) {
     try {

@@ -50,10 +50,17 @@ TEST(PluginConfig, DefaultsAndTheFullShape) {
 
 TEST(PluginConfig, MalformedInputIsAClearErrorAndChangesNothing) {
   struct Case {
-    const char* text;
+    std::string text;
     const char* mentions;
   } cases[] = {
       {"{", "not valid JSON"},
+      {R"({"ads": {"show_seconds": 1e400}})", "a number is too large"},
+      {R"({"network": {"reachable_from": -1e999}})", "a number is too large"},
+      {R"({"login": {"code": 18446744073709551615}})", "login.code must be an integer from -2147483648 to 2147483647"},
+      {R"({"exit": {"code": 9223372036854775808}})", "exit.code must be an integer"},
+      {R"({"exit": {"code": -2147483649}})", "exit.code must be an integer"},
+      {std::string(R"({"login": {"code": 1}})") + '\0' + R"({"login": 5})", "a NUL byte at line 1, column 23"},
+      {R"({"login": {"code": 1}} {"login": 5})", "not valid JSON at line 1, column 24"},
       {"[]", "must be a JSON object"},
       {R"({"privacy": {"consent": true}})", "unknown key \"consent\" in privacy"},
       {R"({"ads": {"banner": {"latency": 1, "result": []}}})", "unknown key \"result\" in ads.banner"},

@@ -1,0 +1,90 @@
+#include "engine/audio/audio.h"
+
+#include <map>
+
+#include "engine/audio/wav_writer.h"
+#include "engine/core/statics.h"
+#include "engine/core/trace.h"
+
+namespace engine {
+namespace {
+struct AudioState {
+  // Declared in destruction order's reverse: the sink goes first, the mixer last.
+  Mixer mixer;
+  std::map<std::string, ClipRef> clips;
+  WavWriter recorder;
+  bool enabled = true;
+  std::unique_ptr<AudioSink> sink = std::make_unique<NullSink>(mixer);
+  ~AudioState() { sink.reset(); }
+};
+AudioState& S() { return ProcessSingleton<AudioState>(); }
+}  // namespace
+
+Mixer& Audio::mixer() { return S().mixer; }
+
+void Audio::SetSink(std::unique_ptr<AudioSink> sink) {
+  auto& s = S();
+  s.sink.reset();
+  s.sink = sink ? std::move(sink) : std::make_unique<NullSink>(s.mixer);
+}
+AudioSink& Audio::sink() { return *S().sink; }
+void Audio::Pump(double seconds) { S().sink->Pump(seconds); }
+
+void Audio::Register(ClipRef clip) {
+  if (clip) S().clips[clip->name()] = std::move(clip);
+}
+ClipRef Audio::Clip(const std::string& name) {
+  auto& clips = S().clips;
+  auto it = clips.find(name);
+  return it == clips.end() ? nullptr : it->second;
+}
+
+VoiceId Audio::Play(const VoiceParams& params) {
+  if (!params.clip) return {};
+  auto& s = S();
+  VoiceId id = s.mixer.Play(params);
+  if (id && s.enabled) Trace::Emit("sound", {{"clip", params.clip->name()}});
+  return id;
+}
+
+VoiceId Audio::PlayOneShot(const std::string& clip, float gain, float pitch, int priority) {
+  VoiceParams p;
+  p.clip = Clip(clip);
+  p.gain = gain;
+  p.pitch = pitch;
+  p.priority = priority;
+  return Play(p);
+}
+
+void Audio::SetEnabled(bool enabled) {
+  auto& s = S();
+  s.enabled = enabled;
+  s.mixer.SetMuted(!enabled);
+}
+bool Audio::Enabled() { return S().enabled; }
+
+bool Audio::StartRecording(const std::string& path) { return S().recorder.Open(path); }
+bool Audio::StopRecording() { return S().recorder.Close(); }
+void Audio::Record(const float* frames, int count) { S().recorder.Write(frames, count); }
+int64_t Audio::RecordedFrames() { return S().recorder.frames(); }
+
+// --- The null sink ---
+
+NullSink::NullSink(Mixer& mixer) : mixer_(mixer), buffer_(2 * 1024) {}
+
+void NullSink::Pump(double seconds) {
+  if (!(seconds > 0)) return;
+  owed_ += seconds * kAudioRate;
+  // A hair of slack, so 1/60 s (not exact in binary) is 800 frames every time.
+  auto frames = static_cast<int64_t>(owed_ + 1e-6);
+  owed_ -= static_cast<double>(frames);
+  if (owed_ < 0) owed_ = 0;
+  while (frames > 0) {
+    const int n = static_cast<int>(std::min<int64_t>(frames, static_cast<int64_t>(buffer_.size() / 2)));
+    mixer_.Render(buffer_.data(), n);
+    Audio::Record(buffer_.data(), n);
+    frames -= n;
+  }
+}
+
+}  // namespace engine

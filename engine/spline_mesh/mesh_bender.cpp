@@ -1,0 +1,222 @@
+#include "engine/spline_mesh/mesh_bender.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/node.h"
+#include "engine/physics/collider.h"
+#include "engine/render/mesh_renderer.h"
+
+namespace engine {
+
+namespace {
+// Bent meshes (with their spare buffers) left by destroyed benders, for the next ones.
+struct Recycled {
+  std::shared_ptr<Mesh> mesh;
+  MeshStreams scratch;
+};
+constexpr std::size_t kMaxRecycled = 16;
+std::vector<Recycled>& RecycleBin() {
+  static std::vector<Recycled> bin;
+  return bin;
+}
+
+bool NearlyIdentity(const Matrix4& m) {
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r)
+      if (std::abs(m[c][r] - (c == r ? 1.f : 0.f)) > 1e-6f) return false;
+  return true;
+}
+}  // namespace
+
+void MeshBender::SetSource(std::shared_ptr<const Mesh> mesh, Vector3 translation, Vector3 rotation, Vector3 scale) {
+  source_ = std::move(mesh);
+  translation_ = translation;
+  rotation_ = rotation;
+  scale_ = scale;
+  source_ready_ = false;
+  dirty_ = true;
+}
+
+void MeshBender::SetMode(FillingMode mode) {
+  if (mode_ != mode) dirty_ = true;
+  mode_ = mode;
+}
+
+void MeshBender::SetInterval(const Spline* spline, int curveIndex) {
+  spline_ = const_cast<Spline*>(spline);
+  curve_ = std::max(curveIndex, 0);
+  dirty_ = true;
+}
+
+void MeshBender::SetInterval(const Spline* spline, float startDistance, float endDistance) {
+  spline_ = const_cast<Spline*>(spline);
+  curve_ = -1;
+  start_ = std::max(startDistance, 0.f);
+  end_ = endDistance;
+  dirty_ = true;
+}
+
+void MeshBender::LateUpdate() {
+  if (dirty_) Compute();
+}
+
+void MeshBender::PrepareSource() {
+  const Mesh& m = *source_;
+  const Quaternion q = math::Euler(rotation_);
+  const std::size_t n = m.vertexCount();
+  positions_.resize(n);
+  normals_.resize(n);
+  tangents_.clear();
+  const bool hasNormals = m.normals().size() == n, hasTangents = m.tangents().size() == n;
+  // Normals go through the inverse of the scale so that they stay at right angles to the surface.
+  const Vector3 inverseScale{scale_.x != 0 ? 1 / scale_.x : 0, scale_.y != 0 ? 1 / scale_.y : 0,
+                             scale_.z != 0 ? 1 / scale_.z : 0};
+  for (std::size_t i = 0; i < n; ++i) {
+    positions_[i] = scale_ * (q * (m.vertices()[i] + translation_));
+    normals_[i] = hasNormals ? math::Normalized(inverseScale * (q * m.normals()[i])) : math::kUp;
+  }
+  if (hasTangents) {
+    tangents_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      const Vector4 t = m.tangents()[i];
+      tangents_[i] = Vector4(math::Normalized(scale_ * (q * Vector3(t))), t.w);
+    }
+  }
+  rows_.clear();
+  for (const Vector3& p : positions_) rows_.push_back(p.z);
+  std::sort(rows_.begin(), rows_.end());
+  rows_.erase(std::unique(rows_.begin(), rows_.end()), rows_.end());
+  vertex_row_.resize(n);
+  for (std::size_t i = 0; i < n; ++i)
+    vertex_row_[i] = static_cast<uint32_t>(std::lower_bound(rows_.begin(), rows_.end(), positions_[i].z) - rows_.begin());
+  min_z_ = rows_.empty() ? 0 : rows_.front();
+  length_ = rows_.empty() ? 0 : rows_.back() - rows_.front();
+  source_ready_ = true;
+  source_version_ = m.version();
+}
+
+void MeshBender::Compute() {
+  dirty_ = false;
+  if (!result_) {
+    // A mesh left in the bin is free once nothing else holds it (its filter goes after its bender).
+    auto& bin = RecycleBin();
+    auto free = std::find_if(bin.rbegin(), bin.rend(), [](const Recycled& r) { return r.mesh.use_count() == 1; });
+    if (free != bin.rend()) {
+      result_ = std::move(free->mesh);
+      scratch_ = std::move(free->scratch);
+      bin.erase(std::next(free).base());
+    } else {
+      result_ = std::make_shared<Mesh>();
+    }
+    result_->name = node().name();
+  }
+  auto* filter = node().GetComponent<MeshFilter>();
+  if (!filter) filter = node().AddComponent<MeshFilter>();
+  filter->sharedMesh = result_;
+
+  MeshStreams& s = scratch_;
+  s.vertices.clear();
+  s.normals.clear();
+  s.tangents.clear();
+  s.uv.clear();
+  s.colors.clear();
+  for (auto& list : s.submeshes) list.clear();
+  copies_ = 0;
+
+  const Spline* spline = spline_.Get();
+  if (source_ && (!source_ready_ || source_version_ != source_->version())) PrepareSource();
+  float from = 0, to = 0;
+  if (spline && spline->curveCount() > 0) {
+    if (curve_ >= 0) {
+      const int c = std::min(curve_, spline->curveCount() - 1);
+      from = spline->CurveStartDistance(c);
+      to = from + spline->curve(c).length();
+    } else {
+      from = std::min(start_, spline->length());
+      to = end_ < 0 ? spline->length() : std::clamp(end_, from, spline->length());
+    }
+  }
+  const bool bendable = source_ && spline && spline->curveCount() > 0 && !positions_.empty();
+  if (bendable) {
+    const float interval = to - from;
+    copies_ = mode_ == FillingMode::Repeat && length_ > 0
+                  ? std::max(1, static_cast<int>(std::lround(interval / length_)))
+                  : 1;
+    const float copyLength = interval / static_cast<float>(copies_);
+    const float stretch = length_ > 0 ? copyLength / length_ : 0;  // along z
+
+    // One sample per copy and row: every vertex of a row shares it.
+    const std::size_t rows = rows_.size();
+    samples_.resize(static_cast<std::size_t>(copies_) * rows);
+    for (int k = 0; k < copies_; ++k)
+      for (std::size_t r = 0; r < rows; ++r) {
+        const float along = length_ > 0 ? (rows_[r] - min_z_) / length_ : 0;
+        samples_[k * rows + r] = spline->SampleAtDistance(from + (static_cast<float>(k) + along) * copyLength);
+      }
+
+    // From the spline's space into this node's.
+    Matrix4 toLocal = node().worldToLocal() * spline->node().localToWorld();
+    const bool same = &spline->node() == &node() || NearlyIdentity(toLocal);
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(toLocal)));
+
+    const Mesh& src = *source_;
+    const std::size_t n = positions_.size();
+    const bool hasUV = src.uv().size() == n, hasColors = src.colors().size() == n, hasTangents = !tangents_.empty();
+    const std::size_t total = n * static_cast<std::size_t>(copies_);
+    s.vertices.resize(total);
+    s.normals.resize(total);
+    if (hasTangents) s.tangents.resize(total);
+    for (int k = 0; k < copies_; ++k) {
+      const std::size_t base = static_cast<std::size_t>(k) * n;
+      for (std::size_t i = 0; i < n; ++i) {
+        const CurveSample& at = samples_[k * rows + vertex_row_[i]];
+        const Vector3 right = at.Right();
+        const Vector3 p = positions_[i];
+        Vector3 v = at.location + right * p.x + at.up * p.y;
+        // A stretch along z tilts normals the other way: divide their z by it.
+        const Vector3 sn = normals_[i];
+        Vector3 nrm = math::Normalized(right * sn.x + at.up * sn.y + at.tangent * (stretch > 0 ? sn.z / stretch : sn.z));
+        if (!same) {
+          v = Vector3(toLocal * Vector4(v, 1));
+          nrm = math::Normalized(normalMatrix * nrm);
+        }
+        s.vertices[base + i] = v;
+        s.normals[base + i] = nrm;
+        if (hasTangents) {
+          const Vector4 st = tangents_[i];
+          Vector3 t = math::Normalized(right * st.x + at.up * st.y + at.tangent * (st.z * stretch));
+          if (!same) t = math::Normalized(glm::mat3(toLocal) * t);
+          s.tangents[base + i] = Vector4(t, st.w);
+        }
+      }
+      if (hasUV) s.uv.insert(s.uv.end(), src.uv().begin(), src.uv().end());
+      if (hasColors) s.colors.insert(s.colors.end(), src.colors().begin(), src.colors().end());
+    }
+    s.submeshes.resize(static_cast<std::size_t>(std::max(src.subMeshCount(), 1)));
+    for (int sm = 0; sm < src.subMeshCount(); ++sm) {
+      const auto& from_indices = src.GetTriangles(sm);
+      auto& out = s.submeshes[static_cast<std::size_t>(sm)];
+      out.reserve(from_indices.size() * static_cast<std::size_t>(copies_));
+      for (int k = 0; k < copies_; ++k) {
+        const auto offset = static_cast<uint32_t>(static_cast<std::size_t>(k) * n);
+        for (uint32_t idx : from_indices) out.push_back(idx + offset);
+      }
+    }
+  }
+  result_->SwapStreams(s);  // scratch_ now holds the previous bend's buffers for next time
+
+  if (auto* collider = node().GetComponent<MeshCollider>(); collider && collider->enabled()) {
+    collider->SetMesh(result_->vertices(), result_->triangles());
+  }
+}
+
+void MeshBender::OnDestroy() {
+  if (!result_) return;
+  auto& bin = RecycleBin();
+  if (bin.size() >= kMaxRecycled) bin.erase(bin.begin());
+  bin.push_back({std::move(result_), std::move(scratch_)});
+  result_.reset();
+}
+
+}  // namespace engine

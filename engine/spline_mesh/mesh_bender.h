@@ -1,0 +1,81 @@
+// Mesh bender: bends a source mesh along one curve of a Spline or along a stretch of the whole
+// spline, writing the bent mesh into its node's MeshFilter and, when there is an enabled one, its
+// MeshCollider.
+// Owner: a component; it owns the bent mesh (shared with the filter) and shares the source mesh.
+//
+// The source's z axis runs along the spline, x to its right, y up (after the source's own
+// translation, rotation and scale). A vertex at source (x, y, z) lands at the spline's sample for
+// z's distance, offset by x along the sample's right and y along its up; normals and tangents
+// turn with the sample's frame. The spline is read in its own node's space and the result is put
+// in the bender's node's space. Bent meshes of destroyed benders are kept for the next bender, so
+// rebuilding a scene's bent meshes reuses their buffers.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/render/mesh.h"
+#include "engine/spline_mesh/spline.h"
+
+namespace engine {
+
+enum class FillingMode {
+  StretchToInterval,  // one copy of the source, stretched or squeezed over the whole interval
+  Repeat,             // whole copies end to end (as many as fit best), each stretched a little to fill it
+};
+
+class MeshBender : public Component {
+ public:
+  // The source and its transform: translated, then rotated by Euler degrees, then scaled.
+  void SetSource(std::shared_ptr<const Mesh> mesh, Vector3 translation = {0, 0, 0}, Vector3 rotation = {0, 0, 0},
+                 Vector3 scale = {1, 1, 1});
+  const std::shared_ptr<const Mesh>& source() const { return source_; }
+  FillingMode mode() const { return mode_; }
+  void SetMode(FillingMode mode);
+
+  // Along curve `curveIndex` of `spline`.
+  void SetInterval(const Spline* spline, int curveIndex);
+  // Along `spline` from `startDistance` to `endDistance` (local units; negative: the spline's end).
+  void SetInterval(const Spline* spline, float startDistance, float endDistance = -1);
+  const Spline* spline() const { return spline_.Get(); }
+
+  // Bends now. Also done after the frame's updates when a setting changed since the last bend.
+  // Nothing without a source or a spline with at least one curve (the bent mesh is then emptied).
+  void Compute();
+  // The bent mesh (null before the first bend).
+  const std::shared_ptr<Mesh>& result() const { return result_; }
+  // Number of source copies in the last bend.
+  int copies() const { return copies_; }
+
+  void LateUpdate() override;
+  void OnDestroy() override;
+
+ private:
+  void PrepareSource();
+
+  std::shared_ptr<const Mesh> source_;
+  Vector3 translation_{0, 0, 0}, rotation_{0, 0, 0}, scale_{1, 1, 1};
+  FillingMode mode_ = FillingMode::StretchToInterval;
+  Ref<Spline> spline_;
+  int curve_ = -1;  // >= 0: one curve; -1: the distance interval below
+  float start_ = 0, end_ = -1;
+  bool dirty_ = false;
+  int copies_ = 0;
+
+  // The transformed source, ready to bend: positions, normals and tangents, the distinct z values
+  // ("rows", ascending) and each vertex's row.
+  bool source_ready_ = false;
+  uint64_t source_version_ = 0;
+  std::vector<Vector3> positions_, normals_;
+  std::vector<Vector4> tangents_;
+  std::vector<float> rows_;
+  std::vector<uint32_t> vertex_row_;
+  float min_z_ = 0, length_ = 0;
+
+  std::shared_ptr<Mesh> result_;
+  MeshStreams scratch_;                // the buffers of the bend before last, refilled next time
+  std::vector<CurveSample> samples_;   // one per copy and row
+};
+
+}  // namespace engine
