@@ -134,7 +134,10 @@ int main() {
   }
   game.bot = std::make_unique<content::Autoplay>(o.autoplay_miss, o.seed);
   if (o.autoplay) config.each_frame = [] { game.bot->Tick(); };
-  engine::player::PrepareRun(config);
+  if (std::string why = engine::player::PrepareRun(config); !why.empty()) {
+    rr_show_error(("rallyroad: " + why + ".").c_str());
+    return 2;
+  }
   game.player.Start(game.world, config);
   return 0;
 }

@@ -10,10 +10,13 @@
 #include <functional>
 #include <optional>
 
+#include "engine/audio/audio.h"
+#include "engine/audio/web_sink.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
+#include "engine/core/trace.h"
 #include "engine/player/pointer_router.h"
 #include "engine/player/web_storage.h"
 #include "engine/render/antialiasing.h"
@@ -126,7 +129,7 @@ struct WebPlayer::Impl {
     emscripten_cancel_main_loop();
     double run = (emscripten_get_now() - startMs) / 1000.0;
     Log::Info("Web run: " + std::to_string(frames) + " frames in " + std::to_string(run) + " s.");
-    FinishRun(*world, reason);
+    FinishRun(*world, reason);  // saves pending settings, closes the trace
     WebStorage::Sync();
     renderer->SetOverlay(nullptr);
     rr_report_end(reason.c_str());
@@ -153,11 +156,13 @@ struct WebPlayer::Impl {
       router.Apply(config->script[nextAction++], config->restart_button);
     if (config->each_frame) config->each_frame();
     world->Step(dt);
+    Audio::Pump(dt);
     ++frames;
     WebStorage::Sync();
     if (Application::QuitRequested()) return End("request");
     if (config->should_stop && config->should_stop()) return End("levels");
     if (config->max_frames >= 0 && frames >= config->max_frames) return End("frames");
+    if (!Trace::Failure().empty()) return End("trace");
     router.PrepareDraw(*renderer);
     renderer->Render(drawableW, drawableH);
     if (firstFrame) {
@@ -299,6 +304,7 @@ void WebPlayer::Start(World& world, const PlayerConfig& config) {
   // On the web the player answers the plug-ins' dialogs and closes their ads, as in a window.
   sdk::StandIns::SetInteractive(true);
   m.router.ResetScriptPointer(Vector2(config.screen_width / 2.0f, config.screen_height / 2.0f));
+  Audio::SetSink(std::make_unique<WebAudioSink>(Audio::mixer()));
   g_back = [&m] {
     if (m.ended) return;
     m.router.Back(true);
