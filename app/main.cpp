@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/player/headless_player.h"
 #include "essential/game_state.h"
+#include "essential/sound_settings.h"
 #include "engine/player/windowed_player.h"
 #include "engine/sdk/plugin_config.h"
 #include "engine/sdk/stand_ins.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
   config.prefs_path = o.prefs;
   config.trace_path = o.trace;
   config.audio_out = o.audio_out;
+  config.toggle_sound = [] { morvik::essential::SoundSettings::ToggleSound(); };
   config.screen_width = o.screen_width;
   config.screen_height = o.screen_height;
   if (!o.taps.empty()) {

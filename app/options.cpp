@@ -134,7 +134,7 @@ Plays Rally Road. Without --headless the game opens a window.
   --screen WxH        screen size in pixels (default 1080x1920)
   --trace FILE        write the trace, one JSON object per line
   --taps FILE         scripted input: '<seconds> down|up [x y]', '<seconds> move x y',
-                      '<seconds> restart', '<seconds> back'
+                      '<seconds> restart', '<seconds> back', '<seconds> click NAME'
   --screenshot FILE   windowed: save a PNG of the last frame when the run ends
   --audio-out FILE    write the mixed sound to FILE (16-bit PCM WAV, 48 kHz stereo)
   --msaa N            windowed: N samples per pixel of anti-aliasing, 0 for none (default:

@@ -1,11 +1,10 @@
-// The course of a level: how long it is, the shape of its curve, and the section of its road.
+// The course of a level: how long it is and the shape of its curve.
 // Owner: plain functions; the curve is filled in place, the meshes are new and owned by the caller.
 #pragma once
 #include <memory>
 
 #include "engine/curve/curve.h"
 #include "engine/curve/curve_math.h"
-#include "engine/render/mesh.h"
 
 namespace content {
 
@@ -25,12 +24,5 @@ float CourseLength(int level);
 // along +z, straight for the first 45 units, then gentle sideways bends of growing amplitude, and
 // back on x = 0 heading along +z for its last 15 units, where the pier and the cubes stand.
 void BuildCourseCurve(engine::Curve& curve, float length, int level);
-
-// The road's section: a slab one world unit long (z from 0 to 1), `halfWidth` to each side of x = 0,
-// its top cambered up by `camber` at the middle, its two edges (`lineWidth` wide) coloured
-// `edge` and the rest `surface` (vertex colours), and short walls down to y = −`depth` at both
-// sides. One sub-mesh; tangents run across the road. Bent along the course by a spline tiling.
-std::shared_ptr<engine::Mesh> RoadSectionMesh(float halfWidth, float camber, float lineWidth, float depth,
-                                              engine::Color surface, engine::Color edge);
 
 }  // namespace content

@@ -6,6 +6,7 @@
 #include "content/course.h"
 #include "content/game_content.h"
 #include "content/layers.h"
+#include "content/road.h"
 #include "content/palette.h"
 #include "content/templates/templates.h"
 #include "engine/audio/audio.h"
@@ -28,7 +29,6 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/text.h"
 #include "engine/render/world_bend.h"
-#include "engine/spline_mesh/spline.h"
 #include "essential/input/slide_behaviour.h"
 #include "essential/input/tap_behaviour.h"
 #include "essential/level_manager.h"
@@ -50,8 +50,6 @@
 #include "game/rally/tennis.h"
 #include "game/rally/tennis_trajectory.h"
 #include "kit/assets/asset_tree.h"
-#include "kit/mesh/curve_mesh.h"
-#include "kit/mesh/spline_tiling_ex.h"
 #include "kit/motion/trajectory_behaviour.h"
 #include "kit/sight/dotted_sight.h"
 
@@ -62,22 +60,11 @@ using engine::Vector3;
 
 namespace {
 constexpr float kBallHeight = 5.0f;       // world units: the opening drop takes 2 s
-constexpr float kRoadHalfWidth = 3.0f;    // world units
 constexpr float kPierAhead = 15.0f;       // the pier stands this far beyond the course's end
 constexpr float kCubesAhead = 6.0f;       // pier-local z of the cube column
 constexpr float kCubeStep = 1.05f;        // cube size 1 plus a small gap
 constexpr float kFinishAhead = 8.5f;      // pier-local z of the finish wall (0.5 thick each way)
 constexpr int kCubeCount = 9;
-constexpr float kRoadCamber = 0.04f;      // world units: the middle stands this much above the edges
-constexpr float kRoadLineWidth = 0.18f;   // world units: the white edges
-constexpr float kRoadDepth = 0.12f;       // world units: the slab's walls reach below the ground
-
-// The road's section, made once and shared by every level (the palette's colours never change).
-std::shared_ptr<const engine::Mesh> RoadSection(const Palette& p) {
-  static const std::shared_ptr<const engine::Mesh> section = RoadSectionMesh(
-      kRoadHalfWidth, kRoadCamber, kRoadLineWidth, kRoadDepth, p.grass->color(), p.roadLine->color());
-  return section;
-}
 
 int CurrentLevel() {
   auto* levels = morvik::essential::LevelManager::Singleton();
@@ -143,28 +130,6 @@ void BuildScenery(Node& parent, const engine::CurveMath& course, const Palette& 
         AddShape(*tree, "Crown", p.unitSphere, p.crown, {0, 2.3f * s, 0}, {2.0f * s, 2.2f * s, 2.0f * s})
             ->GetComponent<engine::MeshRenderer>());
   }
-}
-
-// The road: a spline kept equal to the course curve, and the road section tiled along all of it
-// with a collider. Built once on the tiling's first frame (the spline is filled here already).
-void BuildRoad(Node& parent, Node& courseNode, const Palette& p) {
-  Node* road = parent.CreateChild("Road");
-  road->SetLayer(Layer(game::Road::cLayer));
-  road->AddComponent<game::Road>();
-  auto* spline = road->AddComponent<engine::Spline>();
-  auto* mirror = courseNode.AddComponent<morvik::kit::CurveMesh>();
-  mirror->Spline = spline;
-  mirror->UpdateSpline();
-  Node* segments = road->CreateChild("Segments");
-  segments->SetLayer(road->layer());
-  auto* tiling = road->AddComponent<morvik::kit::SplineTilingEx>();
-  tiling->Spline = spline;
-  tiling->Segments = segments;
-  tiling->CurveSpace = false;
-  tiling->CurveSettings.FillingMode = engine::FillingMode::Repeat;
-  tiling->MeshRendererSettings.Mesh = RoadSection(p);
-  tiling->SetMaterials({p.road});
-  tiling->ColliderSettings.GenerateCollider = true;
 }
 
 Node* BuildBall(Node& parent, const Palette& p) {

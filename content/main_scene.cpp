@@ -19,9 +19,11 @@
 #include "essential/panels/accomplished_star_rating_behaviour.h"
 #include "essential/panels/level_text_behaviour.h"
 #include "essential/panels/playing_score_panel_behaviour.h"
+#include "essential/panels/setting_toggle.h"
 #include "essential/panels/tap_operation_guide_panel_behaviour.h"
 #include "essential/view.h"
 #include "game/hero/hero.h"
+#include "kit/audio/sounds.h"
 #include "kit/tween/panel_tweens.h"
 
 namespace content {
@@ -121,11 +123,40 @@ void BuildOverPanel(Node& canvas) {
   panel->AddComponent<AccomplishedScorePanelBehaviour>()->ScoreText = AddText(*score, "0", 120);
 }
 
+// Every button of the interface ticks when clicked.
+void ClickSound(engine::Button& button) {
+  button.onClick += engine::BindFn<>(&button, "click sound", [] { morvik::kit::sounds::Play(morvik::kit::sounds::kClick); });
+}
+
+// The start screen's switches for sound and vibration, top right while the game waits for the
+// first tap. A press on them is not a tap of the game.
+void BuildSettingToggles(Node& canvas) {
+  Node* panel = Panel(canvas, "SettingsPanel", {GameState::Ready});
+  const std::pair<const char*, SettingToggle::Kind> toggles[] = {{"SoundToggle", SettingToggle::Kind::Sound},
+                                                                 {"VibrationToggle", SettingToggle::Kind::Vibration}};
+  float y = -330;
+  for (const auto& [name, kind] : toggles) {
+    Node* node = Place(*panel, name, {1, 1}, {-230, y}, {380, 110});
+    auto* button = node->AddComponent<engine::Button>();
+    button->consumesPointer = true;
+    ClickSound(*button);
+    auto* back = node->AddComponent<engine::Image>();
+    back->shape = engine::Image::Shape::RoundedRect;
+    back->color = Rgb(30, 60, 110, 0.75f);
+    auto* toggle = node->AddComponent<SettingToggle>();
+    toggle->kind = kind;
+    toggle->Label = AddText(*node, "", 44);
+    toggle->Refresh();
+    y -= 130;
+  }
+}
+
 // The end-of-level control: Accomplished → Restart (next level), Over → Restore (same level).
 void BuildRestartButton(Node& canvas, View& view) {
   Node* restart = Place(canvas, "RestartButton", {0.5f, 0}, {0, 300}, {560, 150});
   auto* button = restart->AddComponent<engine::Button>();
   button->onClick += engine::Bind(&view, &View::BtnRestart_Click);
+  ClickSound(*button);
   auto* back = restart->AddComponent<engine::Image>();
   back->shape = engine::Image::Shape::RoundedRect;
   back->color = Rgb(214, 40, 48);
@@ -156,6 +187,7 @@ void BuildMainScene(engine::Scene& scene) {
   BuildAccomplishedPanel(*canvas);
   BuildOverPanel(*canvas);
   BuildRestartButton(*canvas, *view);
+  BuildSettingToggles(*canvas);
   BuildTapGuide(*canvas);  // last: drawn over everything
 }
 

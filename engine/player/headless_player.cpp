@@ -63,13 +63,16 @@ void HeadlessPlayer::Apply(const ScriptAction& a, const PlayerConfig& config) {
       InputSystem::QueueKey(input::Key::Back, false);
       break;
     case ScriptAction::Kind::Restart:
-      if (auto* b = Button::FindShown(config.restart_button)) {
-        Trace::Emit("click", {{"button", config.restart_button}});
+    case ScriptAction::Kind::Click: {
+      const std::string& name = a.kind == ScriptAction::Kind::Click ? a.button : config.restart_button;
+      if (auto* b = Button::FindShown(name)) {
+        Trace::Emit("click", {{"button", name}});
         b->Click();
       } else {
-        Log::Info("Script line " + std::to_string(a.line) + ": the restart button is not shown.");
+        Log::Info("Script line " + std::to_string(a.line) + ": the button '" + name + "' is not shown.");
       }
       break;
+    }
   }
 }
 

@@ -23,6 +23,7 @@ struct PlayerConfig {
   std::string restart_button = "RestartButton";  // node name of the button "restart" clicks
   std::function<bool()> should_stop;             // checked after every frame
   std::function<void()> each_frame;              // called before every frame (bots)
+  std::function<void()> toggle_sound;            // windowed: the M key
   int64_t max_frames = -1;                       // safety stop; < 0: none
 };
 

@@ -78,8 +78,9 @@ void PointerRouter::Press(Vector2 p, PointerDevice device) {
     RefreshOverlay(true);
     return;
   }
-  InputSystem::QueuePointer({PointerEvent::Down, p, device});
   pressedButton_ = ui::ButtonAt(p);
+  buttonOnlyPress_ = pressedButton_ && pressedButton_->consumesPointer;
+  if (!buttonOnlyPress_) InputSystem::QueuePointer({PointerEvent::Down, p, device});
 }
 
 void PointerRouter::Release(Vector2 p, PointerDevice device) {
@@ -93,7 +94,8 @@ void PointerRouter::Release(Vector2 p, PointerDevice device) {
     RefreshOverlay(true);
     return;
   }
-  InputSystem::QueuePointer({PointerEvent::Up, p, device});
+  if (!buttonOnlyPress_) InputSystem::QueuePointer({PointerEvent::Up, p, device});
+  buttonOnlyPress_ = false;
   Button* b = pressedButton_.Get();
   pressedButton_.Reset();
   if (b && ui::ButtonAt(p) == b) {
@@ -127,16 +129,19 @@ void PointerRouter::Apply(const ScriptAction& a, const std::string& restartButto
       Back(false);
       break;
     case ScriptAction::Kind::Restart:
+    case ScriptAction::Kind::Click: {
+      const std::string& name = a.kind == ScriptAction::Kind::Click ? a.button : restartButton;
       RefreshOverlay();
       if (layout_.modal) {
-        Log::Info("Script line " + std::to_string(a.line) + ": the restart button is covered by a plug-in's screen.");
-      } else if (auto* b = Button::FindShown(restartButton)) {
-        Trace::Emit("click", {{"button", restartButton}});
+        Log::Info("Script line " + std::to_string(a.line) + ": the button '" + name + "' is covered by a plug-in's screen.");
+      } else if (auto* b = Button::FindShown(name)) {
+        Trace::Emit("click", {{"button", name}});
         b->Click();
       } else {
-        Log::Info("Script line " + std::to_string(a.line) + ": the restart button is not shown.");
+        Log::Info("Script line " + std::to_string(a.line) + ": the button '" + name + "' is not shown.");
       }
       break;
+    }
   }
 }
 

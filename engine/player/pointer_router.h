@@ -28,7 +28,7 @@ class PointerRouter {
   // The back key: while an overlay covers the screen it belongs to the overlay (it dismisses the
   // exit dialog), otherwise to the game. Releases always reach the game, so no key stays down.
   void Back(bool down);
-  // A --taps line; `restartButton` names the button that "restart" clicks.
+  // A --taps line; `restartButton` names the button that "restart" clicks ("click" names its own).
   void Apply(const ScriptAction& action, const std::string& restartButton);
   void ResetScriptPointer(Vector2 at) { scriptPointer_ = at; }
   // Hands the renderer the held button and the overlays to draw this frame.
@@ -46,6 +46,7 @@ class PointerRouter {
   overlay::State shown_;
   overlay::Layout layout_;
   overlay::Control held_ = overlay::Control::None;
+  bool buttonOnlyPress_ = false;  // the press began on a button that keeps it from the game
   bool overlayPress_ = false;  // a press began on an overlay: it and its release never reach the game
 };
 

@@ -1,6 +1,7 @@
 // Scripted input for headless runs (--taps FILE): one action per line, at a time in seconds of
 // unscaled time since start. Owner: a Script is a plain value list.
 //   <seconds> down [x y] | <seconds> up [x y] | <seconds> move x y | <seconds> restart | <seconds> back
+//   | <seconds> click NAME   (clicks the shown button on the node NAME, as a finger would)
 // Pointer positions are screen pixels, origin bottom-left, on the screen (0..width, 0..height);
 // the default is the screen centre. Numbers are decimal. '#' starts a comment, at the start of a
 // line or after an action; blank lines are ignored.
@@ -15,10 +16,11 @@
 namespace engine::player {
 
 struct ScriptAction {
-  enum class Kind { Down, Up, Move, Restart, Back };
+  enum class Kind { Down, Up, Move, Restart, Back, Click };
   double time = 0;
   Kind kind = Kind::Down;
   std::optional<Vector2> position;  // down/up/move only
+  std::string button;               // click only: the button's node name
   int line = 0;
 };
 

@@ -1,13 +1,16 @@
 #include "engine/player/windowed_player.h"
 
 #include <SDL.h>
+#include "engine/player/sdl_audio_sink.h"
 #include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 
+#include "engine/audio/audio.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
@@ -39,6 +42,7 @@ struct WindowedPlayer::Impl {
   bool mouseDown = false;
   std::optional<SDL_FingerID> finger;  // the primary touch
   PointerRouter router;
+  std::function<void()> toggleSound;
 
   // Window state.
   bool focusLost = false, minimised = false, paused = false, quit = false;
@@ -135,6 +139,8 @@ struct WindowedPlayer::Impl {
         if (e.key.repeat) break;
         if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
           router.Back(e.type == SDL_KEYDOWN);
+        else if (e.key.keysym.sym == SDLK_m && e.type == SDL_KEYDOWN && toggleSound)
+          toggleSound();
         break;
       default:
         break;
@@ -216,6 +222,15 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
   // In a window the player answers the plug-ins' dialogs and closes their ads.
   const bool wasInteractive = sdk::StandIns::Interactive();
   sdk::StandIns::SetInteractive(true);
+  m.toggleSound = config.toggle_sound;
+  // Sound on the device when there is one; without, the same mix runs at the frame clock.
+  std::string noAudio;
+  if (auto sink = SdlAudioSink::Open(Audio::mixer(), &noAudio)) {
+    Log::Info("Audio: playing on SDL's '" + sink->name().substr(4) + "' driver.");
+    Audio::SetSink(std::move(sink));
+  } else {
+    Log::Warning("Audio: " + noAudio + "; the game runs without sound.");
+  }
   m.router.ResetScriptPointer(Vector2(config.screen_width / 2.0f, config.screen_height / 2.0f));
   std::size_t nextAction = 0;
   world.Boot(0);
@@ -265,6 +280,7 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
       m.router.Apply(config.script[nextAction++], config.restart_button);
     if (config.each_frame) config.each_frame();
     world.Step(dt);
+    Audio::Pump(dt);
     ++frames;
     if (Application::QuitRequested()) {
       reason = "request";
@@ -303,6 +319,8 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
   std::snprintf(summary, sizeof summary, "Windowed run: %lld frames in %.2f s (%.1f frames per second).",
                 static_cast<long long>(frames), run, run > 0 ? frames / run : 0.0);
   Log::Info(summary);
+  Audio::Pump(0);          // the last played frames to the recorder
+  Audio::SetSink(nullptr);  // closes the device
   int code = FinishRun(world, reason);
   m.renderer->SetOverlay(nullptr);
   sdk::StandIns::SetInteractive(wasInteractive);

@@ -13,6 +13,7 @@ class Button : public Component {
  public:
   Event<> onClick;
   bool interactable = true;
+  bool consumesPointer = false;  // a press on it is not passed on to the game's pointer input
   Rect rect{0, 0, 0, 0};  // screen pixels, origin bottom-left; empty = whole screen
 
   // Clicks when shown and interactable; returns whether it did.

@@ -7,6 +7,7 @@
 #include "game/course/course_util.h"
 #include "game/rally/scene_instance.h"
 #include "kit/assets/asset_tree.h"
+#include "kit/audio/sounds.h"
 
 namespace morvik::game {
 
@@ -33,6 +34,7 @@ void JumpPlatform::ErectText() {
 
 void JumpPlatform::ShowFireworks() {
   InstantiateRequired(AssetTree::Singleton()->FireworksTemplate, &node(), false, "FireworksTemplate");
+  kit::sounds::Play(kit::sounds::kFireworks);
 }
 
 void JumpPlatform::OnDestroy() { mErectSequence.Kill(false); }

@@ -16,6 +16,7 @@
 #include "game/rally/scene_instance.h"
 #include "kit/assets/asset_tree.h"
 #include "kit/transform/transform_ex.h"
+#include "kit/audio/sounds.h"
 
 namespace morvik::game {
 
@@ -101,6 +102,8 @@ void MultipleCubeModel::OnTriggerEnter(engine::Collider& other) {
   essential::Guarded([&] {
     if (m_IsTriggerEntered || !IsOnLayer(other.nodePtr(), cTennisLayer)) return;
     m_IsTriggerEntered = true;
+    const auto* cube = node().parent() ? node().parent()->GetComponent<MultipleCube>() : nullptr;
+    kit::sounds::PlayCubeLanding(cube ? cube->Multiple : 1);
     essential::GameStateInfo::Singleton().LazyUpdate(essential::GameState::Win, cWinDelay);
     Percussion();
   });
@@ -123,6 +126,7 @@ void MultipleCubeModel::ShowFireworks() {
   engine::Node& host = Need(up3, "The cube's great-grandparent node");
   engine::Node* fireworks =
       InstantiateRequired(AssetTree::Singleton()->FireworksTemplate, &host, false, "FireworksTemplate");
+  kit::sounds::Play(kit::sounds::kFireworks);
   fireworks->SetPosition(fireworks->position() + fireworks->rotation() * engine::Vector3(0, 0, cFireworksOffsetZ));
 }
 

@@ -10,6 +10,7 @@
 #include "game/prizes/score_reward.h"
 #include "game/rally/scene_instance.h"
 #include "kit/assets/flare.h"
+#include "kit/audio/sounds.h"
 
 namespace morvik::game {
 
@@ -78,6 +79,12 @@ void PrizeTorus::OnTriggerEnter(engine::Collider& other) {
 void PrizeUtility::ShowRewardScore(PrizeTrajectoryType prizeType, int score, engine::Node* targetTrans) {
   engine::Node& target = Need(targetTrans, "The prize's node");
   engine::Trace::Emit("prize", {{"kind", ToString(prizeType)}, {"score", score}});
+  switch (prizeType) {
+    case PrizeTrajectoryType::Torus: kit::sounds::PlayRing(score); break;
+    case PrizeTrajectoryType::Diamond: kit::sounds::Play(kit::sounds::kDiamond); break;
+    case PrizeTrajectoryType::MorningStar: kit::sounds::Play(kit::sounds::kSpikedStar); break;
+    default: break;
+  }
   module::ScoreRewardBehaviour* popup =
       module::ScoreRewardBehaviour::Show(score, target.position(), target.parent(), {0, 0, 0}, true);
   if (!popup) return;  // the score is booked; nothing to colour

@@ -23,6 +23,7 @@
 #include "game/rally/tennis_trajectory.h"
 #include "kit/assets/asset_tree.h"
 #include "kit/motion/curve_utility.h"
+#include "kit/audio/sounds.h"
 
 namespace morvik::game {
 using essential::DelayTimer;
@@ -204,6 +205,7 @@ void Rackets::Toss() {
     flight.LazyShowDiamondsOnPlatforms(scoreRatio);
   }
   engine::Trace::Emit("hit", {{"racket", index}, {"ratio", ratio}, {"height", flight.Height()}});
+  kit::sounds::PlayRacketHit(index);
 }
 
 int Rackets::IndexOf(const Racket* racket) const {
