@@ -18,6 +18,7 @@
 #include "engine/sdk/plugin_config.h"
 #include "engine/sdk/stand_ins.h"
 #include "essential/game_state.h"
+#include "essential/sound_settings.h"
 
 namespace {
 
@@ -105,6 +106,7 @@ int main() {
   config.seconds = o.seconds;
   config.seed = o.seed;
   config.trace_path = o.trace;
+  config.toggle_sound = [] { morvik::essential::SoundSettings::ToggleSound(); };
   config.screen_width = o.screen_width;
   config.screen_height = o.screen_height;
   engine::player::WebStorage::Load();
@@ -119,7 +121,7 @@ int main() {
     return 2;
   }
 
-  engine::Log::SetEchoLevel(engine::LogLevel::Error, true);
+  engine::Log::SetEchoLevel(engine::LogLevel::Warning, true);  // on the console
   engine::Application::SetHeadless(false);
   content::Install(game.world);
   engine::sdk::StandIns::Install(engine::sdk::PluginConfig{});

@@ -27,8 +27,9 @@ if [[ ! -f $bullet_prefix/.built ]]; then
 deb-src http://deb.debian.org/debian $suite main
 LIST
   apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=-"
-            -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir"
-            -o "APT::Sandbox::User=root")
+            -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir")
+  # The fetch writes only into our folder, which apt's sandbox user cannot enter.
+  [[ $(id -u) -eq 0 ]] && apt_opts+=(-o "APT::Sandbox::User=root")
   echo "web: fetching Debian's bullet source $BULLET_VERSION" >&2
   apt-get "${apt_opts[@]}" update -qq
   src_dir=$DEPS/src/bullet-$BULLET_VERSION

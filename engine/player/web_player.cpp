@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -55,6 +56,7 @@ EM_JS(void, rr_report_first_frame, (), {
   window.rallyRoadFirstFrameMs = t;
   console.log("rallyroad: first interactive frame " + t.toFixed(1) + " ms after the page started loading");
 });
+EM_JS(void, rr_console_log, (const char* text), { console.log("rallyroad: " + UTF8ToString(text)); });
 EM_JS(void, rr_report_end, (const char* reason), {
   var r = UTF8ToString(reason);
   window.rallyRoadEnd = r;
@@ -128,7 +130,11 @@ struct WebPlayer::Impl {
     ended = true;
     emscripten_cancel_main_loop();
     double run = (emscripten_get_now() - startMs) / 1000.0;
-    Log::Info("Web run: " + std::to_string(frames) + " frames in " + std::to_string(run) + " s.");
+    char summary[160];
+    std::snprintf(summary, sizeof summary, "Web run: %lld frames in %.2f s (%.1f frames per second).",
+                  static_cast<long long>(frames), run, run > 0 ? frames / run : 0.0);
+    Log::Info(summary);
+    rr_console_log(summary);
     FinishRun(*world, reason);  // saves pending settings, closes the trace
     WebStorage::Sync();
     renderer->SetOverlay(nullptr);
@@ -220,9 +226,17 @@ struct WebPlayer::Impl {
 
   static EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
     auto& m = *static_cast<Impl*>(data);
-    if (m.ended || std::strcmp(e->key, "Escape") != 0) return EM_FALSE;
-    if (!e->repeat) m.router.Back(type == EMSCRIPTEN_EVENT_KEYDOWN);
-    return EM_TRUE;
+    if (m.ended) return EM_FALSE;
+    if (std::strcmp(e->key, "Escape") == 0) {
+      if (!e->repeat) m.router.Back(type == EMSCRIPTEN_EVENT_KEYDOWN);
+      return EM_TRUE;
+    }
+    if ((std::strcmp(e->key, "m") == 0 || std::strcmp(e->key, "M") == 0) && type == EMSCRIPTEN_EVENT_KEYDOWN &&
+        !e->repeat && m.config->toggle_sound) {
+      m.config->toggle_sound();
+      return EM_TRUE;
+    }
+    return EM_FALSE;
   }
 
   static EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* data) {

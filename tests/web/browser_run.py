@@ -138,6 +138,9 @@ def main():
                 console.append("%s %s" % (p.get("type"), text))
                 if text.startswith("rallyroad: first interactive frame"):
                     summary["first_frame_ms"] = float(text.split()[4])
+                if text.startswith("rallyroad: Web run:"):
+                    summary["run"] = text[len("rallyroad: "):]
+                    ended = True
                 try:
                     line = json.loads(text)
                 except ValueError:
