@@ -8,6 +8,7 @@
 #include "content/game_content.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/player/headless_player.h"
 #include "essential/game_state.h"
 #include "essential/sound_settings.h"
@@ -50,6 +51,13 @@ int main(int argc, char** argv) {
   config.toggle_sound = [] { morvik::essential::SoundSettings::ToggleSound(); };
   config.screen_width = o.screen_width;
   config.screen_height = o.screen_height;
+  config.stats_path = o.stats;
+  // Play is what the player watches: the Playing state while game time runs (a paused game is
+  // covered by a full-screen ad or the pause screen).
+  config.playing = [] {
+    return morvik::essential::GameStateInfo::Singleton().State() == morvik::essential::GameState::Playing &&
+           engine::Time::timeScale() > 0;
+  };
   if (!o.taps.empty()) {
     try {
       config.script = engine::player::LoadScript(o.taps, {o.screen_width, o.screen_height});
@@ -58,8 +66,6 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  // Warnings reach the user too: a settings file set aside must not go unnoticed.
-  engine::Log::SetEchoLevel(engine::LogLevel::Warning, true);
   // Every file the run writes is checked before anything starts.
   if (auto why = engine::player::PrepareRun(config); !why.empty()) {
     std::fprintf(stderr, "rallyroad: %s\n", why.c_str());
@@ -88,10 +94,11 @@ int main(int argc, char** argv) {
   engine::sdk::StandIns::Install(plugins);
   // A level has ended once its end screen state is announced.
   int levels_ended = 0;
+  engine::Connection counting_levels;
   if (o.levels > 0) {
     using morvik::essential::GameState;
-    morvik::essential::GameStateObservable::Singleton().GameStateUpdated +=
-        engine::BindFn<GameState>(&levels_ended, "count levels", [&levels_ended](GameState s) {
+    counting_levels = morvik::essential::GameStateObservable::Singleton().GameStateUpdated.Connect(
+        &levels_ended, [&levels_ended](GameState s) {
           if (s == GameState::Accomplished || s == GameState::Over) ++levels_ended;
         });
     config.should_stop = [&levels_ended, &o] { return levels_ended >= o.levels; };

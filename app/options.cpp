@@ -77,6 +77,11 @@ const std::map<std::string, Flag>& Flags() {
                       o.levels = static_cast<int>(n);
                       return std::string();
                     }}},
+      {"--stats", {true, [](Options& o, const std::string& v) {
+                     if (v.empty()) return std::string("--stats needs a file name");
+                     o.stats = v;
+                     return std::string();
+                   }}},
       {"--msaa", {true, [](Options& o, const std::string& v) {
                     int64_t n;
                     if (!ParseInteger(v, 0, 16, n)) return std::string("--msaa needs a sample count from 0 to 16");
@@ -128,7 +133,7 @@ std::string Usage() {
 Plays Rally Road. Without --headless the game opens a window.
 
   --headless          run without a window: fixed 1/60 s frames, scripted input, a trace
-  --seconds S         stop after S seconds of unscaled time (headless)
+  --seconds S         stop after S seconds of unscaled time
   --seed N            seed of the game's random generator (default 1)
   --prefs FILE        the settings file (default $XDG_DATA_HOME/rallyroad/prefs.json)
   --screen WxH        screen size in pixels (default 1080x1920)
@@ -142,6 +147,8 @@ Plays Rally Road. Without --headless the game opens a window.
   --autoplay          a bot plays: taps to start, swings each racket on time, restarts
   --autoplay-miss P   the bot misses a swing with probability P (seeded by --seed)
   --levels N          stop after N levels have ended (with --seconds: whichever first)
+  --stats FILE        at the end, write what the player saw (JSON): playing_frames,
+                      ball_hidden_frames, popup_overlap_frames, camera_jumps
   --plugin-config FILE  scripted answers of the ad, privacy and game-center stand-ins (JSON)
   -h, --help          show this text
   --version           show the version

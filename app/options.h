@@ -24,6 +24,7 @@ struct Options {
   bool autoplay = false;
   double autoplay_miss = 0;  // probability of a deliberately missed swing, 0..1
   int levels = -1;           // stop after this many levels have ended; < 0: no limit
+  std::string stats;          // --stats FILE: what the player saw, written at the end
   std::string plugin_config;  // the outside-world stand-ins' scripted answers (JSON)
 };
 

@@ -35,7 +35,7 @@ void BM_RaiseStateEventWith100Handlers(benchmark::State& state) {
   using morvik::essential::GameState;
   auto& obs = morvik::essential::GameStateObservable::Singleton();
   std::vector<Listener> listeners(100);
-  for (auto& l : listeners) obs.Ready += engine::Bind(&l, &Listener::OnReady);
+  for (auto& l : listeners) obs.Ready.Subscribe(engine::Bind(&l, &Listener::OnReady));
   for (auto _ : state) obs.Update(GameState::Ready);
   benchmark::DoNotOptimize(listeners[0].n);
 }

@@ -15,7 +15,7 @@ struct Named {
   int layer;
   const char* name;
 };
-constexpr std::array<Named, 13> kLayers{{{8, "Tennis"},
+constexpr std::array<Named, 14> kLayers{{{8, "Tennis"},
                                          {9, "TennisCenter"},
                                          {10, "Road"},
                                          {11, "InvisibleRoad"},
@@ -27,7 +27,8 @@ constexpr std::array<Named, 13> kLayers{{{8, "Tennis"},
                                          {17, "Hero"},
                                          {18, "Baffle"},
                                          {19, kPrizeLayer},
-                                         {20, kCubeLayer}}};
+                                         {20, kCubeLayer},
+                                         {21, kSightObstacleLayer}}};
 
 // Lets `layer` touch only the layers listed, every other pair being ignored.
 void TouchOnly(int layer, std::initializer_list<int> partners) {
@@ -48,6 +49,7 @@ void RegisterLayers() {
   // The ball (the only body of a level) is tested against what it collects, wins on or is guided by.
   TouchOnly(tennis, {prize, cube, finish, guide});
   TouchOnly(center, {prize});
+  TouchOnly(Layer(kSightObstacleLayer), {});
   // The falling-ball hero meets obstacles, baffles and the road.
   const int hero = Layer("Hero");
   TouchOnly(hero, {engine::Layers::kDefault, Layer("Road"), Layer("Obstacle"), Layer("Baffle")});

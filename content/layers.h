@@ -8,6 +8,9 @@ namespace content {
 // Layer names beyond those the gameplay code names itself.
 inline constexpr const char* kPrizeLayer = "Prize";  // rings, diamonds, spiked stars
 inline constexpr const char* kCubeLayer = "Cube";    // the multiplier cubes' triggers
+// Triggers that touch nothing: they only let the camera's clear-sight search find what they
+// enclose (the rackets, the turnout marker).
+inline constexpr const char* kSightObstacleLayer = "SightObstacle";
 
 // Names the layers and sets which pairs never touch: the ball's collider meets prizes, cubes,
 // tap-guide spheres and the finish; its centre collider meets prizes only (the rings score by it).

@@ -50,7 +50,9 @@
 #include "game/rally/tennis.h"
 #include "game/rally/tennis_trajectory.h"
 #include "kit/assets/asset_tree.h"
+#include "kit/motion/curve_utility.h"
 #include "kit/motion/trajectory_behaviour.h"
+#include "kit/sight/clear_sight.h"
 #include "kit/sight/dotted_sight.h"
 
 namespace content {
@@ -135,6 +137,7 @@ void BuildScenery(Node& parent, const engine::CurveMath& course, const Palette& 
 Node* BuildBall(Node& parent, const Palette& p) {
   Node* ball = parent.CreateChild("Tennis");
   ball->SetLayer(Layer(game::Tennis::cLayer));
+  ball->SetTag("ClearSightTarget");  // the camera keeps it in sight; the stats watch it
   ball->SetLocalPosition({0, kBallHeight, 0});
   auto* tennis = ball->AddComponent<game::Tennis>();
   auto* collider = ball->AddComponent<engine::SphereCollider>();
@@ -214,20 +217,22 @@ Node* BuildPier(Node& parent, Vector3 courseEnd, const Palette& p) {
   return pier;
 }
 
-void BuildCameras(engine::Scene& scene, int bendSide) {
-  Node* output = scene.CreateRoot("MainCamera");
-  output->SetTag("MainCamera");
-  output->SetLocalPosition({0, 10, -8});
-  auto* camera = output->AddComponent<engine::Camera>();
-  camera->fieldOfView = 60;
-  camera->farClipPlane = 400;
-  camera->backgroundColor = Rgb(150, 200, 240);
-  auto* brain = output->AddComponent<engine::rig::CameraBrain>();
-  brain->m_DefaultBlend.m_Time = 1.5f;
-
+void BuildCameras(engine::Scene& scene, int bendSide, const engine::CurveMath& course) {
   Node* groupNode = scene.CreateRoot("TargetGroup");
-  groupNode->SetLocalPosition({0, 2, 10});  // framed until the first rackets join the group
+  groupNode->SetLocalPosition({0, 2, 10});
   auto* group = groupNode->AddComponent<engine::rig::TargetGroup>();
+  // Until the racket line hands over its first two rackets (at Ready), the group frames where
+  // they will stand, exactly as the racket line will: the first drawn frame is the settled view.
+  std::vector<engine::Ref<Node>> opening;
+  for (int i = 0; i < 2; ++i) {
+    Node* mark = scene.CreateRoot("OpeningTarget" + std::to_string(i));
+    engine::Quaternion rotation;
+    mark->SetLocalPosition(morvik::kit::CurveUtility::CalcPositionAndRotation(
+        &course, static_cast<float>(i) * game::Rackets::cFixedSpacing, rotation));
+    opening.emplace_back(mark);
+  }
+  group->SetTargets(std::make_shared<std::vector<engine::rig::TargetGroup::Target>>(
+      std::vector<engine::rig::TargetGroup::Target>{{engine::Ref<Node>(), 0, 0}, {opening[0], 1, 1}, {opening[1], 1, 0}}));
 
   Node* play = scene.CreateRoot("PlayCamera");
   play->SetLocalPosition({0, 10, -8});
@@ -272,6 +277,25 @@ void BuildCameras(engine::Scene& scene, int bendSide) {
   working.keys = {{0, {0, 6, -18}, {0, 0, 0}}, {game::WinCamera::cDuration, {1.5f * s, 5.5f, -11}, {-2, -6 * s, 0}}};
   animator->m_States.push_back(working);
   win->AddComponent<game::WinCamera>()->Animator = animator;
+
+  // The output camera comes last: when it is created the virtual cameras it shows exist, so it
+  // starts on the live view.
+  Node* output = scene.CreateRoot("MainCamera");
+  output->SetTag("MainCamera");
+  output->SetLocalPosition({0, 10, -8});
+  auto* camera = output->AddComponent<engine::Camera>();
+  camera->fieldOfView = 60;
+  camera->farClipPlane = 400;
+  camera->backgroundColor = Rgb(150, 200, 240);
+  auto* brain = output->AddComponent<engine::rig::CameraBrain>();
+  brain->m_DefaultBlend.m_Time = 1.5f;
+  // Prizes, rackets and cubes between the camera and the ball fade quickly enough that the ball
+  // never hides behind one, and come back once passed.
+  auto* clear = output->AddComponent<morvik::kit::ClearSightBehaviour>();
+  clear->LayerMask = engine::LayerMask::GetMask({kPrizeLayer, kCubeLayer, kSightObstacleLayer});
+  clear->FadeOutSpeed = 8;
+  clear->FadeInSpeed = 2.5f;
+  clear->TargetTransparency = 0.2f;
 }
 }  // namespace
 
@@ -307,8 +331,6 @@ void BuildLevelScene(engine::Scene& scene) {
   sun->SetLocalEulerAngles({50, -30, 0});
   sun->AddComponent<engine::Light>();
 
-  BuildCameras(scene, bendSide);
-
   Node* frame = scene.CreateRoot("RelativeMotion");
   frame->AddComponent<game::RelativeMotion>();
 
@@ -316,6 +338,8 @@ void BuildLevelScene(engine::Scene& scene) {
   auto* curve = courseNode->AddComponent<engine::Curve>();
   BuildCourseCurve(*curve, length, level);
   auto* course = courseNode->AddComponent<engine::CurveMath>();
+
+  BuildCameras(scene, bendSide, *course);
 
   BuildRoad(*frame, *courseNode, p);
   BuildScenery(*frame->CreateChild("Scenery"), *course, p, *bendMaterials);
@@ -342,7 +366,9 @@ void BuildLevelScene(engine::Scene& scene) {
 
   Node* turnout = frame->CreateChild("Turnout");
   turnout->AddComponent<game::Turnout>();
-  AddShape(*turnout, "Marker", p.unitSphere, p.turnoutMat, {0, 0, 0}, {0.45f, 0.45f, 0.45f});
+  Node* marker = AddShape(*turnout, "Marker", p.unitSphere, p.turnoutMat, {0, 0, 0}, {0.45f, 0.45f, 0.45f});
+  marker->SetLayer(Layer(kSightObstacleLayer));
+  marker->AddComponent<engine::SphereCollider>()->SetTrigger(true);
 
   BuildPier(*frame, course->CalcPositionByDistance(course->TotalLength()), p);
 }

@@ -125,7 +125,8 @@ void BuildOverPanel(Node& canvas) {
 
 // Every button of the interface ticks when clicked.
 void ClickSound(engine::Button& button) {
-  button.onClick += engine::BindFn<>(&button, "click sound", [] { morvik::kit::sounds::Play(morvik::kit::sounds::kClick); });
+  button.onClick.Subscribe(
+      engine::BindFn<>(&button, "click sound", [] { morvik::kit::sounds::Play(morvik::kit::sounds::kClick); }));
 }
 
 // The start screen's switches for sound and vibration, top right while the game waits for the
@@ -155,7 +156,7 @@ void BuildSettingToggles(Node& canvas) {
 void BuildRestartButton(Node& canvas, View& view) {
   Node* restart = Place(canvas, "RestartButton", {0.5f, 0}, {0, 300}, {560, 150});
   auto* button = restart->AddComponent<engine::Button>();
-  button->onClick += engine::Bind(&view, &View::BtnRestart_Click);
+  button->onClick.Subscribe(engine::Bind(&view, &View::BtnRestart_Click));
   ClickSound(*button);
   auto* back = restart->AddComponent<engine::Image>();
   back->shape = engine::Image::Shape::RoundedRect;

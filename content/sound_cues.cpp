@@ -18,22 +18,15 @@ void SoundCues::AddToFramework() {
 
 void SoundCues::Awake() {
   auto& obs = morvik::essential::GameStateObservable::Singleton();
-  obs.Playing += engine::Bind(this, &SoundCues::OnPlaying);
-  obs.Win += engine::Bind(this, &SoundCues::OnWin);
-  obs.Lose += engine::Bind(this, &SoundCues::OnLose);
-  AdHub::InterstitilaClosed() += engine::Bind(this, &SoundCues::OnAdClosed);
-  AdHub::AppOpenClosed() += engine::Bind(this, &SoundCues::OnAdClosed);
-  AdHub::RewardClosed() += engine::Bind(this, &SoundCues::OnAdClosed);
+  Listen(obs.Playing, &SoundCues::OnPlaying);
+  Listen(obs.Win, &SoundCues::OnWin);
+  Listen(obs.Lose, &SoundCues::OnLose);
+  Listen(AdHub::InterstitilaClosed(), &SoundCues::OnAdClosed);
+  Listen(AdHub::AppOpenClosed(), &SoundCues::OnAdClosed);
+  Listen(AdHub::RewardClosed(), &SoundCues::OnAdClosed);
 }
 
 void SoundCues::OnDestroy() {
-  auto& obs = morvik::essential::GameStateObservable::Singleton();
-  obs.Playing -= engine::Bind(this, &SoundCues::OnPlaying);
-  obs.Win -= engine::Bind(this, &SoundCues::OnWin);
-  obs.Lose -= engine::Bind(this, &SoundCues::OnLose);
-  AdHub::InterstitilaClosed() -= engine::Bind(this, &SoundCues::OnAdClosed);
-  AdHub::AppOpenClosed() -= engine::Bind(this, &SoundCues::OnAdClosed);
-  AdHub::RewardClosed() -= engine::Bind(this, &SoundCues::OnAdClosed);
   StopMusic(0);
 }
 

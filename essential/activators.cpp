@@ -14,14 +14,10 @@ bool GameStateActivator::Listed(GameState state) const {
 }
 
 void GameStateActivator::Awake() {
-  GameStateObservable::Singleton().GameStateUpdated += engine::Bind(this, &GameStateActivator::OnGameStateUpdated);
+  Listen(GameStateObservable::Singleton().GameStateUpdated, &GameStateActivator::OnGameStateUpdated);
 }
 
 void GameStateActivator::Start() { Show(GameStateInfo::Singleton().State()); }
-
-void GameStateActivator::OnDestroy() {
-  GameStateObservable::Singleton().GameStateUpdated -= engine::Bind(this, &GameStateActivator::OnGameStateUpdated);
-}
 
 void GameStateActivator::OnGameStateUpdated(GameState state) { Show(state); }
 

@@ -27,7 +27,6 @@ class GameStateActivator : public engine::Component {
 
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
   void OnGameStateUpdated(GameState state);
   virtual void Show(GameState state);
   void CanActivate(CanActivateArgs args);

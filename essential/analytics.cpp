@@ -159,16 +159,9 @@ void AnalyticsBehaviour::AddToFramework() {
 void AnalyticsBehaviour::Awake() {
   Reg().s_Instance = this;
   auto& obs = GameStateObservable::Singleton();
-  obs.Ready += engine::Bind(this, &AnalyticsBehaviour::OnReady);
-  obs.Win += engine::Bind(this, &AnalyticsBehaviour::OnWin);
-  obs.Lose += engine::Bind(this, &AnalyticsBehaviour::OnLose);
-}
-
-void AnalyticsBehaviour::OnDestroy() {
-  auto& obs = GameStateObservable::Singleton();
-  obs.Ready -= engine::Bind(this, &AnalyticsBehaviour::OnReady);
-  obs.Win -= engine::Bind(this, &AnalyticsBehaviour::OnWin);
-  obs.Lose -= engine::Bind(this, &AnalyticsBehaviour::OnLose);
+  Listen(obs.Ready, &AnalyticsBehaviour::OnReady);
+  Listen(obs.Win, &AnalyticsBehaviour::OnWin);
+  Listen(obs.Lose, &AnalyticsBehaviour::OnLose);
 }
 
 void AnalyticsBehaviour::Send(AnalyticsStatus status, float score) {

@@ -85,7 +85,6 @@ class AnalyticsBehaviour : public engine::Component {
   static void AddToFramework();
 
   void Awake() override;
-  void OnDestroy() override;
 
  private:
   void OnReady();

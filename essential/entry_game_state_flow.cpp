@@ -6,17 +6,12 @@ namespace morvik::essential {
 
 void EntryGameStateFlow::Awake() {
   SingletonBehaviour::Awake();
-  GameStateObservable::Singleton().Initialized += engine::Bind(this, &EntryGameStateFlow::OnInitialized);
+  Listen(GameStateObservable::Singleton().Initialized, &EntryGameStateFlow::OnInitialized);
   GameStateInfo::Singleton().Update(GameState::Startup);
   node().MarkPersistent();
 }
 
 void EntryGameStateFlow::Start() { GameStateInfo::Singleton().Update(GameState::Initialized); }
-
-void EntryGameStateFlow::OnDestroy() {
-  SingletonBehaviour::OnDestroy();
-  GameStateObservable::Singleton().Initialized -= engine::Bind(this, &EntryGameStateFlow::OnInitialized);
-}
 
 void EntryGameStateFlow::OnInitialized() { GameStateInfo::Singleton().LazyUpdate(GameState::Restart, 0.02f); }
 

@@ -9,7 +9,6 @@ class EntryGameStateFlow : public SingletonBehaviour<EntryGameStateFlow> {
  public:
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
  private:
   void OnInitialized();

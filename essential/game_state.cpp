@@ -20,7 +20,7 @@ std::string ToString(GameState state) {
 
 GameStateObservable& GameStateObservable::Singleton() { return engine::ProcessSingleton<GameStateObservable>(); }
 
-engine::Event<>* GameStateObservable::EventOf(GameState state) {
+engine::Signal<GameStateObservable>* GameStateObservable::EventOf(GameState state) {
   switch (state) {
     case GameState::Startup: return &Startup;
     case GameState::Initialized: return &Initialized;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/event/event.h"
+#include "engine/event/signal.h"
 
 namespace morvik::essential {
 
@@ -38,12 +38,12 @@ class GameStateObservable {
  public:
   static GameStateObservable& Singleton();
 
-  engine::Event<GameState> GameStateUpdated;
-  engine::Event<> Startup, Initialized, GamePlay, Restart, Restore, Ready, Playing, Lose, Lost, Over, Pause, Win,
+  engine::Signal<GameStateObservable, GameState> GameStateUpdated;
+  engine::Signal<GameStateObservable> Startup, Initialized, GamePlay, Restart, Restore, Ready, Playing, Lose, Lost, Over, Pause, Win,
       Won, Accomplished, Upgrade, Replay, Purchasing, Exit;
 
   // The parameterless event of a state (null for None and values outside the enumeration).
-  engine::Event<>* EventOf(GameState state);
+  engine::Signal<GameStateObservable>* EventOf(GameState state);
   // Raises the state's own event, then GameStateUpdated. Only GameStateInfo calls it.
   void Update(GameState gameState);
 };

@@ -34,16 +34,9 @@ void LevelManager::Start() { Init(); }
 void LevelManager::Init() {
   InitLoader();
   auto& obs = GameStateObservable::Singleton();
-  obs.Restart += engine::Bind(this, &LevelManager::OnRestart);
-  obs.Restore += engine::Bind(this, &LevelManager::OnRestore);
-  obs.Win += engine::Bind(this, &LevelManager::OnWin);
-}
-
-void LevelManager::OnDestroy() {
-  auto& obs = GameStateObservable::Singleton();
-  obs.Restart -= engine::Bind(this, &LevelManager::OnRestart);
-  obs.Restore -= engine::Bind(this, &LevelManager::OnRestore);
-  obs.Win -= engine::Bind(this, &LevelManager::OnWin);
+  Listen(obs.Restart, &LevelManager::OnRestart);
+  Listen(obs.Restore, &LevelManager::OnRestore);
+  Listen(obs.Win, &LevelManager::OnWin);
 }
 
 void LevelManager::InitLoader() {

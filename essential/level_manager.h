@@ -27,7 +27,6 @@ class LevelManager : public engine::Component {
 
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
   void LoadLevel();
   void Init();

@@ -15,19 +15,9 @@ std::shared_ptr<engine::sdk::RemoteSettingsService> Service() {
 }
 }  // namespace
 
-RemoteSettings::~RemoteSettings() {
-  for (auto& weak : m_Subscribed) {
-    auto service = weak.lock();
-    if (!service) continue;
-    service->BeforeFetchFromServer.Unsubscribe(engine::Bind(this, &RemoteSettings::RemoteSettings_BeforeFetchFromServer));
-    service->Updated.Unsubscribe(engine::Bind(this, &RemoteSettings::RemoteSettings_Updated));
-    service->Completed.Unsubscribe(engine::Bind(this, &RemoteSettings::RemoteSettings_Completed));
-  }
-}
-
 void RemoteSettings::SetSettingsChanged(bool value) {
   m_SettingsChanged = value;
-  if (value) Completed.Raise();
+  if (value) InvokeCompleted();
 }
 
 void RemoteSettings::SetServerResponse(int value) {
@@ -39,17 +29,17 @@ void RemoteSettings::RegisterEvent(engine::Handler<> completed) {
   Completed.Subscribe(std::move(completed));
   auto service = Service();
   if (!service) return;  // nothing to listen to: the settings keep their defaults
-  service->BeforeFetchFromServer.Subscribe(engine::Bind(this, &RemoteSettings::RemoteSettings_BeforeFetchFromServer));
-  service->Updated.Subscribe(engine::Bind(this, &RemoteSettings::RemoteSettings_Updated));
-  service->Completed.Subscribe(engine::Bind(this, &RemoteSettings::RemoteSettings_Completed));
-  m_Subscribed.push_back(service);
+  m_ServiceConnections.Add(
+      service->BeforeFetchFromServer.Connect(this, &RemoteSettings::RemoteSettings_BeforeFetchFromServer));
+  m_ServiceConnections.Add(service->Updated.Connect(this, &RemoteSettings::RemoteSettings_Updated));
+  m_ServiceConnections.Add(service->Completed.Connect(this, &RemoteSettings::RemoteSettings_Completed));
 }
 
 void RemoteSettings::RemoteSettings_Completed(bool wasUpdatedFromServer, bool settingsChanged,
                                               int serverResponse) {
   SetWasUpdatedFromServer(wasUpdatedFromServer);
   m_SettingsChanged = settingsChanged;
-  if (settingsChanged) Completed.Raise();
+  if (settingsChanged) InvokeCompleted();
   SetServerResponse(serverResponse);
 }
 

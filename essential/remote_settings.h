@@ -21,7 +21,7 @@ class RemoteSettings : public RemoteStore {
   RemoteSettings() = default;
   RemoteSettings(const RemoteSettings&) = delete;
   RemoteSettings& operator=(const RemoteSettings&) = delete;
-  ~RemoteSettings() override;
+  ~RemoteSettings() override = default;
 
   bool SettingsChanged() const { return m_SettingsChanged; }
   void SetSettingsChanged(bool value);  // raises Completed when true
@@ -59,7 +59,7 @@ class RemoteSettings : public RemoteStore {
   bool m_ServerResponeSuccess = false;
   int m_ServerResponse = 0;
   // The services this store listens to; weak, so the store never keeps a service alive.
-  std::vector<std::weak_ptr<engine::sdk::RemoteSettingsService>> m_Subscribed;
+  engine::Connections m_ServiceConnections;  // to the connected service, released with this store
 };
 
 }  // namespace morvik::essential

@@ -27,14 +27,9 @@ void Add(std::vector<engine::Ref<engine::Text>>& texts, engine::Text* text) {
 Score& Score::Singleton() { return engine::ProcessSingleton<Score>(); }
 
 Score::Score() {
-  GameStateObservable::Singleton().Ready += engine::Bind(this, &Score::OnReady);
-  GameStateObservable::Singleton().GameStateUpdated += engine::Bind(this, &Score::OnStateUpdated);
+  m_Connections.Add(GameStateObservable::Singleton().Ready.Connect(this, &Score::OnReady));
+  m_Connections.Add(GameStateObservable::Singleton().GameStateUpdated.Connect(this, &Score::OnStateUpdated));
   ReadBestScore();
-}
-
-Score::~Score() {
-  GameStateObservable::Singleton().Ready -= engine::Bind(this, &Score::OnReady);
-  GameStateObservable::Singleton().GameStateUpdated -= engine::Bind(this, &Score::OnStateUpdated);
 }
 
 // The best score rises with every prize; it reaches the settings file when the state moves on

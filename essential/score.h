@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/event/signal.h"
 #include "engine/render/text.h"
 #include "essential/game_state.h"
 
@@ -14,7 +15,6 @@ namespace morvik::essential {
 class Score {
  public:
   Score();
-  ~Score();
   static Score& Singleton();
   static constexpr const char* cBestScoreKey = "BestScore";
 
@@ -38,6 +38,7 @@ class Score {
   int32_t m_Value = 0;
   int32_t m_Best = 0;
   std::vector<engine::Ref<engine::Text>> m_ScoreTexts;
+  engine::Connections m_Connections;  // released with the score
   std::vector<engine::Ref<engine::Text>> mBestScoreTexts;
 };
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <functional>
 
-#include "engine/event/event.h"
+#include "engine/event/signal.h"
 #include "essential/singleton_behaviour.h"
 
 namespace morvik::essential {

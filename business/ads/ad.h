@@ -11,7 +11,7 @@
 #include "business/ads/ad_types.h"
 #include "engine/core/routine.h"
 #include "engine/core/screen.h"
-#include "engine/event/event.h"
+#include "engine/event/signal.h"
 
 namespace morvik::business::ads {
 class AdPrivacy;
@@ -22,7 +22,7 @@ namespace morvik::business::ads::internal {
 // Whether `handler` is one of the entries of `list` (false when either is missing or unbound).
 struct ActionEx {
   template <class... A>
-  static bool Exists(const engine::Event<A...>* list, const engine::Handler<A...>& handler) {
+  static bool Exists(const engine::Sink<A...>* list, const engine::Handler<A...>& handler) {
     return list && handler.Bound() && list->Contains(handler.key);
   }
 };
@@ -96,10 +96,10 @@ class AdPlacement : public Ad {
 template <class T>
 class AdPlacementOf : public AdPlacement {
  public:
-  engine::Event<T*> LoadSuccess;
-  engine::Event<T*> LoadFailed;
-  engine::Event<> Opening;
-  engine::Event<> Closed;
+  engine::Signal<AdPlacementOf, T*> LoadSuccess;
+  engine::Signal<AdPlacementOf, T*> LoadFailed;
+  engine::Signal<AdPlacementOf> Opening;
+  engine::Signal<AdPlacementOf> Closed;
 
   void Load() override {
     if (IsReady()) {
@@ -157,7 +157,7 @@ class Banner : public AdPlacementOf<Banner> {
 
 class FullScreenAd : public AdPlacementOf<FullScreenAd> {
  public:
-  engine::Event<> FailedToPresent;
+  engine::Signal<FullScreenAd> FailedToPresent;
   explicit FullScreenAd(const std::string* unitId);
   virtual void OnFailedToPresent() { FailedToPresent.Raise(); }
 };
@@ -178,7 +178,7 @@ class Interstitial : public FullScreenAd {
 
 class Reward : public FullScreenAd {
  public:
-  engine::Event<uint32_t> Rewarded;
+  engine::Signal<Reward, uint32_t> Rewarded;
   explicit Reward(const RewardParam* rewardParam);
   virtual void OnRewarded(uint32_t amount) { Rewarded.Raise(amount); }
 };

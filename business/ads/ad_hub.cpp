@@ -18,8 +18,9 @@ using internal::AppOpenLoader;
 using internal::BannerLoader;
 
 struct HubEvents {
-  engine::Event<> AppOpenOpening, AppOpenClosed, InterstitilaOpening, InterstitilaClosed, RewardOpening, RewardClosed;
-  engine::Event<uint32_t> Rewarded;
+  engine::Signal<AdHub> AppOpenOpening, AppOpenClosed, InterstitilaOpening, InterstitilaClosed, RewardOpening,
+      RewardClosed;
+  engine::Signal<AdHub, uint32_t> Rewarded;
 };
 HubEvents& E() { return engine::ProcessSingleton<HubEvents>(); }
 }  // namespace
@@ -32,13 +33,13 @@ bool Net::IsReachable() {
 
 AdHub& AdHub::Singleton() { return engine::ProcessSingleton<AdHub>(); }
 
-engine::Event<>& AdHub::AppOpenOpening() { return E().AppOpenOpening; }
-engine::Event<>& AdHub::AppOpenClosed() { return E().AppOpenClosed; }
-engine::Event<>& AdHub::InterstitilaOpening() { return E().InterstitilaOpening; }
-engine::Event<>& AdHub::InterstitilaClosed() { return E().InterstitilaClosed; }
-engine::Event<>& AdHub::RewardOpening() { return E().RewardOpening; }
-engine::Event<uint32_t>& AdHub::Rewarded() { return E().Rewarded; }
-engine::Event<>& AdHub::RewardClosed() { return E().RewardClosed; }
+engine::Sink<>& AdHub::AppOpenOpening() { return E().AppOpenOpening; }
+engine::Sink<>& AdHub::AppOpenClosed() { return E().AppOpenClosed; }
+engine::Sink<>& AdHub::InterstitilaOpening() { return E().InterstitilaOpening; }
+engine::Sink<>& AdHub::InterstitilaClosed() { return E().InterstitilaClosed; }
+engine::Sink<>& AdHub::RewardOpening() { return E().RewardOpening; }
+engine::Sink<uint32_t>& AdHub::Rewarded() { return E().Rewarded; }
+engine::Sink<>& AdHub::RewardClosed() { return E().RewardClosed; }
 
 AdHub::AdHub() {
   m_AdEventParam.AppOpenOpening = engine::Bind(this, &AdHub::OnAppOpenOpening);
@@ -159,7 +160,7 @@ void AdHub::Resume() {
 
 void AdHub::OnAppOpenOpening() {
   Guarded([] {
-    AppOpenOpening().Raise();
+    E().AppOpenOpening.Raise();
     Pause();
   });
 }
@@ -168,14 +169,14 @@ void AdHub::OnAppOpenClosed() {
   Guarded([] {
     AdRule::AppOpenRule().Reset();
     AdRule::InterstitialRule().Reset();
-    AppOpenClosed().Raise();
+    E().AppOpenClosed.Raise();
     Resume();
   });
 }
 
 void AdHub::OnInterstitialOpening() {
   Guarded([] {
-    InterstitilaOpening().Raise();
+    E().InterstitilaOpening.Raise();
     Pause();
   });
 }
@@ -183,23 +184,23 @@ void AdHub::OnInterstitialOpening() {
 void AdHub::OnInterstitialClosed() {
   Guarded([] {
     AdRule::InterstitialRule().Reset();
-    InterstitilaClosed().Raise();
+    E().InterstitilaClosed.Raise();
     Resume();
   });
 }
 
 void AdHub::OnRewardOpening() {
-  Guarded([] { RewardOpening().Raise(); });
+  Guarded([] { E().RewardOpening.Raise(); });
 }
 
 void AdHub::OnRewarded(uint32_t amount) {
-  Guarded([amount] { Rewarded().Raise(amount); });
+  Guarded([amount] { E().Rewarded.Raise(amount); });
 }
 
 void AdHub::OnRewardClosed() {
   Guarded([] {
     AdRule::InterstitialRule().Reset();
-    RewardClosed().Raise();
+    E().RewardClosed.Raise();
   });
 }
 

@@ -11,7 +11,7 @@
 #include "business/ads/ad_loader.h"
 #include "business/ads/ad_network.h"
 #include "engine/core/object.h"
-#include "engine/event/event.h"
+#include "engine/event/signal.h"
 #include "essential/timers.h"
 
 namespace morvik::business::ads {
@@ -35,13 +35,13 @@ class AdHub {
   AdHub& operator=(const AdHub&) = delete;
 
   // Class-wide events (the two interstitial ones are spelled as published).
-  static engine::Event<>& AppOpenOpening();
-  static engine::Event<>& AppOpenClosed();
-  static engine::Event<>& InterstitilaOpening();
-  static engine::Event<>& InterstitilaClosed();
-  static engine::Event<>& RewardOpening();
-  static engine::Event<uint32_t>& Rewarded();
-  static engine::Event<>& RewardClosed();
+  static engine::Sink<>& AppOpenOpening();
+  static engine::Sink<>& AppOpenClosed();
+  static engine::Sink<>& InterstitilaOpening();
+  static engine::Sink<>& InterstitilaClosed();
+  static engine::Sink<>& RewardOpening();
+  static engine::Sink<uint32_t>& Rewarded();
+  static engine::Sink<>& RewardClosed();
 
   // The ads canvas's entry: places the banner from the stop line and loads the stop's records.
   void Load(AdPrivacy* adPrivacy, UIBannerStop* bannerStop);

@@ -219,7 +219,7 @@ class AdLoader {
   bool m_IsCheckingWorkingAd = false;
   std::vector<Ptr> m_LoadingReserveAds;
   bool m_IsCheckingReserveAds = false;
-  engine::Event<Ptr> m_AdUpdated;
+  engine::Signal<AdLoader, Ptr> m_AdUpdated;
   std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
 
  private:
@@ -232,15 +232,6 @@ template <class T>
 class FullScreenAdLoader : public AdLoader<T> {
  public:
   using typename AdLoader<T>::Ptr;
-  ~FullScreenAdLoader() override {
-    // Placements may outlive their loader; they must not call it back.
-    for (auto& weak : m_Subscribed) {
-      if (auto ad = weak.lock()) {
-        ad->Closed -= engine::Bind(this, &FullScreenAdLoader::OnFullScreenAdClosed);
-        ad->FailedToPresent -= engine::Bind(this, &FullScreenAdLoader::OnFailedToPresent);
-      }
-    }
-  }
   void OnFullScreenAdClosed() {
     essential::Guarded([this] { this->UpdateWorkingAd(); });
   }
@@ -250,13 +241,13 @@ class FullScreenAdLoader : public AdLoader<T> {
 
  protected:
   void OnFiling(const Ptr& ad) override {
-    ad->Closed += engine::Bind(this, &FullScreenAdLoader::OnFullScreenAdClosed);
-    ad->FailedToPresent += engine::Bind(this, &FullScreenAdLoader::OnFailedToPresent);
-    m_Subscribed.push_back(ad);
+    m_AdConnections.Add(ad->Closed.Connect(this, &FullScreenAdLoader::OnFullScreenAdClosed));
+    m_AdConnections.Add(ad->FailedToPresent.Connect(this, &FullScreenAdLoader::OnFailedToPresent));
   }
 
  private:
-  std::vector<std::weak_ptr<T>> m_Subscribed;
+  // Placements may outlive their loader: these are released with it, so none calls it back.
+  engine::Connections m_AdConnections;
 };
 
 class InterstitialLoader : public FullScreenAdLoader<Interstitial> {

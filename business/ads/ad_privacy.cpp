@@ -16,8 +16,8 @@ AndroidPrivacyDialog& AndroidPrivacyDialog::Singleton() { return engine::Process
 AndroidPrivacyDialog::AndroidPrivacyDialog()
     : mCallbackBridge(std::make_shared<PrivacyCallbackBridge>()),
       mJavaClass(engine::sdk::JavaClass::Find(c_JavaClass)) {
-  mCallbackBridge->UserConsent += engine::Bind(this, &AndroidPrivacyDialog::OnUserConsent);
-  mCallbackBridge->UserNotConsent += engine::Bind(this, &AndroidPrivacyDialog::OnUserNotConsent);
+  mBridgeConnections.Add(mCallbackBridge->UserConsent.Connect(this, &AndroidPrivacyDialog::OnUserConsent));
+  mBridgeConnections.Add(mCallbackBridge->UserNotConsent.Connect(this, &AndroidPrivacyDialog::OnUserNotConsent));
 }
 
 bool AndroidPrivacyDialog::IsUserConsent() {

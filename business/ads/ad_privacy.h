@@ -6,7 +6,7 @@
 #pragma once
 #include <memory>
 
-#include "engine/event/event.h"
+#include "engine/event/signal.h"
 #include "engine/sdk/java_bridge.h"
 
 namespace morvik::business::ads {
@@ -26,8 +26,8 @@ class PrivacyCallbackBridge : public engine::sdk::JavaProxy {
  public:
   static constexpr const char* c_Interface = "cn.morvik.xiaomi.mimo.IPrivacyCallback";
   PrivacyCallbackBridge();
-  engine::Event<> UserConsent;
-  engine::Event<> UserNotConsent;
+  engine::Signal<PrivacyCallbackBridge> UserConsent;
+  engine::Signal<PrivacyCallbackBridge> UserNotConsent;
   void OnUserConsent() { UserConsent.Raise(); }
   void OnUserNotConsent() { UserNotConsent.Raise(); }
 };
@@ -40,9 +40,9 @@ class AndroidPrivacyDialog {
   AndroidPrivacyDialog(const AndroidPrivacyDialog&) = delete;
   AndroidPrivacyDialog& operator=(const AndroidPrivacyDialog&) = delete;
 
-  engine::Event<> UserNotConsent;  // the user refused the terms
-  engine::Event<> UserConsent;     // the user accepted the terms
-  engine::Event<> SignIn;          // the account sign-in succeeded
+  engine::Signal<AndroidPrivacyDialog> UserNotConsent;  // the user refused the terms
+  engine::Signal<AndroidPrivacyDialog> UserConsent;     // the user accepted the terms
+  engine::Signal<AndroidPrivacyDialog> SignIn;          // the account sign-in succeeded
 
   // False when the plug-in class is unreachable; else the plug-in's answer.
   bool IsUserConsent();
@@ -55,6 +55,7 @@ class AndroidPrivacyDialog {
  private:
   std::shared_ptr<PrivacyCallbackBridge> mCallbackBridge;
   std::shared_ptr<engine::sdk::JavaClass> mJavaClass;
+  engine::Connections mBridgeConnections;
 };
 
 }  // namespace morvik::business::ads

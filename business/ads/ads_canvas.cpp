@@ -20,7 +20,7 @@ void AdsCanvas::Awake() {
 void AdsCanvas::Start() {
   Guarded([this] {
     // Cold-start app-open: shown as soon as one loads, unless the player starts playing first.
-    GameStateObservable::Singleton().Playing += engine::Bind(this, &AdsCanvas::OnPlayingCancelAppOpen);
+    m_PlayingCancelsAppOpen = GameStateObservable::Singleton().Playing.Connect(this, &AdsCanvas::OnPlayingCancelAppOpen);
     AdHub::Singleton().ShowAppOpen();
     // A standing request: the first banner that loads is shown and stays shown.
     AdHub::Singleton().ShowBanner();
@@ -31,35 +31,17 @@ void AdsCanvas::Start() {
 
 void AdsCanvas::AddEventHandlers() {
   auto& states = GameStateObservable::Singleton();
-  states.Restart += engine::Bind(this, &AdsCanvas::OnRestart);
-  states.Restore += engine::Bind(this, &AdsCanvas::OnRestore);
-  AdHub::AppOpenOpening() += engine::BindFn<>(this, "AppOpenOpening", [this] { OnAdOpening(); });
-  AdHub::AppOpenClosed() += engine::BindFn<>(this, "AppOpenClosed", [this] { OnAdClosed(); });
-  AdHub::InterstitilaOpening() += engine::BindFn<>(this, "InterstitilaOpening", [this] { OnAdOpening(); });
-  AdHub::InterstitilaClosed() += engine::BindFn<>(this, "InterstitilaClosed", [this] { OnAdClosed(); });
-  AdHub::RewardOpening() += engine::BindFn<>(this, "RewardOpening", [this] { OnAdOpening(); });
-  AdHub::RewardClosed() += engine::BindFn<>(this, "RewardClosed", [this] { OnAdClosed(); });
-}
-
-void AdsCanvas::RemoveEventHandlers() {
-  auto& states = GameStateObservable::Singleton();
-  states.Restart -= engine::Bind(this, &AdsCanvas::OnRestart);
-  states.Restore -= engine::Bind(this, &AdsCanvas::OnRestore);
-  AdHub::AppOpenOpening().Unsubscribe(engine::HandlerKey{this, "AppOpenOpening"});
-  AdHub::AppOpenClosed().Unsubscribe(engine::HandlerKey{this, "AppOpenClosed"});
-  AdHub::InterstitilaOpening().Unsubscribe(engine::HandlerKey{this, "InterstitilaOpening"});
-  AdHub::InterstitilaClosed().Unsubscribe(engine::HandlerKey{this, "InterstitilaClosed"});
-  AdHub::RewardOpening().Unsubscribe(engine::HandlerKey{this, "RewardOpening"});
-  AdHub::RewardClosed().Unsubscribe(engine::HandlerKey{this, "RewardClosed"});
-}
-
-void AdsCanvas::OnDestroy() {
-  Guarded([this] { RemoveEventHandlers(); });
+  Listen(states.Restart, &AdsCanvas::OnRestart);
+  Listen(states.Restore, &AdsCanvas::OnRestore);
+  for (auto* opening : {&AdHub::AppOpenOpening(), &AdHub::InterstitilaOpening(), &AdHub::RewardOpening()})
+    Listen(*opening, &AdsCanvas::OnAdOpening);
+  for (auto* closed : {&AdHub::AppOpenClosed(), &AdHub::InterstitilaClosed(), &AdHub::RewardClosed()})
+    Listen(*closed, &AdsCanvas::OnAdClosed);
 }
 
 void AdsCanvas::OnPlayingCancelAppOpen() {
   Guarded([this] {
-    GameStateObservable::Singleton().Playing -= engine::Bind(this, &AdsCanvas::OnPlayingCancelAppOpen);
+    m_PlayingCancelsAppOpen.Release();
     AdHub::Singleton().CancelAppOpenShow();
   });
 }
@@ -98,8 +80,8 @@ void AdsCanvas::RequestAndroidAuthorization() {
 
 void AdsCanvas::ShowAndroidPrivacyDialog() {
   auto& dialog = AndroidPrivacyDialog::Singleton();
-  dialog.SignIn += engine::Bind(this, &AdsCanvas::OnAndroidUserConsent);
-  dialog.UserNotConsent += engine::Bind(this, &AdsCanvas::OnAndroidUserNotConsent);
+  Listen(dialog.SignIn, &AdsCanvas::OnAndroidUserConsent);
+  Listen(dialog.UserNotConsent, &AdsCanvas::OnAndroidUserNotConsent);
   dialog.Show();
 }
 

@@ -19,7 +19,6 @@ class AdsCanvas : public engine::Component {
   void Start() override;
   void OnApplicationPause(bool pause) override;
   void OnApplicationQuit() override;
-  void OnDestroy() override;
 
   // Consent.
   void RequestAuthorization() { RequestAndroidAuthorization(); }
@@ -39,9 +38,9 @@ class AdsCanvas : public engine::Component {
   void OnAdOpening();
   void OnAdClosed();
   void AddEventHandlers();
-  void RemoveEventHandlers();
 
   bool m_IsAdOpening = false;
+  engine::Connection m_PlayingCancelsAppOpen;  // until the first Playing
 };
 
 }  // namespace morvik::business::ads

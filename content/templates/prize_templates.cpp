@@ -86,6 +86,7 @@ engine::Template JumpSphere(PalettePtr palette) {
 
 engine::Template ScoreReward() {
   return {"ScoreReward", [](engine::Node& root) {
+            root.SetTag("ScorePopup");
             auto* text = root.AddComponent<engine::Text>();
             text->fontSize = 72;  // 0.72 world units in the world
             auto* popup = root.AddComponent<morvik::module::ScoreRewardBehaviour>();

@@ -1,7 +1,9 @@
 // The racket: a red frame on a grip, standing on its base, authored leaning back so that its swing
 // whips it upright; the aiming point 2 units up inside the head, and the sight sphere around it.
 #include "content/templates/templates.h"
+#include "content/layers.h"
 #include "engine/core/node.h"
+#include "engine/physics/collider.h"
 #include "game/rally/bend_modifier.h"
 #include "game/rally/racket.h"
 #include "game/rally/racket_model.h"
@@ -23,6 +25,12 @@ engine::Template Racket(PalettePtr palette) {
 
             engine::Node* model = root.CreateChild("Model");
             model->AddComponent<morvik::game::RacketModel>();
+            // Lets the camera's clear-sight search find the racket (it touches nothing).
+            model->SetLayer(Layer(kSightObstacleLayer));
+            auto* sightBox = model->AddComponent<engine::BoxCollider>();
+            sightBox->SetCenter({0, 1.2f, 0});
+            sightBox->SetSize({1.7f, 2.6f, 0.4f});
+            sightBox->SetTrigger(true);
             auto* bend = model->AddComponent<morvik::game::BendModifier>();
             bend->SetAngle(kAuthoredBend);
             const float h = morvik::game::Sight::cCenterHeight;

@@ -17,6 +17,9 @@ class AudioSink {
   // A device sink pulls the mix on its own thread and only forwards what it played to the
   // recorder here; the null sink renders the frame's share of samples itself.
   virtual void Pump(double seconds) = 0;
+  // The application is paused (minimised, in the background): a device stops pulling, so every
+  // voice holds where it is. The null sink needs nothing: no frames pass while paused.
+  virtual void SetPaused(bool /*paused*/) {}
 };
 
 // Renders at the frame clock into nothing (or the recorder): a headless run hears, sample for

@@ -22,12 +22,6 @@ const std::array<float, kTable + 1>& SineTable() {
 
 int64_t ToFrames(double seconds) { return static_cast<int64_t>(std::llround(std::max(seconds, 0.0) * kAudioRate)); }
 
-float Level(const Envelope& env, double t) {
-  if (env.attack > 0 && t < env.attack) return static_cast<float>(t / env.attack);
-  const double d = t - std::max(env.attack, 0.0);
-  return env.decay > 0 ? static_cast<float>(std::exp(-d / env.decay)) : 1.0f;
-}
-
 float* At(Samples& out, int64_t i, bool wrap) {
   const auto n = static_cast<int64_t>(out.size());
   if (n == 0) return nullptr;
@@ -60,20 +54,42 @@ float Osc(Wave wave, double phase) {
   return 0;
 }
 
+// Walks an envelope sample by sample: a linear ramp, then a decay by a constant factor (no
+// exp per sample, so the whole sound set is made in a few milliseconds).
+struct EnvelopeWalk {
+  int64_t attack;
+  double step, level = 0, decayFactor;
+  explicit EnvelopeWalk(const Envelope& env)
+      : attack(ToFrames(env.attack)),
+        step(attack > 0 ? 1.0 / static_cast<double>(attack) : 1.0),
+        decayFactor(env.decay > 0 ? std::exp(-1.0 / (env.decay * kAudioRate)) : 1.0) {
+    if (attack == 0) level = 1;
+  }
+  float Next(int64_t k) {
+    const double now = k < attack ? static_cast<double>(k) * step : level;
+    if (k >= attack) level *= decayFactor;
+    else if (k + 1 == attack) level = 1;
+    return static_cast<float>(now);
+  }
+};
+
 void Add(Samples& out, const Tone& tone, bool wrap) {
   const int64_t first = ToFrames(tone.start), count = ToFrames(tone.length);
-  const double glide = tone.freqEnd > 0 && tone.freq > 0 && count > 0 ? std::log(tone.freqEnd / tone.freq) / count : 0;
-  double phase = 0;
+  const double glide = tone.freqEnd > 0 && tone.freq > 0 && count > 0 ? std::exp(std::log(tone.freqEnd / tone.freq) / count) : 1;
+  EnvelopeWalk env(tone.env);
+  const int64_t tailFrames = static_cast<int64_t>(0.003 * kAudioRate);
+  double phase = 0, f = tone.freq;
   for (int64_t k = 0; k < count; ++k) {
     float* s = At(out, first + k, wrap);
     if (!s) break;
-    const double t = static_cast<double>(k) / kAudioRate;
-    double f = tone.freq * std::exp(glide * static_cast<double>(k));
-    if (tone.vibratoDepth > 0) f *= 1 + tone.vibratoDepth * Osc(Wave::Sine, tone.vibratoHz * t);
+    double fk = f;
+    if (tone.vibratoDepth > 0) fk *= 1 + tone.vibratoDepth * Osc(Wave::Sine, tone.vibratoHz * static_cast<double>(k) / kAudioRate);
     // A short fade at the very end, so a cut tone does not click.
-    const double tail = static_cast<double>(count - k) / (0.003 * kAudioRate);
-    *s += tone.amp * Level(tone.env, t) * Osc(tone.wave, phase) * static_cast<float>(std::min(1.0, tail));
-    phase += f / kAudioRate;
+    const float tail = count - k < tailFrames ? static_cast<float>(count - k) / static_cast<float>(tailFrames) : 1.0f;
+    *s += tone.amp * env.Next(k) * Osc(tone.wave, phase) * tail;
+    phase += fk / kAudioRate;
+    if (phase > 1) phase -= std::floor(phase);
+    f *= glide;
   }
 }
 
@@ -82,6 +98,8 @@ void Add(Samples& out, const Noise& noise, bool wrap) {
   uint32_t x = noise.seed ? noise.seed : 1;
   const double lp = OnePole(noise.lowpassHz), hp = OnePole(noise.highpassHz);
   double low = 0, high = 0;
+  EnvelopeWalk env(noise.env);
+  const int64_t tailFrames = static_cast<int64_t>(0.003 * kAudioRate);
   for (int64_t k = 0; k < count; ++k) {
     float* s = At(out, first + k, wrap);
     if (!s) break;
@@ -95,8 +113,8 @@ void Add(Samples& out, const Noise& noise, bool wrap) {
       high += (v - high) * hp;
       v -= high;
     }
-    const double tail = static_cast<double>(count - k) / (0.003 * kAudioRate);
-    *s += noise.amp * Level(noise.env, static_cast<double>(k) / kAudioRate) * static_cast<float>(v * std::min(1.0, tail));
+    const float tail = count - k < tailFrames ? static_cast<float>(count - k) / static_cast<float>(tailFrames) : 1.0f;
+    *s += noise.amp * env.Next(k) * static_cast<float>(v) * tail;
   }
 }
 

@@ -56,6 +56,22 @@ std::vector<CameraBrain*> CameraBrain::AllActive() {
   return out;
 }
 
+void CameraBrain::Awake() { ShowPreferredNow(); }
+
+void CameraBrain::ShowPreferredNow() {
+  Camera* camera = OutputCamera();
+  if (!camera) return;
+  VirtualCamera* best = VirtualCamera::Preferred(camera->cullingMask);
+  if (!best) return;
+  best->InternalUpdateCameraState(m_WorldUp, LensSettings::FromCamera(*camera), -1.f);
+  const CameraState& s = best->State();
+  camera->node().SetPositionAndRotation(s.FinalPosition(), s.FinalOrientation());
+  camera->fieldOfView = s.Lens.FieldOfView;
+  camera->orthographicSize = s.Lens.OrthographicSize;
+  camera->nearClipPlane = s.Lens.NearClipPlane;
+  camera->farClipPlane = s.Lens.FarClipPlane;
+}
+
 void CameraBrain::LateUpdate() { ManualUpdate(m_IgnoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime()); }
 
 void CameraBrain::ManualUpdate(float deltaTime) {

@@ -8,7 +8,7 @@
 #include "engine/camera_rig/camera_state.h"
 #include "engine/camera_rig/virtual_camera.h"
 #include "engine/core/component.h"
-#include "engine/event/event.h"
+#include "engine/event/signal.h"
 #include "engine/render/camera.h"
 
 namespace engine::rig {
@@ -29,7 +29,7 @@ class CameraBrain : public Component {
   bool m_IgnoreTimeScale = false;  // blends and damping on unscaled time
 
   // Raised when a new virtual camera goes live: (incoming, outgoing or null).
-  Event<VirtualCamera*, VirtualCamera*> CameraActivated;
+  Signal<CameraBrain, VirtualCamera*, VirtualCamera*> CameraActivated;
 
   // The camera on this node.
   Camera* OutputCamera() const;
@@ -39,6 +39,11 @@ class CameraBrain : public Component {
   // The state written to the output camera last.
   const CameraState& CurrentCameraState() const { return current_; }
 
+  // On creation the camera shows the preferred virtual camera at once (when one exists already),
+  // so the first drawn frame is the live view rather than the camera's authored pose.
+  void Awake() override;
+  // Writes the preferred virtual camera's undamped state to the camera now; no blend, no event.
+  void ShowPreferredNow();
   void LateUpdate() override;
   // One update of `deltaTime` seconds (LateUpdate calls it with the frame's time).
   void ManualUpdate(float deltaTime);

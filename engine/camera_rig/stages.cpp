@@ -84,6 +84,7 @@ GroupComposer::Framing GroupComposer::MeasureGroup(const TargetGroup& group, Vec
 void GroupComposer::MutateCameraState(VirtualCamera& /*vcam*/, CameraState& state, float deltaTime) {
   if (!state.HasLookAt) {
     has_previous_ = false;
+    has_framing_ = false;
     return;
   }
   bool snap = deltaTime < 0 || !has_previous_;
@@ -92,6 +93,11 @@ void GroupComposer::MutateCameraState(VirtualCamera& /*vcam*/, CameraState& stat
   TargetGroup* group = FramedGroup();
 
   if (group && !group->IsEmpty()) {
+    // The first framing of a group snaps: the damped values hold nothing yet (an empty group, or
+    // none, leaves them unset), and easing in from them would zoom through the scene.
+    const bool snapFraming = snap || !has_framing_;
+    if (snapFraming && !snap) dt = -1.f;
+    has_framing_ = true;
     Framing fr = MeasureGroup(*group, position, state.ReferenceUp, state.Lens.Aspect, m_FramingMode,
                               m_GroupFramingSize);
     if (m_AdjustmentMode != AdjustmentMode::ZoomOnly && !state.Lens.Orthographic) {
@@ -101,7 +107,7 @@ void GroupComposer::MutateCameraState(VirtualCamera& /*vcam*/, CameraState& stat
       float toCentre = math::Distance(position, fr.center);
       float kept = math::Clamp(toCentre - dolly, m_MinimumDistance, m_MaximumDistance);
       dolly = toCentre - kept;
-      dolly = snap ? dolly : Damp(previous_dolly_, dolly, m_FrameDamping, dt);
+      dolly = snapFraming ? dolly : Damp(previous_dolly_, dolly, m_FrameDamping, dt);
       previous_dolly_ = dolly;
       position += math::Normalized(fr.center - position) * dolly;
       fr.distance = std::max(fr.distance - dolly, 0.01f);
@@ -109,18 +115,19 @@ void GroupComposer::MutateCameraState(VirtualCamera& /*vcam*/, CameraState& stat
     if (m_AdjustmentMode != AdjustmentMode::DollyOnly) {
       if (state.Lens.Orthographic) {
         float size = math::Clamp(fr.height * 0.5f, m_MinimumOrthoSize, m_MaximumOrthoSize);
-        size = snap ? size : Damp(previous_ortho_, size, m_FrameDamping, dt);
+        size = snapFraming ? size : Damp(previous_ortho_, size, m_FrameDamping, dt);
         previous_ortho_ = size;
         state.Lens.OrthographicSize = size;
       } else {
         float fov = 2 * std::atan(fr.height * 0.5f / fr.distance) * math::kRad2Deg;
         fov = math::Clamp(fov, m_MinimumFOV, m_MaximumFOV);
-        fov = snap ? fov : Damp(previous_fov_, fov, m_FrameDamping, dt);
+        fov = snapFraming ? fov : Damp(previous_fov_, fov, m_FrameDamping, dt);
         previous_fov_ = fov;
         state.Lens.FieldOfView = fov;
       }
     }
     state.RawPosition = position;
+    dt = snap ? -1.f : deltaTime;
   }
 
   Vector3 aim = state.ReferenceLookAt + m_TrackedObjectOffset;

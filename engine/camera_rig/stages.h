@@ -66,6 +66,7 @@ class GroupComposer : public CameraStageComponent {
   float previous_dolly_ = 0;
   float previous_yaw_ = 0, previous_pitch_ = 0;
   bool has_previous_ = false;
+  bool has_framing_ = false;  // the framing values above hold a framed group
 };
 
 }  // namespace engine::rig

@@ -10,6 +10,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
+#include "engine/event/signal.h"
 
 namespace engine {
 
@@ -68,6 +69,18 @@ class Component : public Object {
   template <class T>
   T* GetComponent() const;
 
+ protected:
+  // Subscribes a handler of this component to `sink`. The engine releases every such subscription
+  // just before OnDestroy, so a component never unsubscribes by hand.
+  template <class T, class R, class... A>
+  void Listen(Sink<A...>& sink, R (T::*member)(A...)) {
+    subscriptions_.Add(sink.Connect(static_cast<T*>(this), member));
+  }
+  template <class... A, class F>
+  void Listen(Sink<A...>& sink, F&& f) {
+    subscriptions_.Add(sink.Connect(this, std::forward<F>(f)));
+  }
+
  private:
   friend class Node;
   friend class World;
@@ -77,6 +90,7 @@ class Component : public Object {
   bool started_ = false;
   bool on_enable_called_ = false;  // pairs OnEnable with OnDisable
   std::vector<std::pair<std::string, std::function<void()>>> invokables_;
+  Connections subscriptions_;  // released by the World before OnDestroy
 };
 
 }  // namespace engine

@@ -98,6 +98,15 @@ std::string Prefs::DefaultPath() {
   return "";
 }
 
+std::string Prefs::ParseText(const std::string& text, std::map<std::string, int>& out) {
+  try {
+    out = Parse(text);
+    return "";
+  } catch (const checked::CheckError& e) {
+    return e.what();
+  }
+}
+
 std::string Prefs::CheckPath(const std::string& path) {
   if (path.empty()) return "";
   std::string why = Unusable(FollowLinks(path));

@@ -21,6 +21,8 @@ class Prefs {
   // when it cannot be moved, the warning says so and the store never writes the file this run.
   // An empty path means memory only (tests).
   static std::string Open(const std::string& path);
+  // The file format alone: "" and the values, or the fault (a corrupt file). Keeps no state.
+  static std::string ParseText(const std::string& text, std::map<std::string, int>& out);
   // The first check of Open alone, touching nothing: "" when `path` may be used.
   static std::string CheckPath(const std::string& path);
   // $XDG_DATA_HOME/rallyroad/prefs.json, else $HOME/.local/share/rallyroad/prefs.json; "" when

@@ -12,7 +12,7 @@
 
 namespace engine {
 namespace {
-constexpr std::size_t kBuffer = 64 * 1024;  // bytes of whole lines kept before a write
+constexpr std::size_t kBuffer = 8 * 1024;  // bytes of whole lines kept before a write (little is lost on a crash)
 
 struct TraceState {
   int fd = -1;

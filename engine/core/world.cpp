@@ -237,10 +237,9 @@ void World::Destroy(Component* component) {
 
 void World::DestroyComponentNow(Component* c, bool notify) {
   if (c->destroyed_) return;
-  if (notify) {
-    Deactivate(c);
-    if (c->awakened_) Guarded(c, "OnDestroy", [&] { c->OnDestroy(); });
-  }
+  if (notify) Deactivate(c);
+  c->subscriptions_.Release();
+  if (notify && c->awakened_) Guarded(c, "OnDestroy", [&] { c->OnDestroy(); });
   c->destroyed_ = true;
   StopRoutinesOf(c);
   CancelInvoke(c, nullptr);

@@ -74,10 +74,16 @@ class World {
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
+    FindObjectsOfType(out, includeInactive);
+    return out;
+  }
+  // The same into `out` (cleared first), so a caller each frame can keep its storage.
+  template <class T>
+  void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+    out.clear();
     for (auto* c : components_)
       if (c && !c->destroyed_)
         if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->node().activeInHierarchy())) out.push_back(t);
-    return out;
   }
   std::size_t componentCount() const;
 

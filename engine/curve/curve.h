@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/event/event.h"
+#include "engine/event/signal.h"
 #include "engine/math/math.h"
 
 namespace engine {
@@ -31,7 +31,7 @@ struct CurvePoint {
 class Curve : public Component {
  public:
   // Raised after every change of points, handles, control types or the closed flag.
-  Event<> Changed;
+  Signal<Curve> Changed;
   // Bumped on every such change; readers compare it to know their copies are stale.
   uint64_t version() const { return version_; }
 

@@ -11,14 +11,14 @@
 #include "engine/core/component.h"
 #include "engine/curve/curve.h"
 #include "engine/curve/curve_math.h"
-#include "engine/event/event.h"
+#include "engine/event/signal.h"
 
 namespace engine {
 
 class CurvePolyline : public Component {
  public:
   // Raised after OnUpdateRequested, at most once per frame, and on the first frame.
-  Event<> UpdateRequested;
+  Signal<CurvePolyline> UpdateRequested;
 
   Curve* curve() const;
   CurveMath* math() const;

@@ -4,7 +4,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/curve/curve_math.h"
-#include "engine/event/event.h"
+#include "engine/event/signal.h"
 #include "engine/math/math.h"
 
 namespace engine {
@@ -22,7 +22,7 @@ class CurveTraveller : public Component {
  public:
   // Raised on the frame the distance reaches an end of the curve (each time, for Cycle and
   // PingPong; once per arrival for Stop).
-  Event<> ReachedEnd;
+  Signal<CurveTraveller> ReachedEnd;
 
   // The curve math to travel; defaults to the CurveMath on the traveller's own node.
   CurveMath* math() const;

@@ -31,7 +31,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "engine/event/event.h"
+#include "engine/event/signal.h"
 #include "engine/input/control.h"
 #include "engine/input/input_composite.h"
 
@@ -107,7 +107,8 @@ class CallbackContext {
   std::string control_;
 };
 
-using ActionEvent = Event<const CallbackContext&>;
+class InputAction;
+using ActionEvent = Signal<InputAction, const CallbackContext&>;
 
 class InputAction : public std::enable_shared_from_this<InputAction> {
  public:

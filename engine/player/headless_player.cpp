@@ -35,6 +35,16 @@ std::string PrepareRun(const PlayerConfig& config) {
   return "";
 }
 
+RunStats::RunStats(const PlayerConfig& config) : path_(config.stats_path), stats_(SightStatsConfig{config.playing}) {}
+
+void RunStats::AfterStep() {
+  if (!path_.empty()) stats_.Sample();
+}
+
+void RunStats::Finish() {
+  if (!path_.empty() && !stats_.Write(path_)) Log::Error("Cannot write the stats file '" + path_ + "'.");
+}
+
 int FinishRun(World& world, const std::string& reason) {
   world.NotifyApplicationQuit();
   Prefs::Flush();
@@ -82,6 +92,7 @@ int HeadlessPlayer::Run(World& world, const PlayerConfig& config) {
   std::size_t next = 0;
   int64_t frame = 0;
   std::string reason = "seconds";
+  RunStats stats(config);
   for (;;) {
     if (config.seconds >= 0 && Time::unscaledTime() + 1e-9 >= config.seconds) break;
     if (config.max_frames >= 0 && frame >= config.max_frames) {
@@ -93,6 +104,7 @@ int HeadlessPlayer::Run(World& world, const PlayerConfig& config) {
     while (next < config.script.size() && config.script[next].time <= now + 1e-9) Apply(config.script[next++], config);
     if (config.each_frame) config.each_frame();
     world.Step(kFrame);
+    stats.AfterStep();
     Audio::Pump(1.0 / 60.0);  // exactly 800 frames of sound per frame
     if (Application::QuitRequested()) {
       reason = "request";
@@ -107,6 +119,7 @@ int HeadlessPlayer::Run(World& world, const PlayerConfig& config) {
       break;
     }
   }
+  stats.Finish();
   return FinishRun(world, reason);
 }
 

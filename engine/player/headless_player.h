@@ -8,6 +8,7 @@
 
 #include "engine/core/world.h"
 #include "engine/player/script.h"
+#include "engine/player/sight_stats.h"
 
 namespace engine::player {
 
@@ -25,12 +26,27 @@ struct PlayerConfig {
   std::function<void()> each_frame;              // called before every frame (bots)
   std::function<void()> toggle_sound;            // windowed: the M key
   int64_t max_frames = -1;                       // safety stop; < 0: none
+  std::string stats_path;                        // --stats: what the player saw, written at the end
+  std::function<bool()> playing;                 // the frames the stats count as play
 };
 
 // Sets up the process-wide services (seed, screen, prefs, trace and its listeners, the audio
 // recorder) from `config`. Answers "" or why the run cannot start (a trace or audio file that
 // cannot be created, a settings path that is no file); the caller then runs nothing.
 std::string PrepareRun(const PlayerConfig& config);
+// Measures every stepped frame for --stats (nothing without a stats path) and writes the figures
+// when the run ends.
+class RunStats {
+ public:
+  explicit RunStats(const PlayerConfig& config);
+  void AfterStep();
+  void Finish();
+  const SightStats& stats() const { return stats_; }
+
+ private:
+  std::string path_;
+  SightStats stats_;
+};
 // Saves pending settings, emits the final quit event, closes the trace and finishes the audio
 // recording. Answers the exit code: 0, or 1 (with a message on stderr) when the trace could not
 // be written whole.

@@ -22,6 +22,7 @@ class SdlAudioSink final : public AudioSink {
   std::string name() const override { return "sdl:" + driver_; }
   // Forwards what the device played since the last call to the recorder.
   void Pump(double seconds) override;
+  void SetPaused(bool paused) override { SDL_PauseAudioDevice(device_, paused ? 1 : 0); }
 
  private:
   explicit SdlAudioSink(Mixer& mixer) : mixer_(mixer) {}

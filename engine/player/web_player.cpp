@@ -20,7 +20,6 @@
 #include "engine/core/trace.h"
 #include "engine/player/pointer_router.h"
 #include "engine/player/web_storage.h"
-#include "engine/render/antialiasing.h"
 #include "engine/render/renderer.h"
 #include "engine/render/viewport.h"
 #include "engine/sdk/stand_ins.h"
@@ -296,15 +295,12 @@ bool WebPlayer::Open(const WebConfig& web, std::string* error) {
   }
   emscripten_webgl_make_context_current(m.gl);
   m.FitCanvas();
-  int msaa = m.cfg.msaa;
-  if (msaa < 0) {  // the renderer sees only the masked name; choose by the GPU's own
-    char* gpu = rr_gpu_name();
-    msaa = ChooseMsaaSamples(gpu, -1, 4);
-    std::free(gpu);
-  }
+  char* gpu = rr_gpu_name();  // the renderer chooses its multisampling and lighting by it
+  std::string gpuName = gpu;
+  std::free(gpu);
   m.renderer = std::make_unique<Renderer>();
   std::string why;
-  if (!m.renderer->Init(&why, msaa)) {
+  if (!m.renderer->Init(&why, m.cfg.msaa, gpuName)) {
     if (error) *error = "the renderer could not start: " + why;
     return false;
   }

@@ -44,6 +44,9 @@ struct WindowedPlayer::Impl {
   PointerRouter router;
   std::function<void()> toggleSound;
 
+  // Renderer totals over the run, for its summary.
+  int64_t drawnFrames = 0, drawCalls = 0, glCalls = 0, triangles = 0;
+
   // Window state.
   bool focusLost = false, minimised = false, paused = false, quit = false;
 
@@ -149,6 +152,7 @@ struct WindowedPlayer::Impl {
     if (shouldPause != paused) {
       paused = shouldPause;
       world.NotifyApplicationPause(paused);
+      Audio::sink().SetPaused(paused);
     }
   }
 
@@ -157,6 +161,11 @@ struct WindowedPlayer::Impl {
     DrawableSize(dw, dh);
     router.PrepareDraw(*renderer);
     renderer->Render(dw, dh);
+    const Renderer::Stats& st = renderer->stats();
+    ++drawnFrames;
+    drawCalls += st.drawCalls;
+    glCalls += st.glCalls;
+    triangles += st.triangles;
   }
 };
 
@@ -240,8 +249,11 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
   double pausedSeconds = 0;
   int64_t frames = 0;
   std::string reason = "seconds";
+  RunStats stats(config);
   auto elapsed = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - start) / freq; };
-  auto timeUp = [&] { return config.seconds >= 0 && elapsed() + 1e-9 >= config.seconds; };
+  // --seconds counts unscaled time, as headless runs do: the frames' clamped deltas, without the
+  // time spent minimised or in the background.
+  auto timeUp = [&] { return config.seconds >= 0 && Time::unscaledTime() + 1e-9 >= config.seconds; };
 
   for (;;) {
     SDL_Event e;
@@ -254,9 +266,7 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
     if (m.paused) {
       // Minimised or in the background: sleep until something happens, redraw when exposed.
       Uint64 t0 = SDL_GetPerformanceCounter();
-      int wait = 500;
-      if (config.seconds >= 0) wait = std::clamp(static_cast<int>((config.seconds - elapsed()) * 1000) + 1, 1, 500);
-      if (SDL_WaitEventTimeout(&e, wait)) {
+      if (SDL_WaitEventTimeout(&e, 500)) {
         m.Handle(e, world);
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED && !m.minimised) {
           m.Draw();
@@ -280,6 +290,7 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
       m.router.Apply(config.script[nextAction++], config.restart_button);
     if (config.each_frame) config.each_frame();
     world.Step(dt);
+    stats.AfterStep();
     Audio::Pump(dt);
     ++frames;
     if (Application::QuitRequested()) {
@@ -315,10 +326,15 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
       Log::Error("Cannot write the screenshot '" + m.cfg.screenshot + "'.");
   }
   double run = elapsed() - pausedSeconds;
-  char summary[160];
-  std::snprintf(summary, sizeof summary, "Windowed run: %lld frames in %.2f s (%.1f frames per second).",
-                static_cast<long long>(frames), run, run > 0 ? frames / run : 0.0);
+  char summary[320];
+  const double drawn = static_cast<double>(std::max<int64_t>(m.drawnFrames, 1));
+  std::snprintf(summary, sizeof summary,
+                "Windowed run: %lld frames in %.2f s (%.1f frames per second); per frame %.1f draw calls, "
+                "%.0f GL calls, %.0f triangles; %dx multisampling.",
+                static_cast<long long>(frames), run, run > 0 ? frames / run : 0.0, m.drawCalls / drawn,
+                m.glCalls / drawn, m.triangles / drawn, m.renderer->msaaSamples());
   Log::Info(summary);
+  stats.Finish();
   Audio::Pump(0);          // the last played frames to the recorder
   Audio::SetSink(nullptr);  // closes the device
   int code = FinishRun(world, reason);

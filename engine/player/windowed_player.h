@@ -35,7 +35,7 @@ class WindowedPlayer {
   // is no display or no OpenGL 3.3.
   bool Open(const PlayerConfig& config, const WindowConfig& window, std::string* error);
   // Boots scene 0 and runs frames until the window closes, a quit request, the time limit
-  // (--seconds, wall-clock) or should_stop. Returns the process exit code.
+  // (--seconds, unscaled time as in headless runs) or should_stop. Returns the process exit code.
   int Run(World& world, const PlayerConfig& config);
 
  private:

@@ -62,8 +62,14 @@ class Camera : public Component {
   Ray ScreenPointToRay(Vector2 screen) const;
   Ray ViewportPointToRay(Vector2 viewport) const;
 
+  // A cut the scene asks for: the view may change at once (measures of camera motion do not
+  // count the change between the frames around it as a jump).
+  void MarkCut() { ++cuts_; }
+  uint64_t cuts() const { return cuts_; }
+
  private:
   std::optional<float> aspect_override_;
+  uint64_t cuts_ = 0;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 // GLSL sources of the renderer's two programs, one text for desktop GL and WebGL 2: lit/unlit
-// geometry with fog and the world bend, and the interface (shapes with soft edges and fills, glyphs from the font atlas).
+// geometry with fog and the world bend, drawn instanced (model matrix and colour per instance),
+// and the interface (shapes with soft edges and fills, glyphs from the font atlas).
 // Owner: static text, internal to the renderer.
 #pragma once
 
@@ -18,8 +19,10 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
 layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat3 uNormalMat;
+// Per instance (constant attributes when a draw is not instanced).
+layout(location = 4) in mat4 aModel;       // locations 4-7
+layout(location = 8) in mat3 aNormalMat;   // locations 8-10
+layout(location = 11) in vec4 aTint;       // the material's colour
 uniform mat4 uView;
 uniform mat4 uProj;
 uniform int uBend;      // 0 none, 2 runner, 29 spiral
@@ -34,14 +37,35 @@ out vec2 vUV;
 out vec4 vColor;
 out vec3 vWorld;
 out float vDist;
+out vec4 vTint;
+#ifdef VERTEX_LIGHTING
+uniform int uLit;
+uniform vec3 uAmbient;
+uniform int uLightCount;
+uniform vec3 uLightDir[4];
+uniform vec3 uLightColor[4];
+out vec3 vLightFront, vLightBack;  // diffuse and ambient, for each side
+out vec3 vSpecFront, vSpecBack;
+
+void Light(vec3 n, vec3 v, out vec3 light, out vec3 specular) {
+  light = uAmbient;
+  specular = vec3(0.0);
+  for (int i = 0; i < uLightCount; ++i) {
+    vec3 l = -uLightDir[i];
+    light += uLightColor[i] * max(dot(n, l), 0.0);
+    vec3 h = normalize(l + v);
+    specular += uLightColor[i] * pow(max(dot(n, h), 0.0), 40.0) * 0.18;
+  }
+}
+#endif
 
 vec3 Turn(vec3 v, vec3 k, float a) {
   return v * cos(a) + cross(k, v) * sin(a) + k * dot(k, v) * (1.0 - cos(a));
 }
 
 void main() {
-  vec4 w = uModel * vec4(aPos, 1.0);
-  vec3 n = normalize(uNormalMat * aNormal);
+  vec4 w = aModel * vec4(aPos, 1.0);
+  vec3 n = normalize(aNormalMat * aNormal);
   vec3 rel = w.xyz - uCamPos;
   vDist = length(rel);
   if (uBend != 0) {
@@ -61,11 +85,26 @@ void main() {
   }
   vWorld = w.xyz;
   vNormal = n;
+#ifdef VERTEX_LIGHTING
+  // Lit per vertex: far fewer vertices than pixels when a CPU rasterises.
+  vLightFront = vLightBack = vec3(1.0);
+  vSpecFront = vSpecBack = vec3(0.0);
+  if (uLit == 1) {
+    vec3 v = normalize(uCamPos - w.xyz);
+    Light(n, v, vLightFront, vSpecFront);
+    Light(-n, v, vLightBack, vSpecBack);
+  }
+#endif
   vUV = aUV * uTexST.xy + uTexST.zw;
   vColor = aColor;
+  vTint = aTint;
   gl_Position = uProj * uView * w;
 }
 )";
+
+// Variants of the geometry program, each compiled once at start: without discarding, an opaque
+// surface keeps the early depth test of software rasterisers; with it, see-through texels are cut.
+inline constexpr const char* kGeometryVariants[] = {"", "#define ALPHA_CUT 1\n"};
 
 inline constexpr const char* kGeometryFragment = R"(
 in vec3 vNormal;
@@ -73,7 +112,11 @@ in vec2 vUV;
 in vec4 vColor;
 in vec3 vWorld;
 in float vDist;
-uniform vec4 uColor;
+in vec4 vTint;
+#ifdef VERTEX_LIGHTING
+in vec3 vLightFront, vLightBack;
+in vec3 vSpecFront, vSpecBack;
+#endif
 uniform int uLit;
 uniform vec3 uAmbient;
 uniform int uLightCount;
@@ -87,7 +130,7 @@ uniform int uTexture;       // 0 plain, 1 dots, 2 soft spot
 out vec4 oColor;
 
 void main() {
-  vec4 c = uColor * vColor;
+  vec4 c = vTint * vColor;
   if (uTexture == 1) {
     float r = length(fract(vUV) - 0.5);
     float aa = max(fwidth(r), 1e-4);
@@ -96,7 +139,13 @@ void main() {
     float r = length(vUV * 2.0 - 1.0);
     c.a *= clamp(1.0 - r, 0.0, 1.0);
   }
+#ifdef ALPHA_CUT
   if (c.a < 0.004) discard;
+#endif
+#ifdef VERTEX_LIGHTING
+  if (uLit == 1)
+    c.rgb = gl_FrontFacing ? c.rgb * vLightFront + vSpecFront : c.rgb * vLightBack + vSpecBack;
+#else
   if (uLit == 1) {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
@@ -111,6 +160,7 @@ void main() {
     }
     c.rgb = c.rgb * light + specular;
   }
+#endif
   if (uFogMode >= 0) {
     float f = 1.0;
     if (uFogMode == 0) {

@@ -13,6 +13,7 @@
 #include "engine/core/node.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
+#include "engine/render/culling.h"
 #include "engine/render/font.h"
 #include "engine/render/gl.h"
 #include "engine/render/light.h"
@@ -36,6 +37,7 @@ namespace {
 
 constexpr int kGeometryFloats = 12;   // position 3, normal 3, uv 2, colour 4
 constexpr int kInterfaceFloats = 10;  // position 2, uv 2, colour 4, local 2
+constexpr int kInstanceFloats = 29;   // model matrix 16, normal matrix 9, tint 4
 
 GLuint CompileShader(GLenum type, const char* src, std::string* error) {
   GLuint s = glCreateShader(type);
@@ -54,10 +56,19 @@ GLuint CompileShader(GLenum type, const char* src, std::string* error) {
   return s;
 }
 
-GLuint LinkProgram(const char* vs, const char* fs, std::string* error) {
-  GLuint v = CompileShader(GL_VERTEX_SHADER, vs, error);
+// `src` with `defines` inserted after its first line (the sources start with a line break; the
+// platform's #version header goes in front of them all).
+std::string WithDefines(const char* src, const char* defines) {
+  std::string s(src);
+  auto eol = s.find('\n');
+  return eol == std::string::npos ? s : s.insert(eol + 1, defines);
+}
+
+GLuint LinkProgram(const char* vs, const char* fs, std::string* error, const char* defines = "") {
+  std::string vsText = WithDefines(vs, defines), fsText = WithDefines(fs, defines);
+  GLuint v = CompileShader(GL_VERTEX_SHADER, vsText.c_str(), error);
   if (!v) return 0;
-  GLuint f = CompileShader(GL_FRAGMENT_SHADER, fs, error);
+  GLuint f = CompileShader(GL_FRAGMENT_SHADER, fsText.c_str(), error);
   if (!f) {
     glDeleteShader(v);
     return 0;
@@ -110,6 +121,15 @@ void GeometryLayout() {
   glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
 }
 
+// Per-instance attributes on the bound VAO (model matrix 4-7, normal matrix 8-10, tint 11); their
+// pointers are set for each draw.
+void InstanceAttributes() {
+  for (GLuint a = 4; a <= 11; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
+}
+
 void InterfaceLayout() {
   const GLsizei stride = kInterfaceFloats * sizeof(float);
   glEnableVertexAttribArray(0);
@@ -158,14 +178,34 @@ struct Renderer::Impl {
     bool drawable = false;
     bool warned = false;
   };
+  // A material as the GL sees it; materials with equal states draw in one batch.
+  struct DrawState {
+    int lit = 1, texture = 0, bend = 0, cull = 2, src = 5, dst = 10;
+    bool blend = false, zwrite = true;
+    Vector4 st{1, 1, 0, 0};
+    bool operator==(const DrawState&) const = default;
+  };
   struct Item {
-    const GpuMesh* gpu = nullptr;  // null: streamed triangles (lines)
+    const GpuMesh* gpu = nullptr;  // null: streamed triangles (lines, particles)
     uint32_t first = 0, count = 0;
     const Material* material = nullptr;
+    int state = 0;  // index into `states`
+    Color tint{1, 1, 1, 1};
     Matrix4 model{1.0f};
-    Vector3 center{0, 0, 0};  // world point that orders blended items
+    Vector3 center{0, 0, 0};  // world point that orders blended items; centre of the bounding sphere
+    float radius = -1;        // bounding sphere, world units; < 0: never culled
     int queue = 0;
     uint32_t layerBit = 1;
+    bool mirrored = false;
+    bool cut = true;     // drawn by the program that discards see-through texels
+    uint32_t order = 0;  // gathering order, the last tie-break of every sort
+  };
+  // Consecutive drawn items with one mesh range and state: one instanced draw.
+  struct Batch {
+    uint32_t item = 0;      // the first item (for mesh, range and state)
+    uint32_t instance = 0;  // first instance in the instance buffer
+    uint32_t count = 0;
+    float nearest = 0;      // distance of its nearest instance from the camera
   };
   struct UiDraw {
     GLint first = 0;
@@ -176,11 +216,16 @@ struct Renderer::Impl {
   };
 
   bool ready = false;
-  GLuint geo = 0, ui = 0;
-  struct {
-    GLint model, normalMat, view, proj, bend, bendA, bendB, camPos, camFwd, camRight, texST, color, lit, ambient,
-        lightCount, lightDir, lightColor, fogMode, fogColor, fogParams, texture;
-  } g{};
+  struct GeoUniforms {
+    GLint view, proj, bend, bendA, bendB, camPos, camFwd, camRight, texST, lit, ambient, lightCount, lightDir,
+        lightColor, fogMode, fogColor, fogParams, texture;
+  };
+  static constexpr int kVariants = 2;  // see shaders::kGeometryVariants
+  GLuint geoPrograms[kVariants] = {};
+  GeoUniforms geoUniforms[kVariants] = {};
+  GLuint ui = 0;
+  GeoUniforms g{};  // of the program in use
+  int variant = -1;
   struct {
     GLint screen, mode, atlas, shape, size, radius, fill, fillAmount;
   } u{};
@@ -199,18 +244,39 @@ struct Renderer::Impl {
   std::vector<float> uiVerts;
   std::vector<UiDraw> uiDraws;
   std::set<uint64_t> warnedMeshes;
+  // Per frame, kept between frames so a steady frame allocates nothing.
+  std::vector<Item> items;
+  std::vector<DrawState> states;
+  std::vector<std::pair<const Material*, uint32_t>> byMaterial;
+  std::vector<uint32_t> visible;
+  std::vector<float> distance;
+  std::vector<Batch> batches;
+  std::vector<float> instances;
+  std::vector<MeshRenderer*> meshRenderers;
+  std::vector<LineRenderer*> lineRenderers;
+  std::vector<ParticleSystem*> particleSystems;
+  std::vector<Light*> lights;
+  std::vector<Vector3> lightDirs, lightColors;
+  std::vector<Vector3> linePoints;
+  GLuint instanceVbo = 0;
+  // What the GL was last told, so repeated state is not sent again.
+  DrawState applied;
+  bool appliedValid = false;
+  GLuint boundVao = 0;
+  int glCalls = 0;
   Material particleMaterial{"Particle"};
 
   ~Impl() {
     if (!ready) return;
     for (auto& [id, m] : meshes) Release(m);
     glDeleteBuffers(1, &streamVbo);
+    glDeleteBuffers(1, &instanceVbo);
     glDeleteVertexArrays(1, &streamVao);
     glDeleteBuffers(1, &uiVbo);
     glDeleteVertexArrays(1, &uiVao);
     if (atlasTex) glDeleteTextures(1, &atlasTex);
     ReleaseMsaa();
-    glDeleteProgram(geo);
+    for (GLuint p : geoPrograms) glDeleteProgram(p);
     glDeleteProgram(ui);
   }
 
@@ -267,22 +333,28 @@ struct Renderer::Impl {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
 
-  bool Init(std::string* error, int msaa) {
-    const char* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  bool Init(std::string* error, int msaa, const std::string& gpuName) {
+    const char* rendererName =
+        gpuName.empty() ? reinterpret_cast<const char*>(glGetString(GL_RENDERER)) : gpuName.c_str();
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     samples = ChooseMsaaSamples(rendererName ? rendererName : "", msaa, maxSamples);
     Log::Info(std::string("Renderer: ") + (rendererName ? rendererName : "unknown") + ", " +
               (samples ? std::to_string(samples) + "x multisampling" : "no multisampling") + ".");
-    geo = LinkProgram(shaders::kGeometryVertex, shaders::kGeometryFragment, error);
-    if (!geo) return false;
+    // A CPU rasteriser pays for every pixel: light per vertex there.
+    const bool software = IsSoftwareRenderer(rendererName ? rendererName : "");
+    for (int v = 0; v < kVariants; ++v) {
+      std::string defines = std::string(software ? "#define VERTEX_LIGHTING 1\n" : "") + shaders::kGeometryVariants[v];
+      GLuint geo = LinkProgram(shaders::kGeometryVertex, shaders::kGeometryFragment, error, defines.c_str());
+      if (!geo) return false;
+      geoPrograms[v] = geo;
+      auto G = [&](const char* n) { return glGetUniformLocation(geo, n); };
+      geoUniforms[v] = {G("uView"), G("uProj"), G("uBend"), G("uBendA"), G("uBendB"), G("uCamPos"), G("uCamFwd"),
+                        G("uCamRight"), G("uTexST"), G("uLit"), G("uAmbient"), G("uLightCount"), G("uLightDir"),
+                        G("uLightColor"), G("uFogMode"), G("uFogColor"), G("uFogParams"), G("uTexture")};
+    }
     ui = LinkProgram(shaders::kInterfaceVertex, shaders::kInterfaceFragment, error);
     if (!ui) return false;
-    auto G = [&](const char* n) { return glGetUniformLocation(geo, n); };
-    g = {G("uModel"), G("uNormalMat"), G("uView"), G("uProj"), G("uBend"), G("uBendA"), G("uBendB"),
-         G("uCamPos"), G("uCamFwd"), G("uCamRight"), G("uTexST"), G("uColor"), G("uLit"), G("uAmbient"),
-         G("uLightCount"), G("uLightDir"), G("uLightColor"), G("uFogMode"), G("uFogColor"), G("uFogParams"),
-         G("uTexture")};
     auto U = [&](const char* n) { return glGetUniformLocation(ui, n); };
     u = {U("uScreen"), U("uMode"), U("uAtlas"), U("uShape"), U("uSize"), U("uRadius"), U("uFill"), U("uFillAmount")};
 
@@ -297,6 +369,7 @@ struct Renderer::Impl {
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
     InterfaceLayout();
     glBindVertexArray(0);
+    glGenBuffers(1, &instanceVbo);
 
     font = Font::Default();
     if (font) {
@@ -365,6 +438,7 @@ struct Renderer::Impl {
     glBindBuffer(GL_ARRAY_BUFFER, gm.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
     GeometryLayout();
+    InstanceAttributes();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gm.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
                  GL_STATIC_DRAW);
@@ -386,7 +460,8 @@ struct Renderer::Impl {
 
   // The ribbon of a line, facing the camera at `eye`, appended to the stream.
   void BuildLine(const LineRenderer& line, Vector3 eye, uint32_t& first, uint32_t& count) {
-    std::vector<Vector3> pts = line.WorldPositions();
+    linePoints = line.WorldPositions();
+    const std::vector<Vector3>& pts = linePoints;
     first = static_cast<uint32_t>(stream.size() / kGeometryFloats);
     count = 0;
     if (pts.size() < 2) return;
@@ -452,68 +527,176 @@ struct Renderer::Impl {
     }
   }
 
-  void ApplyMaterial(const Material& m, const BendController* bend) {
+  DrawState Resolve(const Material& m, const BendController* bend) const {
     static const Shader* fallback = Shader::Find("Lit");
     const Shader* sh = m.shader();
     if (!sh) sh = fallback;
-    Color c = m.color();
-    glUniform4f(g.color, c.r, c.g, c.b, c.a);
-    glUniform1i(g.lit, sh->lit ? 1 : 0);
-    Vector4 st = m.HasProperty("_MainTex_ST") ? m.GetVector("_MainTex_ST") : Vector4(1, 1, 0, 0);
-    glUniform4f(g.texST, st.x, st.y, st.z, st.w);
-    int tex = m.mainTexture == "Dots" ? 1 : m.mainTexture == "Soft" ? 2 : 0;
-    glUniform1i(g.texture, tex);
-    BendType bt = (sh->bendable && bend) ? MaterialBendType(m) : BendType::None;
-    glUniform1i(g.bend, static_cast<int>(bt));
-    if (bt != BendType::None) {
-      glUniform4f(g.bendA, bend->verticalSize, bend->verticalOffset, bend->horizontalSize, bend->horizontalOffset);
-      glUniform2f(g.bendB, bend->curvatureSize, bend->curvatureOffset);
-    }
-    int cull = static_cast<int>(m.GetFloat("_Cull") + 0.5f);
-    if (!m.HasProperty("_Cull")) cull = 2;
-    if (cull == 0) {
-      glDisable(GL_CULL_FACE);
-    } else {
-      glEnable(GL_CULL_FACE);
-      glCullFace(cull == 1 ? GL_FRONT : GL_BACK);
-    }
-    if (m.transparent()) {
-      int src = m.HasProperty("_SrcBlend") ? m.GetInt("_SrcBlend") : 5;
-      int dst = m.HasProperty("_DstBlend") ? m.GetInt("_DstBlend") : 10;
-      if (src == 1 && dst == 0) {  // transparent by keyword with opaque factors: plain alpha blending
-        src = 5;
-        dst = 10;
+    DrawState d;
+    d.lit = sh->lit ? 1 : 0;
+    d.st = m.HasProperty("_MainTex_ST") ? m.GetVector("_MainTex_ST") : Vector4(1, 1, 0, 0);
+    d.texture = m.mainTexture == "Dots" ? 1 : m.mainTexture == "Soft" ? 2 : 0;
+    d.bend = static_cast<int>((sh->bendable && bend) ? MaterialBendType(m) : BendType::None);
+    d.cull = m.HasProperty("_Cull") ? static_cast<int>(m.GetFloat("_Cull") + 0.5f) : 2;
+    d.blend = m.transparent();
+    if (d.blend) {
+      d.src = m.HasProperty("_SrcBlend") ? m.GetInt("_SrcBlend") : 5;
+      d.dst = m.HasProperty("_DstBlend") ? m.GetInt("_DstBlend") : 10;
+      if (d.src == 1 && d.dst == 0) {  // transparent by keyword with opaque factors: plain alpha blending
+        d.src = 5;
+        d.dst = 10;
       }
-      glEnable(GL_BLEND);
-      glBlendFuncSeparate(GlBlend(src), GlBlend(dst), GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-      glDepthMask(m.HasProperty("_ZWrite") && m.GetFloat("_ZWrite") > 0.5f ? GL_TRUE : GL_FALSE);
+      d.zwrite = m.HasProperty("_ZWrite") && m.GetFloat("_ZWrite") > 0.5f;
     } else {
-      glDisable(GL_BLEND);
-      glDepthMask(!m.HasProperty("_ZWrite") || m.GetFloat("_ZWrite") > 0.5f ? GL_TRUE : GL_FALSE);
+      d.zwrite = !m.HasProperty("_ZWrite") || m.GetFloat("_ZWrite") > 0.5f;
+    }
+    return d;
+  }
+
+  // Gives every item the index of its material's state, resolving each material once.
+  void ResolveStates(const BendController* bend) {
+    states.clear();
+    byMaterial.clear();
+    for (uint32_t i = 0; i < items.size(); ++i) byMaterial.emplace_back(items[i].material, i);
+    std::sort(byMaterial.begin(), byMaterial.end());
+    const Material* last = nullptr;
+    int state = 0;
+    for (auto [mat, i] : byMaterial) {
+      if (mat != last || states.empty()) {
+        DrawState d = Resolve(*mat, bend);
+        auto found = std::find(states.begin(), states.end(), d);
+        state = static_cast<int>(found - states.begin());
+        if (found == states.end()) states.push_back(d);
+        last = mat;
+      }
+      items[i].state = state;
+      const DrawState& d = states[state];
+      items[i].cut = d.blend || d.texture != 0 || items[i].tint.a < 0.999f || !items[i].gpu;
     }
   }
 
-  void DrawItem(const Item& it, const BendController* bend, Stats& stats) {
-    ApplyMaterial(*it.material, bend);
-    glUniformMatrix4fv(g.model, 1, GL_FALSE, glm::value_ptr(it.model));
+  void UseVariant(int v) {
+    if (v == variant) return;
+    ++glCalls, glUseProgram(geoPrograms[v]);
+    g = geoUniforms[v];
+    variant = v;
+    appliedValid = false;
+  }
+
+  void Apply(const DrawState& d, bool mirrored) {
+    const bool all = !appliedValid;
+    if (all || d.lit != applied.lit) ++glCalls, glUniform1i(g.lit, d.lit);
+    if (all || d.st != applied.st) ++glCalls, glUniform4f(g.texST, d.st.x, d.st.y, d.st.z, d.st.w);
+    if (all || d.texture != applied.texture) ++glCalls, glUniform1i(g.texture, d.texture);
+    if (all || d.bend != applied.bend) ++glCalls, glUniform1i(g.bend, d.bend);
+    // The front face is kept in `applied.cull` sign-free; a mirroring scale turns the winding around.
+    int cull = d.cull * 2 + (mirrored ? 1 : 0);
+    if (all || cull != applied.cull) {
+      if (d.cull == 0) {
+        ++glCalls, glDisable(GL_CULL_FACE);
+      } else {
+        glEnable(GL_CULL_FACE);
+        glCullFace(d.cull == 1 ? GL_FRONT : GL_BACK);
+        glCalls += 2;
+      }
+      ++glCalls, glFrontFace(mirrored ? GL_CCW : GL_CW);
+    }
+    if (all || d.blend != applied.blend || d.src != applied.src || d.dst != applied.dst) {
+      if (d.blend) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GlBlend(d.src), GlBlend(d.dst), GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glCalls += 2;
+      } else {
+        ++glCalls, glDisable(GL_BLEND);
+      }
+    }
+    if (all || d.zwrite != applied.zwrite) ++glCalls, glDepthMask(d.zwrite ? GL_TRUE : GL_FALSE);
+    applied = d;
+    applied.cull = cull;
+    appliedValid = true;
+  }
+
+  void BindVao(GLuint vao) {
+    if (vao == boundVao) return;
+    ++glCalls, glBindVertexArray(vao);
+    boundVao = vao;
+  }
+
+  // Appends one instance: model matrix, normal matrix, tint.
+  void PushInstance(const Item& it) {
+    const float* m = glm::value_ptr(it.model);
+    instances.insert(instances.end(), m, m + 16);
     glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(it.model)));
-    glUniformMatrix3fv(g.normalMat, 1, GL_FALSE, glm::value_ptr(nm));
-    // A mirroring scale turns the winding around.
-    glFrontFace(glm::determinant(glm::mat3(it.model)) < 0 ? GL_CCW : GL_CW);
+    const float* n = glm::value_ptr(nm);
+    instances.insert(instances.end(), n, n + 9);
+    instances.insert(instances.end(), {it.tint.r, it.tint.g, it.tint.b, it.tint.a});
+  }
+
+  // Points a mesh's per-instance attributes at `firstInstance` of the instance buffer.
+  void InstanceLayout(uint32_t firstInstance) {
+    const GLsizei stride = kInstanceFloats * sizeof(float);
+    const uintptr_t base = static_cast<uintptr_t>(firstInstance) * stride;
+    for (int c = 0; c < 4; ++c)
+      glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + c * 4 * sizeof(float)));
+    for (int c = 0; c < 3; ++c)
+      glVertexAttribPointer(8 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(base + (16 + c * 3) * sizeof(float)));
+    glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + 25 * sizeof(float)));
+    glCalls += 8;
+  }
+
+  void DrawBatch(const Batch& b, Stats& stats) {
+    const Item& it = items[b.item];
+    UseVariant(it.cut ? 1 : 0);
+    Apply(states[it.state], it.mirrored);
     if (it.gpu) {
-      glBindVertexArray(it.gpu->vao);
-      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(it.count), GL_UNSIGNED_INT,
-                     reinterpret_cast<void*>(static_cast<uintptr_t>(it.first) * sizeof(uint32_t)));
+      BindVao(it.gpu->vao);
+      InstanceLayout(b.instance);
+      ++glCalls, glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(it.count), GL_UNSIGNED_INT,
+                                         reinterpret_cast<void*>(static_cast<uintptr_t>(it.first) * sizeof(uint32_t)),
+                                         static_cast<GLsizei>(b.count));
     } else {
-      glBindVertexArray(streamVao);
-      glDrawArrays(GL_TRIANGLES, static_cast<GLint>(it.first), static_cast<GLsizei>(it.count));
+      // Streamed geometry is already in world space: constant identity instance attributes.
+      BindVao(streamVao);
+      for (int c = 0; c < 4; ++c) glVertexAttrib4f(4 + c, c == 0, c == 1, c == 2, c == 3);
+      for (int c = 0; c < 3; ++c) glVertexAttrib3f(8 + c, c == 0, c == 1, c == 2);
+      glVertexAttrib4f(11, it.tint.r, it.tint.g, it.tint.b, it.tint.a);
+      ++glCalls, glDrawArrays(GL_TRIANGLES, static_cast<GLint>(it.first), static_cast<GLsizei>(it.count));
+      glCalls += 8;
     }
     ++stats.drawCalls;
-    stats.triangles += static_cast<int>(it.count / 3);
+    stats.instances += static_cast<int>(b.count);
+    stats.triangles += static_cast<int>(it.count / 3 * b.count);
   }
 
-  void DrawCamera(Camera& cam, const std::vector<Item>& opaque, const std::vector<Item>& blended, float k,
-                  Stats& stats) {
+  // Whether item `i` can join the batch that starts with item `j`.
+  bool SameBatch(uint32_t i, uint32_t j) const {
+    const Item& a = items[i];
+    const Item& b = items[j];
+    return a.gpu && a.gpu == b.gpu && a.first == b.first && a.count == b.count && a.state == b.state &&
+           a.mirrored == b.mirrored && a.cut == b.cut;
+  }
+
+  // Groups `visible` (already in drawing order) into batches and fills their instances.
+  void BuildBatches() {
+    batches.clear();
+    instances.clear();
+    uint32_t n = 0;
+    for (std::size_t k = 0; k < visible.size(); ++k) {
+      uint32_t i = visible[k];
+      if (!batches.empty() && SameBatch(i, batches.back().item)) {
+        ++batches.back().count;
+      } else {
+        batches.push_back({i, n, 1, distance[i]});
+      }
+      if (items[i].gpu) {
+        PushInstance(items[i]);
+        ++n;
+      }
+    }
+  }
+
+  void DrawCamera(Camera& cam, float k, Stats& stats) {
+    variant = -1;
     Rect pr = cam.pixelRect();
     GLint x = static_cast<GLint>(std::lround(viewport.x + pr.x * k));
     GLint y = static_cast<GLint>(std::lround(viewport.y + pr.y * k));
@@ -523,20 +706,20 @@ struct Renderer::Impl {
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
     glDepthMask(GL_TRUE);
+    appliedValid = false;
+    glCalls += 4;
     if (cam.clearFlags == CameraClearFlags::SolidColor) {
       Color c = cam.backgroundColor;
       glClearColor(c.r, c.g, c.b, 1);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      glCalls += 2;
     } else if (cam.clearFlags == CameraClearFlags::Depth) {
-      glClear(GL_DEPTH_BUFFER_BIT);
+      ++glCalls, glClear(GL_DEPTH_BUFFER_BIT);
     }
-    glDisable(GL_SCISSOR_TEST);
+    ++glCalls, glDisable(GL_SCISSOR_TEST);
     ++stats.cameras;
 
-    glUseProgram(geo);
     Matrix4 view = cam.worldToCameraMatrix(), proj = cam.projectionMatrix();
-    glUniformMatrix4fv(g.view, 1, GL_FALSE, glm::value_ptr(view));
-    glUniformMatrix4fv(g.proj, 1, GL_FALSE, glm::value_ptr(proj));
     Vector3 eye = cam.node().position();
     Vector3 fwd = cam.node().forward();
     Vector3 flat = Vector3(fwd.x, 0, fwd.z);
@@ -546,56 +729,119 @@ struct Renderer::Impl {
     }
     flat = glm::length(flat) < 1e-3f ? Vector3(0, 0, 1) : glm::normalize(flat);
     Vector3 right = glm::cross(Vector3(0, 1, 0), flat);
-    glUniform3f(g.camPos, eye.x, eye.y, eye.z);
-    glUniform3f(g.camFwd, flat.x, flat.y, flat.z);
-    glUniform3f(g.camRight, right.x, right.y, right.z);
-
     const RenderSettingsData& rs = RenderSettings::Current();
-    glUniform3f(g.ambient, rs.ambientLight.r, rs.ambientLight.g, rs.ambientLight.b);
     int fogMode = rs.fog ? static_cast<int>(rs.fogMode) : -1;
     float linearStrength = 1;
     if (rs.fogDensityReference > 0) linearStrength = std::clamp(rs.fogDensity / rs.fogDensityReference, 0.f, 1.f);
-    glUniform1i(g.fogMode, fogMode);
-    glUniform3f(g.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
-    glUniform4f(g.fogParams, rs.fogStartDistance, rs.fogEndDistance, rs.fogDensity, linearStrength);
-
-    std::vector<Vector3> dirs, colors;
-    for (Light* l : World::Current().FindObjectsOfType<Light>()) {
-      if (!l->enabled() || dirs.size() >= 4) continue;
-      dirs.push_back(math::Normalized(l->node().forward()));
-      colors.push_back(Vector3(l->color.r, l->color.g, l->color.b) * l->intensity);
+    lightDirs.clear();
+    lightColors.clear();
+    World::Current().FindObjectsOfType(lights);
+    for (Light* l : lights) {
+      if (!l->enabled() || lightDirs.size() >= 4) continue;
+      lightDirs.push_back(math::Normalized(l->node().forward()));
+      lightColors.push_back(Vector3(l->color.r, l->color.g, l->color.b) * l->intensity);
     }
-    if (dirs.empty()) {  // a soft key light, so a scene without lights still shows its shapes
-      dirs.push_back(math::Normalized(math::Euler(50, -30, 0) * math::kForward));
-      colors.push_back(Vector3(0.9f, 0.88f, 0.85f));
+    if (lightDirs.empty()) {  // a soft key light, so a scene without lights still shows its shapes
+      lightDirs.push_back(math::Normalized(math::Euler(50, -30, 0) * math::kForward));
+      lightColors.push_back(Vector3(0.9f, 0.88f, 0.85f));
     }
-    glUniform1i(g.lightCount, static_cast<GLint>(dirs.size()));
-    glUniform3fv(g.lightDir, static_cast<GLsizei>(dirs.size()), glm::value_ptr(dirs[0]));
-    glUniform3fv(g.lightColor, static_cast<GLsizei>(colors.size()), glm::value_ptr(colors[0]));
-
+    // The bend is the same for every bent material of the frame.
     const BendController* bend = BendController::Active();
+    BendView bendView;
+    if (bend) bendView = BendView(*bend, eye, flat, right);
+    // The camera's uniforms, in every variant of the program.
+    for (int v = kVariants - 1; v >= 0; --v) {
+      UseVariant(v);
+      glUniformMatrix4fv(g.view, 1, GL_FALSE, glm::value_ptr(view));
+      glUniformMatrix4fv(g.proj, 1, GL_FALSE, glm::value_ptr(proj));
+      glUniform3f(g.camPos, eye.x, eye.y, eye.z);
+      glUniform3f(g.camFwd, flat.x, flat.y, flat.z);
+      glUniform3f(g.camRight, right.x, right.y, right.z);
+      glUniform3f(g.ambient, rs.ambientLight.r, rs.ambientLight.g, rs.ambientLight.b);
+      glUniform1i(g.fogMode, fogMode);
+      glUniform3f(g.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
+      glUniform4f(g.fogParams, rs.fogStartDistance, rs.fogEndDistance, rs.fogDensity, linearStrength);
+      glUniform1i(g.lightCount, static_cast<GLint>(lightDirs.size()));
+      glUniform3fv(g.lightDir, static_cast<GLsizei>(lightDirs.size()), glm::value_ptr(lightDirs[0]));
+      glUniform3fv(g.lightColor, static_cast<GLsizei>(lightColors.size()), glm::value_ptr(lightColors[0]));
+      glCalls += 12;
+      if (bend) {
+        glUniform4f(g.bendA, bend->verticalSize, bend->verticalOffset, bend->horizontalSize, bend->horizontalOffset);
+        glUniform2f(g.bendB, bend->curvatureSize, bend->curvatureOffset);
+        glCalls += 2;
+      }
+    }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    for (const Item& it : opaque)
-      if (cam.cullingMask & it.layerBit) DrawItem(it, bend, stats);
+    glCalls += 2;
 
-    // Blended objects back to front from this camera.
-    std::vector<const Item*> order;
-    for (const Item& it : blended)
-      if (cam.cullingMask & it.layerBit) order.push_back(&it);
-    std::vector<float> dist(order.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-      dist[i] = glm::length(order[i]->center - eye);
-    std::vector<std::size_t> idx(order.size());
-    for (std::size_t i = 0; i < idx.size(); ++i) idx[i] = i;
-    std::stable_sort(idx.begin(), idx.end(), [&](std::size_t a, std::size_t b) {
-      if (order[a]->queue != order[b]->queue) return order[a]->queue < order[b]->queue;
-      return dist[a] > dist[b];
+    // What this camera sees: its layers, inside its frustum (bent items where they are drawn).
+    Frustum frustum = Frustum::FromViewProjection(proj * view);
+    visible.clear();
+    distance.assign(items.size(), 0.f);
+    for (uint32_t i = 0; i < items.size(); ++i) {
+      const Item& it = items[i];
+      if (!(cam.cullingMask & it.layerBit)) continue;
+      if (it.radius >= 0) {
+        int bt = states[it.state].bend;
+        float r = it.radius;
+        Vector3 c = it.center;
+        if (bt == static_cast<int>(BendType::Runner)) c = bendView.Apply(c, r);
+        bool seen = bt == static_cast<int>(BendType::Spiral) || frustum.Sees(c, r);
+        if (!seen) {
+          ++stats.culled;
+          continue;
+        }
+      }
+      visible.push_back(i);
+      distance[i] = glm::length(it.center - eye);
+    }
+    // Opaque first, grouped by state and mesh so equal items batch; blended back to front.
+    std::sort(visible.begin(), visible.end(), [&](uint32_t ia, uint32_t ib) {
+      const Item& a = items[ia];
+      const Item& b = items[ib];
+      bool ba = states[a.state].blend, bb = states[b.state].blend;
+      if (ba != bb) return bb;
+      if (a.queue != b.queue) return a.queue < b.queue;
+      if (ba) {
+        if (distance[ia] != distance[ib]) return distance[ia] > distance[ib];
+        return a.order < b.order;
+      }
+      if (a.state != b.state) return a.state < b.state;
+      if (a.gpu != b.gpu) return std::less<const GpuMesh*>()(a.gpu, b.gpu);
+      if (a.first != b.first) return a.first < b.first;
+      if (a.mirrored != b.mirrored) return b.mirrored;
+      if (a.cut != b.cut) return b.cut;
+      if (distance[ia] != distance[ib]) return distance[ia] < distance[ib];
+      return a.order < b.order;
     });
-    for (std::size_t i : idx) DrawItem(*order[i], bend, stats);
+    BuildBatches();
+    // Opaque batches near to far within their queue, so the depth test spares hidden pixels.
+    for (std::size_t lo = 0; lo < batches.size();) {
+      const Item& first = items[batches[lo].item];
+      if (states[first.state].blend) break;  // blended ones follow, already back to front
+      std::size_t hi = lo + 1;
+      while (hi < batches.size() && !states[items[batches[hi].item].state].blend &&
+             items[batches[hi].item].queue == first.queue)
+        ++hi;
+      std::sort(batches.begin() + lo, batches.begin() + hi, [&](const Batch& x, const Batch& y) {
+        if (x.nearest != y.nearest) return x.nearest < y.nearest;
+        return items[x.item].order < items[y.item].order;
+      });
+      lo = hi;
+    }
+    if (!instances.empty()) {
+      glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)), instances.data(),
+                   GL_STREAM_DRAW);
+      glCalls += 2;
+    }
+    for (const Batch& b : batches) DrawBatch(b, stats);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    glBindVertexArray(0);
+    BindVao(0);
+    glCalls += 2;
+    appliedValid = false;
   }
 
   // Interface -------------------------------------------------------------------------------
@@ -748,16 +994,25 @@ struct Renderer::Impl {
     glBindVertexArray(uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVerts.size() * sizeof(float)), uiVerts.data(), GL_STREAM_DRAW);
-    for (const UiDraw& d : uiDraws) {
-      glUniform1i(u.mode, d.mode);
+    glCalls += 14;
+    int mode = -1;
+    for (std::size_t i = 0; i < uiDraws.size(); ++i) {
+      const UiDraw& d = uiDraws[i];
+      GLsizei count = d.count;
+      // Glyph runs have no uniforms of their own: neighbours draw together.
+      if (d.mode == 1)
+        while (i + 1 < uiDraws.size() && uiDraws[i + 1].mode == 1 && uiDraws[i + 1].first == d.first + count)
+          count += uiDraws[++i].count;
+      if (d.mode != mode) ++glCalls, glUniform1i(u.mode, mode = d.mode);
       if (d.mode == 0) {
         glUniform1i(u.shape, d.shape);
         glUniform2f(u.size, d.size.x, d.size.y);
         glUniform1f(u.radius, d.radius);
         glUniform1i(u.fill, d.fill);
         glUniform1f(u.fillAmount, d.fillAmount);
+        glCalls += 5;
       }
-      glDrawArrays(GL_TRIANGLES, d.first, d.count);
+      ++glCalls, glDrawArrays(GL_TRIANGLES, d.first, count);
       ++stats.drawCalls;
     }
     glBindVertexArray(0);
@@ -769,7 +1024,9 @@ struct Renderer::Impl {
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
 
-bool Renderer::Init(std::string* error, int msaa) { return impl_->Init(error, msaa); }
+bool Renderer::Init(std::string* error, int msaa, const std::string& gpuName) {
+  return impl_->Init(error, msaa, gpuName);
+}
 
 int Renderer::msaaSamples() const { return impl_->samples; }
 
@@ -779,6 +1036,7 @@ void Renderer::Render(int dw, int dh) {
   Impl& m = *impl_;
   stats_ = {};
   if (!m.ready) return;
+  m.glCalls = 0;
   ++m.frame;
   m.viewport = FitViewport(dw, dh, Screen::width(), Screen::height());
   float k = Screen::width() > 0 ? m.viewport.width / Screen::width() : 1.f;
@@ -803,10 +1061,11 @@ void Renderer::Render(int dw, int dh) {
       glDisable(GL_SCISSOR_TEST);
     } else {
       // Gather what the cameras draw once per frame.
-      std::vector<Impl::Item> opaque, blended;
+      m.items.clear();
       m.stream.clear();
       Vector3 eye = Camera::main() ? Camera::main()->node().position() : cameras[0]->node().position();
-      for (MeshRenderer* r : world->FindObjectsOfType<MeshRenderer>()) {
+      world->FindObjectsOfType(m.meshRenderers);
+      for (MeshRenderer* r : m.meshRenderers) {
         if (!r->enabled()) continue;
         const auto& mesh = r->drawnMesh();
         const auto& mats = r->sharedMaterials();
@@ -815,26 +1074,47 @@ void Renderer::Render(int dw, int dh) {
         if (!gpu) continue;
         const Matrix4& model = r->node().localToWorld();
         uint32_t layerBit = 1u << (r->node().layer() & 31);
+        // Bounding sphere of the mesh in world space.
+        Bounds local = mesh->bounds();
+        Vector3 center = Vector3(model * Vector4(local.center, 1));
+        float stretch = std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])),
+                                  glm::length(Vector3(model[2]))});
+        float radius = glm::length(local.extents) * stretch;
+        bool mirrored = glm::determinant(glm::mat3(model)) < 0;
         for (std::size_t i = 0; i < mats.size(); ++i) {
           if (!mats[i]) continue;
           std::size_t sub = std::min(i, gpu->ranges.size() - 1);
           auto [first, count] = gpu->ranges[sub];
           if (count == 0) continue;
-          Impl::Item it{gpu, first, count, mats[i].get(), model, Vector3(model[3]), mats[i]->renderQueue(), layerBit};
-          (mats[i]->transparent() ? blended : opaque).push_back(it);
+          Impl::Item it;
+          it.gpu = gpu;
+          it.first = first;
+          it.count = count;
+          it.material = mats[i].get();
+          it.tint = mats[i]->color();
+          it.model = model;
+          it.center = center;
+          it.radius = radius;
+          it.queue = mats[i]->renderQueue();
+          it.layerBit = layerBit;
+          it.mirrored = mirrored;
+          it.order = static_cast<uint32_t>(m.items.size());
+          m.items.push_back(it);
         }
       }
-      for (LineRenderer* l : world->FindObjectsOfType<LineRenderer>()) {
+      world->FindObjectsOfType(m.lineRenderers);
+      for (LineRenderer* l : m.lineRenderers) {
         if (!l->enabled() || !l->material || l->positionCount() < 2) continue;
         Impl::Item it;
         m.BuildLine(*l, eye, it.first, it.count);
         if (it.count == 0) continue;
         it.material = l->material.get();
+        it.tint = l->material->color();
         it.queue = l->material->renderQueue();
         it.layerBit = 1u << (l->node().layer() & 31);
-        auto pts = l->WorldPositions();
-        it.center = (pts.front() + pts.back()) * 0.5f;
-        (l->material->transparent() ? blended : opaque).push_back(it);
+        it.center = (m.linePoints.front() + m.linePoints.back()) * 0.5f;
+        it.order = static_cast<uint32_t>(m.items.size());
+        m.items.push_back(it);
       }
       // Particles bend with the world, so effects stay where their scene content is drawn.
       if (const BendController* bc = BendController::Active()) {
@@ -846,33 +1126,36 @@ void Renderer::Render(int dw, int dh) {
       m.particleMaterial.mainTexture = "Soft";
       Camera* facingCam = Camera::main() ? Camera::main() : cameras[0];
       Vector3 camRight = facingCam->node().right(), camUp = facingCam->node().up();
-      for (ParticleSystem* ps : world->FindObjectsOfType<ParticleSystem>()) {
+      world->FindObjectsOfType(m.particleSystems);
+      for (ParticleSystem* ps : m.particleSystems) {
         if (!ps->enabled() || ps->particleCount() == 0) continue;
         Impl::Item it;
         m.BuildParticles(*ps, camRight, camUp, it.first, it.count);
         if (it.count == 0) continue;
         it.material = &m.particleMaterial;
+        it.tint = m.particleMaterial.color();
         it.queue = m.particleMaterial.renderQueue();
         it.layerBit = 1u << (ps->node().layer() & 31);
         it.center = ps->node().position();
-        blended.push_back(it);
+        it.order = static_cast<uint32_t>(m.items.size());
+        m.items.push_back(it);
       }
-      std::stable_sort(opaque.begin(), opaque.end(), [](const Impl::Item& a, const Impl::Item& b) {
-        if (a.queue != b.queue) return a.queue < b.queue;
-        return a.material < b.material;
-      });
+      m.ResolveStates(BendController::Active());
       if (!m.stream.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, m.streamVbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.stream.size() * sizeof(float)), m.stream.data(),
                      GL_STREAM_DRAW);
+        m.glCalls += 2;
       }
-      for (Camera* cam : cameras) m.DrawCamera(*cam, opaque, blended, k, stats_);
+      m.boundVao = 0;
+      for (Camera* cam : cameras) m.DrawCamera(*cam, k, stats_);
     }
     m.BuildInterface(pressed_, stats_);
     if (overlay_) m.BuildOverlay(*overlay_);
     m.DrawInterface(stats_);
   }
   if (multisampled) m.ResolveMsaa();
+  stats_.glCalls = m.glCalls;
   if (m.frame % 120 == 0) m.SweepMeshes();
 }
 

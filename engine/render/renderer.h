@@ -29,8 +29,8 @@ class Renderer {
 
   // Needs a current context; false (with the reason in `error`) when shaders do not build.
   // `msaa`: samples per pixel of the offscreen frame (0 none); -1 chooses by the GPU (see
-  // antialiasing.h).
-  bool Init(std::string* error = nullptr, int msaa = -1);
+  // antialiasing.h). `gpuName` stands in for GL_RENDERER where that hides the GPU (browsers).
+  bool Init(std::string* error = nullptr, int msaa = -1, const std::string& gpuName = "");
   // Samples per pixel the frames are drawn with (0: straight into the window).
   int msaaSamples() const;
   void Render(int drawableWidth, int drawableHeight);
@@ -49,9 +49,12 @@ class Renderer {
 
   struct Stats {
     int drawCalls = 0;
+    int instances = 0;  // meshes and streams drawn (a batch draws several)
+    int culled = 0;     // items outside a camera's view, not drawn
     int triangles = 0;
     int cameras = 0;
     int uiElements = 0;
+    int glCalls = 0;    // GL calls of the frame (state, uniforms, buffers, draws)
   };
   const Stats& stats() const { return stats_; }
 

@@ -5,13 +5,13 @@
 
 #include "engine/core/component.h"
 #include "engine/core/screen.h"
-#include "engine/event/event.h"
+#include "engine/event/signal.h"
 
 namespace engine {
 
 class Button : public Component {
  public:
-  Event<> onClick;
+  Signal<Button> onClick;
   bool interactable = true;
   bool consumesPointer = false;  // a press on it is not passed on to the game's pointer input
   Rect rect{0, 0, 0, 0};  // screen pixels, origin bottom-left; empty = whole screen

@@ -14,6 +14,12 @@ struct Fault {
   std::string message;
 };
 
+// A key or value of the file in double quotes, cut short when long.
+std::string Quoted(const std::string& text) {
+  std::string e = engine::checked::Excerpt(text);
+  return "\"" + e.substr(1, e.size() - 2) + "\"";
+}
+
 void OnlyKeys(const json& j, const std::string& where, std::initializer_list<const char*> allowed) {
   if (!j.is_object()) throw Fault{where + " must be a JSON object"};
   for (auto& [key, value] : j.items()) {
@@ -22,7 +28,7 @@ void OnlyKeys(const json& j, const std::string& where, std::initializer_list<con
     if (!known) {
       std::string list;
       for (const char* a : allowed) list += std::string(list.empty() ? "" : ", ") + a;
-      throw Fault{"unknown key \"" + key + "\" in " + where + " (expected one of: " + list + ")"};
+      throw Fault{"unknown key " + Quoted(key) + " in " + where + " (expected one of: " + list + ")"};
     }
   }
 }
@@ -63,7 +69,7 @@ AdLoadScript ReadAd(const json& j, const std::string& where, AdLoadScript ad) {
       else if (s == "fail")
         ad.results.push_back(false);
       else
-        throw Fault{at + " must be \"success\" or \"fail\", not \"" + s + "\""};
+        throw Fault{at + " must be \"success\" or \"fail\", not " + Quoted(s)};
     }
   }
   return ad;

@@ -29,9 +29,7 @@ void InMemoryRemoteSettingsService::SetValues(nlohmann::json values) {
 
 void InMemoryRemoteSettingsService::Fetch(bool wasUpdatedFromServer, bool settingsChanged,
                                           int serverResponse) {
-  BeforeFetchFromServer.Raise();
-  if (settingsChanged) Updated.Raise();
-  Completed.Raise(wasUpdatedFromServer, settingsChanged, serverResponse);
+  NotifyFetch(wasUpdatedFromServer, settingsChanged, serverResponse);
 }
 
 const nlohmann::json* InMemoryRemoteSettingsService::Find(const std::string& key) const {

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/event/event.h"
+#include "engine/event/signal.h"
 
 namespace engine::sdk {
 
@@ -17,9 +17,9 @@ class RemoteSettingsService {
 
   // Notifications, raised on the main thread: before a fetch from the server starts, when the
   // settings were updated, and when a fetch has completed.
-  Event<> BeforeFetchFromServer;
-  Event<> Updated;
-  Event<bool, bool, int> Completed;  // wasUpdatedFromServer, settingsChanged, server response code
+  Signal<RemoteSettingsService> BeforeFetchFromServer;
+  Signal<RemoteSettingsService> Updated;
+  Signal<RemoteSettingsService, bool, bool, int> Completed;  // wasUpdatedFromServer, settingsChanged, server response code
 
   // Typed reads; a key the service does not hold (or holds with another type) gives the default.
   virtual bool HasKey(const std::string& key) const = 0;
@@ -34,6 +34,14 @@ class RemoteSettingsService {
   // Connects `service` (empty disconnects). Stores already subscribed to a previous service keep
   // listening to that one.
   static void Connect(std::shared_ptr<RemoteSettingsService> service);
+
+ protected:
+  // One fetch round as a service reports it: before, updated (when changed), completed.
+  void NotifyFetch(bool wasUpdatedFromServer, bool settingsChanged, int serverResponse) {
+    BeforeFetchFromServer.Raise();
+    if (settingsChanged) Updated.Raise();
+    Completed.Raise(wasUpdatedFromServer, settingsChanged, serverResponse);
+  }
 };
 
 // A service whose values are one JSON object held in memory; Fetch() stands in for a round trip

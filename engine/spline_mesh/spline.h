@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/event/event.h"
+#include "engine/event/signal.h"
 #include "engine/math/math.h"
 
 namespace engine {
@@ -63,7 +63,7 @@ class CubicBezierCurve {
 class Spline : public Component {
  public:
   // Raised after every change of the node list (nodes added, removed, cleared, replaced or edited).
-  Event<> NodeListChanged;
+  Signal<Spline> NodeListChanged;
 
   const std::vector<SplineNode>& nodes() const { return nodes_; }
   int nodeCount() const { return static_cast<int>(nodes_.size()); }

@@ -4,9 +4,9 @@ namespace morvik::essential {
 
 void SlideBehaviour::Awake() {
   m_SlideManager = std::make_unique<SlideManager>();
-  m_SlideManager->Pressed += engine::Bind(this, &SlideBehaviour::Slide_Pressed);
-  m_SlideManager->Dragged += engine::Bind(this, &SlideBehaviour::Slide_Dragged);
-  m_SlideManager->Released += engine::Bind(this, &SlideBehaviour::Slide_Released);
+  Listen(m_SlideManager->Pressed, &SlideBehaviour::Slide_Pressed);
+  Listen(m_SlideManager->Dragged, &SlideBehaviour::Slide_Dragged);
+  Listen(m_SlideManager->Released, &SlideBehaviour::Slide_Released);
 }
 
 void SlideBehaviour::OnEnable() {
@@ -15,13 +15,6 @@ void SlideBehaviour::OnEnable() {
 
 void SlideBehaviour::OnDisable() {
   if (m_SlideManager) m_SlideManager->Disable();
-}
-
-void SlideBehaviour::OnDestroy() {
-  if (!m_SlideManager) return;
-  m_SlideManager->Pressed -= engine::Bind(this, &SlideBehaviour::Slide_Pressed);
-  m_SlideManager->Dragged -= engine::Bind(this, &SlideBehaviour::Slide_Dragged);
-  m_SlideManager->Released -= engine::Bind(this, &SlideBehaviour::Slide_Released);
 }
 
 void SlideBehaviour::Slide_Pressed() { SlidStarted.Raise(); }

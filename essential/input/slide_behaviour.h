@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/core/component.h"
-#include "engine/event/event.h"
+#include "engine/event/signal.h"
 #include "engine/math/math.h"
 #include "essential/input/slide_manager.h"
 
@@ -14,18 +14,17 @@ namespace morvik::essential {
 
 class SlideBehaviour : public engine::Component {
  public:
-  engine::Event<> SlidStarted;
-  engine::Event<float> HorizontalSliding;
-  engine::Event<float> VerticalSliding;
-  engine::Event<engine::Vector2> OmniSliding;
-  engine::Event<> SlidStopped;
+  engine::Signal<SlideBehaviour> SlidStarted;
+  engine::Signal<SlideBehaviour, float> HorizontalSliding;
+  engine::Signal<SlideBehaviour, float> VerticalSliding;
+  engine::Signal<SlideBehaviour, engine::Vector2> OmniSliding;
+  engine::Signal<SlideBehaviour> SlidStopped;
 
   SlideManager* manager() const { return m_SlideManager.get(); }
 
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
-  void OnDestroy() override;
 
  private:
   void Slide_Pressed();

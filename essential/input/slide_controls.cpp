@@ -42,6 +42,7 @@ SlideControls::SlideControls() : ControlSet(cDefinition) {
 void SlideControls::Dispose() {
   m_SlideMap = nullptr;
   m_SlideMap_SlideAction = nullptr;
+  m_SlideMapActionsCallbacks.Release();
   m_SlideMapActionsCallbackInterface = nullptr;
   ControlSet::Dispose();
 }
@@ -58,19 +59,11 @@ engine::input::InputActionMap* SlideControls::SlideMapActions::Get() const {
 
 void SlideControls::SlideMapActions::SetCallbacks(ISlideMapActions* instance) {
   auto* action = SlideAction();
-  if (auto* old = m_Wrapper->m_SlideMapActionsCallbackInterface) {
-    auto h = engine::Bind(old, &ISlideMapActions::OnSlideAction);
-    action->started -= h;
-    action->performed -= h;
-    action->canceled -= h;
-  }
+  m_Wrapper->m_SlideMapActionsCallbacks.Release();
   m_Wrapper->m_SlideMapActionsCallbackInterface = instance;
-  if (instance) {
-    auto h = engine::Bind(instance, &ISlideMapActions::OnSlideAction);
-    action->started += h;
-    action->performed += h;
-    action->canceled += h;
-  }
+  if (!instance) return;
+  for (auto* phase : {&action->started, &action->performed, &action->canceled})
+    m_Wrapper->m_SlideMapActionsCallbacks.Add(phase->Connect(instance, &ISlideMapActions::OnSlideAction));
 }
 
 }  // namespace morvik::essential

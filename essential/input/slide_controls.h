@@ -46,6 +46,7 @@ class SlideControls : public ControlSet {
   engine::input::InputActionMap* m_SlideMap = nullptr;
   engine::input::InputAction* m_SlideMap_SlideAction = nullptr;
   ISlideMapActions* m_SlideMapActionsCallbackInterface = nullptr;
+  engine::Connections m_SlideMapActionsCallbacks;  // the interface's subscriptions
   int m_PCSchemeIndex = -1;
   int m_MobileSchemeIndex = -1;
 };

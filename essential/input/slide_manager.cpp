@@ -7,8 +7,8 @@ namespace morvik::essential {
 
 SlideManager::SlideManager() : m_SlideControls(std::make_unique<SlideControls>()) {
   auto* action = m_SlideControls->SlideMap().SlideAction();
-  action->performed += engine::Bind(this, &SlideManager::OnAction);
-  action->canceled += engine::Bind(this, &SlideManager::OnAction);
+  m_ActionConnections.Add(action->performed.Connect(this, &SlideManager::OnAction));
+  m_ActionConnections.Add(action->canceled.Connect(this, &SlideManager::OnAction));
 }
 
 void SlideManager::Enable() {

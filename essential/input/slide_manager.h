@@ -4,7 +4,7 @@
 #pragma once
 #include <memory>
 
-#include "engine/event/event.h"
+#include "engine/event/signal.h"
 #include "engine/math/math.h"
 #include "essential/input/slide_controls.h"
 
@@ -32,12 +32,13 @@ class SlideManager {
   SlideControls* controls() const { return m_SlideControls.get(); }
   bool dragging() const { return m_Dragging; }
 
-  engine::Event<> Pressed;
-  engine::Event<engine::Vector2> Dragged;
-  engine::Event<> Released;
+  engine::Signal<SlideManager> Pressed;
+  engine::Signal<SlideManager, engine::Vector2> Dragged;
+  engine::Signal<SlideManager> Released;
 
  private:
   std::unique_ptr<SlideControls> m_SlideControls;
+  engine::Connections m_ActionConnections;  // to the slide action, released before the controls go
   bool m_Dragging = false;
   engine::Vector2 m_PreviousScreenPos{0.f, 0.f};  // pixels
 };

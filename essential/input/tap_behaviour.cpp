@@ -4,8 +4,8 @@ namespace morvik::essential {
 
 void TapBehaviour::Awake() {
   m_TapManager = std::make_unique<TapManager>();
-  m_TapManager->Pressed += engine::Bind(this, &TapBehaviour::Tap_Pressed);
-  m_TapManager->Released += engine::Bind(this, &TapBehaviour::Tap_Released);
+  Listen(m_TapManager->Pressed, &TapBehaviour::Tap_Pressed);
+  Listen(m_TapManager->Released, &TapBehaviour::Tap_Released);
 }
 
 void TapBehaviour::OnEnable() {
@@ -14,13 +14,6 @@ void TapBehaviour::OnEnable() {
 
 void TapBehaviour::OnDisable() {
   if (m_TapManager) m_TapManager->Disable();
-}
-
-// The manager and its control set stay; they go with the component.
-void TapBehaviour::OnDestroy() {
-  if (!m_TapManager) return;
-  m_TapManager->Pressed -= engine::Bind(this, &TapBehaviour::Tap_Pressed);
-  m_TapManager->Released -= engine::Bind(this, &TapBehaviour::Tap_Released);
 }
 
 void TapBehaviour::Tap_Pressed() { Tapped.Raise(); }

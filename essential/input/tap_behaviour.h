@@ -5,22 +5,21 @@
 #include <memory>
 
 #include "engine/core/component.h"
-#include "engine/event/event.h"
+#include "engine/event/signal.h"
 #include "essential/input/tap_manager.h"
 
 namespace morvik::essential {
 
 class TapBehaviour : public engine::Component {
  public:
-  engine::Event<> Tapped;
-  engine::Event<> TapStopped;
+  engine::Signal<TapBehaviour> Tapped;
+  engine::Signal<TapBehaviour> TapStopped;
 
   TapManager* manager() const { return m_TapManager.get(); }
 
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
-  void OnDestroy() override;
 
  private:
   void Tap_Pressed();

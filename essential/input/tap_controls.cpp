@@ -34,6 +34,7 @@ TapControls::TapControls() : ControlSet(cDefinition) {
 void TapControls::Dispose() {
   m_TapMap = nullptr;
   m_TapMap_TapAction = nullptr;
+  m_TapMapActionsCallbacks.Release();
   m_TapMapActionsCallbackInterface = nullptr;
   ControlSet::Dispose();
 }
@@ -50,19 +51,11 @@ engine::input::InputActionMap* TapControls::TapMapActions::Get() const {
 
 void TapControls::TapMapActions::SetCallbacks(ITapMapActions* instance) {
   auto* action = TapAction();
-  if (auto* old = m_Wrapper->m_TapMapActionsCallbackInterface) {
-    auto h = engine::Bind(old, &ITapMapActions::OnTapAction);
-    action->started -= h;
-    action->performed -= h;
-    action->canceled -= h;
-  }
+  m_Wrapper->m_TapMapActionsCallbacks.Release();
   m_Wrapper->m_TapMapActionsCallbackInterface = instance;
-  if (instance) {
-    auto h = engine::Bind(instance, &ITapMapActions::OnTapAction);
-    action->started += h;
-    action->performed += h;
-    action->canceled += h;
-  }
+  if (!instance) return;
+  for (auto* phase : {&action->started, &action->performed, &action->canceled})
+    m_Wrapper->m_TapMapActionsCallbacks.Add(phase->Connect(instance, &ITapMapActions::OnTapAction));
 }
 
 }  // namespace morvik::essential

@@ -45,6 +45,7 @@ class TapControls : public ControlSet {
   engine::input::InputActionMap* m_TapMap = nullptr;
   engine::input::InputAction* m_TapMap_TapAction = nullptr;
   ITapMapActions* m_TapMapActionsCallbackInterface = nullptr;
+  engine::Connections m_TapMapActionsCallbacks;  // the interface's subscriptions
   int m_PCSchemeIndex = -1;
   int m_MobileSchemeIndex = -1;
 };

@@ -4,8 +4,8 @@ namespace morvik::essential {
 
 TapManager::TapManager() : m_TapControls(std::make_unique<TapControls>()) {
   auto* action = m_TapControls->TapMap().TapAction();
-  action->performed += engine::Bind(this, &TapManager::OnAction);
-  action->canceled += engine::Bind(this, &TapManager::OnCanceled);
+  m_ActionConnections.Add(action->performed.Connect(this, &TapManager::OnAction));
+  m_ActionConnections.Add(action->canceled.Connect(this, &TapManager::OnCanceled));
 }
 
 void TapManager::Enable() {

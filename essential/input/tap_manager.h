@@ -3,7 +3,7 @@
 #pragma once
 #include <memory>
 
-#include "engine/event/event.h"
+#include "engine/event/signal.h"
 #include "essential/input/tap_controls.h"
 
 namespace morvik::essential {
@@ -19,13 +19,14 @@ class TapManager {
   void Disable();
   TapControls* controls() const { return m_TapControls.get(); }
 
-  engine::Event<> Pressed;
-  engine::Event<> Released;
+  engine::Signal<TapManager> Pressed;
+  engine::Signal<TapManager> Released;
 
  private:
   void OnAction(const engine::input::CallbackContext& context);
   void OnCanceled(const engine::input::CallbackContext& context);
   std::unique_ptr<TapControls> m_TapControls;
+  engine::Connections m_ActionConnections;  // to the tap action, released before the controls go
 };
 
 }  // namespace morvik::essential

@@ -7,12 +7,8 @@
 namespace morvik::essential {
 
 void SettingToggle::Awake() {
-  if (auto* b = node().GetComponent<engine::Button>()) b->onClick += engine::Bind(this, &SettingToggle::Toggle);
+  if (auto* b = node().GetComponent<engine::Button>()) Listen(b->onClick, &SettingToggle::Toggle);
   Refresh();
-}
-
-void SettingToggle::OnDestroy() {
-  if (auto* b = node().GetComponent<engine::Button>()) b->onClick -= engine::Bind(this, &SettingToggle::Toggle);
 }
 
 void SettingToggle::Toggle() {

@@ -17,7 +17,6 @@ class SettingToggle : public engine::Component {
   void Awake() override;
   void OnEnable() override { Refresh(); }
   void Update() override;  // follows changes made elsewhere (the M key)
-  void OnDestroy() override;
   void Toggle();
   void Refresh();
 

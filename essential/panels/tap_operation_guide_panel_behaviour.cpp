@@ -19,13 +19,13 @@ void TapOperationGuidePanelBehaviour::ShowAndPauseGame() {
   overlay.SetActive(true);
   TapBehaviour* tap = node().AddComponent<TapBehaviour>();
   mTapBehaviour = tap;
-  tap->Tapped += engine::Bind(this, &TapOperationGuidePanelBehaviour::OnTapped);
+  mTapped = tap->Tapped.Connect(this, &TapOperationGuidePanelBehaviour::OnTapped);
 }
 
 void TapOperationGuidePanelBehaviour::OnTapped() {
   TapBehaviour* tap = mTapBehaviour.Get();
   if (!tap) return;
-  tap->Tapped -= engine::Bind(this, &TapOperationGuidePanelBehaviour::OnTapped);
+  mTapped.Release();
   mTapBehaviour.Reset();
   engine::World::Current().Destroy(tap);
   if (auto* overlay = ReadyCanvasTrans.Get()) overlay->SetActive(false);

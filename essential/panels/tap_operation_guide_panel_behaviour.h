@@ -26,6 +26,7 @@ class TapOperationGuidePanelBehaviour : public SingletonBehaviour<TapOperationGu
 
  private:
   engine::Ref<TapBehaviour> mTapBehaviour;
+  engine::Connection mTapped;  // to mTapBehaviour.Tapped while waiting
 };
 
 }  // namespace morvik::essential

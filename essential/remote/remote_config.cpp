@@ -80,7 +80,7 @@ void RemoteConfig::RegisterCompletedEvent(engine::Handler<> callback) {
   if (m_IsFetchCompleted) callback.call();
 }
 
-bool RemoteConfig::Exists(const engine::Event<>& event, const engine::Handler<>& handler) {
+bool RemoteConfig::Exists(const engine::Sink<>& event, const engine::Handler<>& handler) {
   if (event.Empty() || !handler.Bound()) return false;
   return event.Contains(handler.key);
 }

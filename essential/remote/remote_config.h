@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/event/event.h"
+#include "engine/event/signal.h"
 #include "essential/remote/remote_setting.h"
 
 namespace morvik::essential {
@@ -31,7 +31,7 @@ class RemoteConfig {
 
   const std::string& EnvironmentId() const { return m_EnvironmentId; }
   bool IsFetchCompleted() const { return m_IsFetchCompleted; }
-  engine::Event<> Completed;
+  engine::Signal<RemoteConfig> Completed;
 
   void Fetch(const std::string& /*environmentId*/, UserAttributes = {}, AppAttributes = {}) {}
 
@@ -69,7 +69,7 @@ class RemoteConfig {
   // Subscribes `callback` to Completed once (an equal handler already there is not added again);
   // calls it at once when the fetch has completed.
   void RegisterCompletedEvent(engine::Handler<> callback);
-  static bool Exists(const engine::Event<>& event, const engine::Handler<>& handler);
+  static bool Exists(const engine::Sink<>& event, const engine::Handler<>& handler);
 
   const RemoteSettingList<bool>& BoolSettings() const { return m_BoolSettings; }
   const RemoteSettingList<float>& FloatSettings() const { return m_FloatSettings; }

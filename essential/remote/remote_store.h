@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/event/event.h"
+#include "engine/event/signal.h"
 #include "essential/remote/remote_setting.h"
 
 namespace morvik::essential {
@@ -25,7 +25,7 @@ class RemoteStore {
   void SetLongElements(RemoteSettingList<int64_t> v) { m_LongElements = std::move(v); }
   void SetStringElements(RemoteSettingList<std::string> v) { m_StringElements = std::move(v); }
 
-  engine::Event<> Completed;
+  engine::Signal<RemoteStore> Completed;
   bool WasUpdatedFromServer() const { return m_WasUpdatedFromServer; }
   void SetWasUpdatedFromServer(bool value) { m_WasUpdatedFromServer = value; }
 

@@ -21,18 +21,10 @@ void WinCamera::Awake() {
   AddEventHandlers();
 }
 
-void WinCamera::OnDestroy() { RemoveEventHandlers(); }
-
 void WinCamera::AddEventHandlers() {
   auto& obs = GameStateObservable::Singleton();
-  obs.Win += engine::Bind(this, &WinCamera::OnWin);
-  obs.Won += engine::Bind(this, &WinCamera::OnWon);
-}
-
-void WinCamera::RemoveEventHandlers() {
-  auto& obs = GameStateObservable::Singleton();
-  obs.Win -= engine::Bind(this, &WinCamera::OnWin);
-  obs.Won -= engine::Bind(this, &WinCamera::OnWon);
+  Listen(obs.Win, &WinCamera::OnWin);
+  Listen(obs.Won, &WinCamera::OnWon);
 }
 
 void WinCamera::OnWin() {

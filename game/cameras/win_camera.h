@@ -24,7 +24,6 @@ class WinCamera : public engine::Component {
   engine::Ref<engine::rig::CameraAnimator> Animator;
 
   void Awake() override;
-  void OnDestroy() override;
 
   // Re-parents this node under the course's moving frame (keeping its world pose), moves it to
   // `pos` and plays the working animation cWorkingDelay seconds later.
@@ -35,7 +34,6 @@ class WinCamera : public engine::Component {
 
  private:
   void AddEventHandlers();
-  void RemoveEventHandlers();
   void PlayWorking();
 };
 

@@ -47,11 +47,10 @@ void VerticalSpikeTrap::AppendSpikeTrap() {
 }
 
 void SwingingClaws::Awake() {
-  essential::GameStateObservable::Singleton().Playing += engine::Bind(this, &SwingingClaws::OnPlaying);
+  Listen(essential::GameStateObservable::Singleton().Playing, &SwingingClaws::OnPlaying);
 }
 
 void SwingingClaws::OnDestroy() {
-  essential::GameStateObservable::Singleton().Playing -= engine::Bind(this, &SwingingClaws::OnPlaying);
   mSequence.Kill(false);
 }
 

@@ -102,8 +102,9 @@ void MultipleCubeModel::OnTriggerEnter(engine::Collider& other) {
   essential::Guarded([&] {
     if (m_IsTriggerEntered || !IsOnLayer(other.nodePtr(), cTennisLayer)) return;
     m_IsTriggerEntered = true;
+    // The landing is heard on the cube the toss aimed at (the ball may brush its neighbours).
     const auto* cube = node().parent() ? node().parent()->GetComponent<MultipleCube>() : nullptr;
-    kit::sounds::PlayCubeLanding(cube ? cube->Multiple : 1);
+    if (mIsAimed) kit::sounds::PlayCubeLanding(cube ? cube->Multiple : 1);
     essential::GameStateInfo::Singleton().LazyUpdate(essential::GameState::Win, cWinDelay);
     Percussion();
   });

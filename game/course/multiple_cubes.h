@@ -6,7 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-#include "engine/event/event.h"
+#include "engine/event/signal.h"
 #include "engine/math/math.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/text.h"
@@ -65,7 +65,7 @@ class MultipleCubeModel : public engine::Component {
   static constexpr float cFireworksOffsetZ = -0.8f;  // along the fireworks' own z
 
   engine::Ref<engine::MeshRenderer> CubeMeshRenderer;  // set by the scene
-  engine::Event<> TriggerEntered;                      // declared; not raised
+  engine::Signal<MultipleCubeModel> TriggerEntered;                      // declared; not raised
 
   void SetMaterial(int multiple);
   void Enlarge(int multiple);

@@ -18,17 +18,11 @@ void Hero::Awake() {
   SceneInstance<Hero>::Set(this);
   essential::Guarded([&] {
     auto& states = essential::GameStateObservable::Singleton();
-    states.Playing += engine::Bind(this, &Hero::OnPlaying);
-    states.Lose += engine::Bind(this, &Hero::OnLose);
+    Listen(states.Playing, &Hero::OnPlaying);
+    Listen(states.Lose, &Hero::OnLose);
     Rest();
     kit::TransformEx::SetPosY(&node(), cStartY);
   });
-}
-
-void Hero::OnDestroy() {
-  auto& states = essential::GameStateObservable::Singleton();
-  states.Playing -= engine::Bind(this, &Hero::OnPlaying);
-  states.Lose -= engine::Bind(this, &Hero::OnLose);
 }
 
 void Hero::Rest() {

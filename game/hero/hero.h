@@ -26,7 +26,6 @@ class Hero : public engine::Component {
   void Awake() override;
   void FixedUpdate() override;
   void OnTriggerEnter(engine::Collider& other) override;
-  void OnDestroy() override;
 
  private:
   void OnPlaying();

@@ -23,25 +23,12 @@ void TennisMachine::Awake() {
   essential::Guarded([&] { AddEventHandlers(); });
 }
 
-void TennisMachine::OnDestroy() {
-  essential::Guarded([&] { RemoveEventHandlers(); });
-}
-
 void TennisMachine::AddEventHandlers() {
   essential::SlideBehaviour& slide = *SlideBehaviour;
-  slide.SlidStarted += engine::Bind(this, &TennisMachine::OnSlidStarted);
-  slide.HorizontalSliding += engine::Bind(this, &TennisMachine::OnHorizontalSliding);
-  slide.VerticalSliding += engine::Bind(this, &TennisMachine::OnVerticalSliding);
-  slide.SlidStopped += engine::Bind(this, &TennisMachine::OnSlidStopped);
-}
-
-void TennisMachine::RemoveEventHandlers() {
-  essential::SlideBehaviour* slide = SlideBehaviour.Get();
-  if (!slide) return;
-  slide->SlidStarted -= engine::Bind(this, &TennisMachine::OnSlidStarted);
-  slide->HorizontalSliding -= engine::Bind(this, &TennisMachine::OnHorizontalSliding);
-  slide->VerticalSliding -= engine::Bind(this, &TennisMachine::OnVerticalSliding);
-  slide->SlidStopped -= engine::Bind(this, &TennisMachine::OnSlidStopped);
+  Listen(slide.SlidStarted, &TennisMachine::OnSlidStarted);
+  Listen(slide.HorizontalSliding, &TennisMachine::OnHorizontalSliding);
+  Listen(slide.VerticalSliding, &TennisMachine::OnVerticalSliding);
+  Listen(slide.SlidStopped, &TennisMachine::OnSlidStopped);
 }
 
 void TennisMachine::Start() {

@@ -33,16 +33,16 @@ class TennisMachine : public engine::Component {
   void Awake() override;
   void Start() override;
   void Update() override;
-  void OnDestroy() override;
 
- private:
+  // The slide's handlers (subscribed in Awake).
   void OnSlidStarted();
   void OnHorizontalSliding(float delta);
   void OnVerticalSliding(float delta);
   void OnSlidStopped();
+
+ private:
   void OnDetach();
   void AddEventHandlers();
-  void RemoveEventHandlers();
 
   bool mIsTapped = false;
   engine::LayerMask mShootLayerMask;

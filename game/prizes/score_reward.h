@@ -10,7 +10,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/template.h"
-#include "engine/event/event.h"
+#include "engine/event/signal.h"
 #include "engine/math/math.h"
 #include "engine/render/text.h"
 #include "engine/tween/tween.h"
@@ -50,12 +50,12 @@ class ScoreRewardBehaviour : public engine::Component,
   void SetColor(const std::string& hexColor);
   void ReturnToPool();
 
-  engine::Event<ScoreRewardBehaviour*>& Destroyed() override { return mDestroyed; }
+  engine::Sink<ScoreRewardBehaviour*>& Destroyed() override { return mDestroyed; }
   void OnDestroy() override;
 
  private:
   static engine::Node& Need(engine::Node* node);
-  engine::Event<ScoreRewardBehaviour*> mDestroyed;
+  engine::Signal<ScoreRewardBehaviour, ScoreRewardBehaviour*> mDestroyed;
 };
 
 }  // namespace morvik::module

@@ -9,7 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/core/node.h"
 #include "engine/core/object.h"
-#include "engine/event/event.h"
+#include "engine/event/signal.h"
 #include "engine/math/math.h"
 #include "engine/tween/tween.h"
 #include "game/rally/bend_modifier.h"
@@ -40,7 +40,7 @@ class Racket : public engine::Component {
   void SetPrizeTrajectorys(PrizeTrajectoryList trajectories) { m_PrizeTrajectorys = std::move(trajectories); }
 
   // Raised 0.2 s into the swing.
-  engine::Event<> RacketArrived;
+  engine::Signal<Racket> RacketArrived;
 
   // Signed deviation of `pos` from the racket's aiming point in [-1, 1]: the distance over the
   // sight radius, negative below the aiming point. Reported and 0 on failure.

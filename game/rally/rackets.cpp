@@ -51,16 +51,9 @@ void Rackets::Awake() {
   AddEventHandlers();
 }
 
-void Rackets::OnDestroy() { RemoveEventHandlers(); }
-
 void Rackets::AddEventHandlers() {
-  GameStateObservable::Singleton().Ready += engine::Bind(this, &Rackets::OnReady);
-  if (auto* tap = TapBehaviour.Get()) tap->Tapped += engine::Bind(this, &Rackets::OnTapped);
-}
-
-void Rackets::RemoveEventHandlers() {
-  GameStateObservable::Singleton().Ready -= engine::Bind(this, &Rackets::OnReady);
-  if (auto* tap = TapBehaviour.Get()) tap->Tapped -= engine::Bind(this, &Rackets::OnTapped);
+  Listen(GameStateObservable::Singleton().Ready, &Rackets::OnReady);
+  if (auto* tap = TapBehaviour.Get()) Listen(tap->Tapped, &Rackets::OnTapped);
 }
 
 // ---- laying the line ----
@@ -86,7 +79,7 @@ engine::Routine Rackets::LayRackets(int count) {
       AssetTree& assets = Need(AssetTree::Singleton(), "AssetTree");
       engine::Node& made = Need(engine::Instantiate(assets.RacketTemplate, &node()), "The racket template");
       Racket& racket = Need(made.GetComponent<Racket>(), "The racket template's Racket");
-      racket.RacketArrived += engine::Bind(this, &Rackets::OnRacketArrived);
+      Listen(racket.RacketArrived, &Rackets::OnRacketArrived);
       engine::Quaternion rotation;
       const engine::Vector3 at = kit::CurveUtility::CalcPositionAndRotation(
           CurveMath.Get(), static_cast<float>(i) * cFixedSpacing, rotation);

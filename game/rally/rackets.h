@@ -48,11 +48,9 @@ class Rackets : public engine::Component {
 
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
  private:
   void AddEventHandlers();
-  void RemoveEventHandlers();
   void OnReady();
   void OnTapped();
   void OnRacketArrived();

@@ -38,24 +38,15 @@ void Tennis::Awake() {
 }
 
 void Tennis::OnDestroy() {
-  RemoveEventHandlers();
   KillTweens();
 }
 
 void Tennis::AddEventHandlers() {
   auto& obs = GameStateObservable::Singleton();
-  obs.Playing += engine::Bind(this, &Tennis::OnPlaying);
-  obs.Lose += engine::Bind(this, &Tennis::OnLose);
-  obs.Lost += engine::Bind(this, &Tennis::OnLost);
-  obs.Win += engine::Bind(this, &Tennis::OnWin);
-}
-
-void Tennis::RemoveEventHandlers() {
-  auto& obs = GameStateObservable::Singleton();
-  obs.Playing -= engine::Bind(this, &Tennis::OnPlaying);
-  obs.Lose -= engine::Bind(this, &Tennis::OnLose);
-  obs.Lost -= engine::Bind(this, &Tennis::OnLost);
-  obs.Win -= engine::Bind(this, &Tennis::OnWin);
+  Listen(obs.Playing, &Tennis::OnPlaying);
+  Listen(obs.Lose, &Tennis::OnLose);
+  Listen(obs.Lost, &Tennis::OnLost);
+  Listen(obs.Win, &Tennis::OnWin);
 }
 
 // ---- the drop ----

@@ -57,7 +57,6 @@ class Tennis : public engine::Component {
 
  private:
   void AddEventHandlers();
-  void RemoveEventHandlers();
   void OnPlaying();
   void OnLose();
   void OnLost();

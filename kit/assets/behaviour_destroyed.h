@@ -1,7 +1,7 @@
 // The notice an object gives when it is destroyed, for holders (such as pools) that must forget
 // it. Owner: the implementing object owns its event; subscribers own their subscriptions.
 #pragma once
-#include "engine/event/event.h"
+#include "engine/event/signal.h"
 
 namespace morvik::module::generic {
 
@@ -10,7 +10,7 @@ class IBehaviourDestroyed {
  public:
   virtual ~IBehaviourDestroyed() = default;
   // Raised with the object itself when it is destroyed.
-  virtual engine::Event<T*>& Destroyed() = 0;
+  virtual engine::Sink<T*>& Destroyed() = 0;
 };
 
 }  // namespace morvik::module::generic

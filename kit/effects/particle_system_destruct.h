@@ -7,7 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-#include "engine/event/event.h"
+#include "engine/event/signal.h"
 #include "engine/render/particle_system.h"
 
 namespace morvik::essential {
@@ -18,7 +18,7 @@ class ParticleSystemDestruct : public engine::Component {
 
   bool OnlyDeactivate = true;  // true: deactivate the node at the end; false: destroy it
   // Raised after Stop() has deactivated the node.
-  engine::Event<> Disabled;
+  engine::Signal<ParticleSystemDestruct> Disabled;
 
   void Awake() override;
   void OnEnable() override;

@@ -39,7 +39,7 @@ class DotsArc {
                                                     float startDegrees, float endDegrees, engine::Vector3 axis);
 
   template <class T>
-  static void CreateArc(const DotsArcAndInstanceArgs<T>& args, engine::Event<>& behaviourDestroyingEvent) {
+  static void CreateArc(const DotsArcAndInstanceArgs<T>& args, engine::Sink<>& behaviourDestroyingEvent) {
     if (!args.Behaviour || !args.InstanceArgs.Parent) return;
     auto points = CreateArcDots(args.InstanceArgs.Parent->position(), args.Radius, args.Count, args.StartDegree,
                                 args.EndDegree, args.Axis);

@@ -41,7 +41,7 @@ class DotsCircle {
   // Instances of the template on the circle around the parent, a few per frame from the next
   // frame on. Nothing without a behaviour or a parent.
   template <class T>
-  static void CreateCircle(const DotsCircleAndInstanceArgs<T>& args, engine::Event<>& behaviourDestroyingEvent) {
+  static void CreateCircle(const DotsCircleAndInstanceArgs<T>& args, engine::Sink<>& behaviourDestroyingEvent) {
     if (!args.Behaviour || !args.InstanceArgs.Parent) return;
     auto points = CreateCircleDots(args.InstanceArgs.Parent->position(), args.Radius, args.Count, args.Axis,
                                    args.InitialDegree, args.IsClockwise);

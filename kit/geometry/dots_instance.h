@@ -10,7 +10,7 @@
 #include "engine/core/routine.h"
 #include "engine/core/template.h"
 #include "engine/core/world.h"
-#include "engine/event/event.h"
+#include "engine/event/signal.h"
 #include "engine/math/math.h"
 #include "kit/geometry/circle.h"
 
@@ -57,7 +57,7 @@ class DotsCircleInstance {
   // Starts placing instances at `points` around the parent (ringed: turned towards the centre
   // under a "Center" node) or along a segment (plain children of the parent). The routine runs
   // on `behaviour`; raising `behaviourDestroyingEvent` stops it.
-  static void Start(engine::Component& behaviour, engine::Event<>& behaviourDestroyingEvent, DotsCircleInstance inst,
+  static void Start(engine::Component& behaviour, engine::Sink<>& behaviourDestroyingEvent, DotsCircleInstance inst,
                     std::vector<engine::Vector3> points, bool ringed) {
     auto handle = std::make_shared<engine::RoutineHandle>();
     *handle = ringed ? behaviour.StartRoutine(RingRoutine(std::move(inst), std::move(points)))

@@ -22,7 +22,7 @@ class DotsPolygon {
                                                         bool isClockwise);
 
   template <class T>
-  static void CreatePolygon(const DotsPolygonAndInstanceArgs<T>& args, engine::Event<>& behaviourDestroyingEvent) {
+  static void CreatePolygon(const DotsPolygonAndInstanceArgs<T>& args, engine::Sink<>& behaviourDestroyingEvent) {
     if (!args.Behaviour || !args.InstanceArgs.Parent) return;
     auto points = CreatePolygonDots(args.InstanceArgs.Parent->position(), args.Radius, args.Count, args.NumberOfCuts,
                                     args.Axis, args.InitialDegree, args.IsClockwise);

@@ -31,7 +31,7 @@ class DotsSegment {
                                                         float spacing, core::module::RoundingMode roundingMode);
 
   template <class T>
-  static void CreateSegment(const SegmentObjectsArgs<T>& args, engine::Event<>& behaviourDestroyingEvent) {
+  static void CreateSegment(const SegmentObjectsArgs<T>& args, engine::Sink<>& behaviourDestroyingEvent) {
     if (!args.Behaviour) return;
     DotsCircleInstanceArgs<T> inst;
     inst.InitInstanceArgs(args.Template, args.Parent.Get(), args.Scale, args.CountPerFrame);

@@ -21,16 +21,9 @@ void HapticsBehaviour::AddToFramework() {
 void HapticsBehaviour::Awake() {
   s_Instance() = this;
   auto& obs = essential::GameStateObservable::Singleton();
-  obs.Ready += engine::Bind(this, &HapticsBehaviour::OnReady);
-  obs.Win += engine::Bind(this, &HapticsBehaviour::OnWin);
-  obs.Lose += engine::Bind(this, &HapticsBehaviour::OnLose);
-}
-
-void HapticsBehaviour::OnDestroy() {
-  auto& obs = essential::GameStateObservable::Singleton();
-  obs.Ready -= engine::Bind(this, &HapticsBehaviour::OnReady);
-  obs.Win -= engine::Bind(this, &HapticsBehaviour::OnWin);
-  obs.Lose -= engine::Bind(this, &HapticsBehaviour::OnLose);
+  Listen(obs.Ready, &HapticsBehaviour::OnReady);
+  Listen(obs.Win, &HapticsBehaviour::OnWin);
+  Listen(obs.Lose, &HapticsBehaviour::OnLose);
 }
 
 void HapticsBehaviour::OnReady() { engine::Haptics::Play(engine::HapticPreset::Selection); }

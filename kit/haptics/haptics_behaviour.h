@@ -14,7 +14,6 @@ class HapticsBehaviour : public engine::Component {
   static void AddToFramework();
 
   void Awake() override;
-  void OnDestroy() override;
 
  private:
   void OnReady();

@@ -51,7 +51,7 @@ void CurveMesh::UpdateSpline() {
   std::vector<engine::SplineNode> nodes;
   nodes.reserve(converted.size());
   for (const auto& p : converted) {
-    if (!p) continue;  // cannot happen after the check; kept so a gap never shifts the nodes
+    if (!p) return;  // every point passed the check, so this is never reached
     engine::SplineNode n;
     n.position = p->Position();
     n.direction = p->Direction();

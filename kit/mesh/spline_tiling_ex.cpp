@@ -30,16 +30,9 @@ std::optional<int> SegmentNumber(const std::string& name) {
 
 void SplineTilingEx::Start() {
   if (engine::Spline* spline = Spline.Get()) {
-    spline->NodeListChanged += engine::Bind(this, &SplineTilingEx::OnSplineNodeListChanged);
-    subscribed_ = true;
+    Listen(spline->NodeListChanged, &SplineTilingEx::OnSplineNodeListChanged);
   }
   CreateMeshs();
-}
-
-void SplineTilingEx::OnDestroy() {
-  if (engine::Spline* spline = Spline.Get(); spline && subscribed_)
-    spline->NodeListChanged -= engine::Bind(this, &SplineTilingEx::OnSplineNodeListChanged);
-  subscribed_ = false;
 }
 
 void SplineTilingEx::OnSplineNodeListChanged() {

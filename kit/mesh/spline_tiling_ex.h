@@ -77,7 +77,6 @@ class SplineTilingEx : public engine::Component {
 
   void Start() override;
   void Update() override;
-  void OnDestroy() override;
 
  private:
   void OnSplineNodeListChanged();
@@ -87,7 +86,6 @@ class SplineTilingEx : public engine::Component {
   void DestroySegmentNode(SegmentMesh& segment);
 
   bool m_SplineNodeListChanged = false;
-  bool subscribed_ = false;
   std::vector<SegmentMesh> m_UsingSegmentMeshes;
 };
 

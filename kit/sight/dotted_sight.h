@@ -8,7 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-#include "engine/event/event.h"
+#include "engine/event/signal.h"
 #include "engine/math/math.h"
 #include "engine/physics/layers.h"
 #include "engine/render/line_renderer.h"
@@ -33,8 +33,8 @@ class DottedSightBehaviour : public engine::Component {
   static DottedSightBehaviour* Instance();
 
   engine::Ref<engine::LineRenderer> LineRenderer;  // set by the scene
-  engine::Event<> Enabled, Disabled;
-  engine::Event<engine::Vector3> AutoUpdated;  // the line's end point, after each update
+  engine::Signal<DottedSightBehaviour> Enabled, Disabled;
+  engine::Signal<DottedSightBehaviour, engine::Vector3> AutoUpdated;  // the line's end point, after each update
 
   void Show();
   void Hide();

@@ -143,7 +143,7 @@ TEST_F(CheckedInputs, ATraceThatCannotBeWrittenStopsTheRunAndKeepsWholeLines) {
       << err;
   const std::string trace = Text(P("t.jsonl"));
   ASSERT_FALSE(trace.empty());
-  EXPECT_LE(trace.size(), 64u * 1024);
+  EXPECT_LE(trace.size(), 64u * 1024) << "ulimit -f 64: 64 KiB at most";
   EXPECT_EQ(trace.back(), '\n') << "no cut line";
   for (auto& e : Read(P("t.jsonl"))) EXPECT_TRUE(e.contains("ev"));
   EXPECT_LT(json::parse(Text(P("p.json")))["SucceedLevelIndexKey"].get<int>(), 50) << "the run stopped early";

@@ -80,6 +80,7 @@ TEST_F(HeadlessRun, BadCommandLinesAreClearErrorsWithExitCodeTwo) {
       {"--headless --screen 1080", "--screen needs WIDTHxHEIGHT"},
       {"--headless --seed -3", "--seed needs a non-negative integer"},
       {"--headless --taps " + P("bad_taps.txt"), ":2: unknown action 'jump'"},
+      {"--headless --seconds 1 --audio-out " + P("no/such/folder.wav"), "cannot write the audio file"},
   };
   for (auto& c : cases) {
     auto r = Run(c.args);

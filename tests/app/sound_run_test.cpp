@@ -125,3 +125,43 @@ TEST_F(SoundRun, StartScreenTogglesAreRememberedAndAreNotTapsOfTheGame) {
 }
 
 }  // namespace app_test
+
+namespace app_test {
+
+// A window (SDL's offscreen video driver, no display needed) playing on SDL's disk audio driver,
+// then with no audio driver at all. Skipped where no window can be opened.
+TEST_F(SoundRun, AWindowPlaysOnTheAudioDeviceAndRunsSilentWithOneWarningWithoutOne) {
+  auto windowed = [&](const std::string& env, const std::string& args) {
+    const std::string cmd = "env SDL_VIDEODRIVER=offscreen " + env + " " + RR_BINARY + " --autoplay --seconds 2.5 --prefs " +
+                            P("prefs.json") + " " + args + " 2>" + P("stderr.txt") + " >/dev/null";
+    const int status = std::system(cmd.c_str());
+    return RunResult{WEXITSTATUS(status), Text(P("stderr.txt"))};
+  };
+  auto r = windowed("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + P("device.raw"),
+                    "--audio-out " + P("w.wav") + " --trace " + P("w.jsonl"));
+  if (r.code == 2) GTEST_SKIP() << "no window here: " << r.err;
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::string device = Text(P("device.raw"));
+  float loudest = 0;
+  for (std::size_t at = 0; at + 4 <= device.size(); at += 4) {
+    float v;
+    std::memcpy(&v, device.data() + at, 4);
+    loudest = std::max(loudest, std::fabs(v));
+  }
+  EXPECT_GT(device.size(), 48000u * 8) << "a second or more reached the device";
+  EXPECT_GT(loudest, 0.1f);
+  Wav wav = ReadWav(P("w.wav"));
+  EXPECT_TRUE(wav.valid);
+  EXPECT_GT(wav.peak, 3000) << "what the device played is recorded";
+  EXPECT_FALSE(Of(Read(P("w.jsonl")), "sound").empty());
+
+  r = windowed("SDL_AUDIODRIVER=no-such-driver", "--trace " + P("n.jsonl"));
+  ASSERT_EQ(r.code, 0) << r.err;
+  int warnings = 0;
+  for (const auto& e : Of(Read(P("n.jsonl")), "log")) warnings += e["level"] == "warning";
+  EXPECT_EQ(warnings, 1);
+  EXPECT_NE(r.err.find("Audio: no audio driver"), std::string::npos) << r.err;
+  EXPECT_FALSE(Of(Read(P("n.jsonl")), "hit").empty()) << "the game plays on";
+}
+
+}  // namespace app_test

@@ -22,8 +22,8 @@ struct HubTest : AdsWorld {
 TEST_F(HubTest, FullScreenHandlersPauseAndResumeButRewardedAdsDoNot) {
   auto& hub = AdHub::Singleton();
   int opened = 0, closed = 0;
-  AdHub::InterstitilaOpening() += engine::BindFn<>(this, "o", [&] { ++opened; });
-  AdHub::InterstitilaClosed() += engine::BindFn<>(this, "c", [&] { ++closed; });
+  AdHub::InterstitilaOpening().Subscribe(engine::BindFn<>(this, "o", [&] { ++opened; }));
+  AdHub::InterstitilaClosed().Subscribe(engine::BindFn<>(this, "c", [&] { ++closed; }));
   auto& ev = hub.EventParam();
 
   ev.InterstitialOpening.call();

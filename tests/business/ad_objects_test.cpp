@@ -55,7 +55,7 @@ TEST(AdObjects, LoadResultsWithAMissingPlacementChangeNothing) {
   engine::World world;
   PlainInterstitial ad(nullptr);
   int successes = 0;
-  ad.LoadSuccess += engine::BindFn<FullScreenAd*>(&ad, "count", [&](FullScreenAd*) { ++successes; });
+  ad.LoadSuccess.Subscribe(engine::BindFn<FullScreenAd*>(&ad, "count", [&](FullScreenAd*) { ++successes; }));
   ad.SetRequesting();
   ad.OnLoadSuccess(nullptr);
   ad.OnLoadFailed(nullptr);
@@ -90,7 +90,7 @@ TEST(AdObjects, RecordsWireTheirCallbacksIntoPlacements) {
   EXPECT_EQ(hub.rewarded, 1u);
   EXPECT_EQ(hub.closed, 1);
   EXPECT_FALSE(ActionEx::Exists(&reward.Rewarded, engine::Handler<uint32_t>{}));
-  EXPECT_FALSE(ActionEx::Exists(static_cast<engine::Event<uint32_t>*>(nullptr), r.Rewarded));
+  EXPECT_FALSE(ActionEx::Exists(static_cast<engine::Sink<uint32_t>*>(nullptr), r.Rewarded));
 }
 
 // ---- Rules -----------------------------------------------------------------------------------

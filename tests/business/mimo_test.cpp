@@ -85,7 +85,7 @@ TEST_F(MiMoTest, LandscapeBannerInitialisesButNeverLoads) {
   Start();
   auto banner = Make<xiaomi::Banner, BannerParam>();
   int failures = 0;
-  banner->LoadFailed += engine::BindFn<Banner*>(this, "failed", [&](Banner*) { ++failures; });
+  banner->LoadFailed.Subscribe(engine::BindFn<Banner*>(this, "failed", [&](Banner*) { ++failures; }));
   banner->Load();
   Frames(2);
   banner->Load();
@@ -105,7 +105,7 @@ TEST_F(MiMoTest, InitFailureStopsEveryPlugInCall) {
   EXPECT_EQ(xiaomi::AdSDK::MiMoJavaClass(), nullptr);
   auto ad = Make<xiaomi::Interstitial, InterstitialParam>();
   int failures = 0;
-  ad->LoadFailed += engine::BindFn<FullScreenAd*>(this, "failed", [&](FullScreenAd*) { ++failures; });
+  ad->LoadFailed.Subscribe(engine::BindFn<FullScreenAd*>(this, "failed", [&](FullScreenAd*) { ++failures; }));
   ad->Load();
   Frames(2);
   EXPECT_EQ(failures, 1) << "reported at once";
@@ -171,7 +171,7 @@ TEST_F(MiMoTest, InterstitialThatFailsToShowIsReloadedNotShownAgain) {
   // The plug-in lost its ad (destroyed on its side): showing fails.
   engine::sdk::JavaClass::Find(engine::sdk::kMiMoClass)->CallStatic("DestroyInterstitial");
   int failed = 0;
-  ad->FailedToPresent += engine::BindFn<>(this, "failed", [&] { ++failed; });
+  ad->FailedToPresent.Subscribe(engine::BindFn<>(this, "failed", [&] { ++failed; }));
   ASSERT_TRUE(ad->Show());
   Frames(1);
   EXPECT_EQ(failed, 1);

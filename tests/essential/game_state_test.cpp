@@ -69,13 +69,13 @@ TEST_F(GameStateTest, DelaysCountGameTimeAndWaitWhilePaused) {
 TEST_F(GameStateTest, StateEventBeforeGeneralEventAndNestedAnnouncements) {
   std::vector<std::string> order;
   auto& obs = GameStateObservable::Singleton();
-  obs.Ready += engine::BindFn<>(this, "ready", [&] {
+  obs.Ready.Subscribe(engine::BindFn<>(this, "ready", [&] {
     order.push_back("Ready");
     info.Update(GameState::Playing);  // nested: Playing is announced first
-  });
-  obs.GameStateUpdated += engine::BindFn<GameState>(this, "general", [&](GameState s) {
+  }));
+  obs.GameStateUpdated.Subscribe(engine::BindFn<GameState>(this, "general", [&](GameState s) {
     order.push_back("Updated(" + ToString(s) + ")");
-  });
+  }));
   info.Update(GameState::Ready);
   EXPECT_EQ(order, (std::vector<std::string>{"Ready", "Updated(Playing)", "Updated(Ready)"}));
   EXPECT_EQ(info.State(), GameState::Playing);
@@ -98,8 +98,7 @@ TEST_F(GameStateTest, RestartControlOnlyActsAtTheEndOfALevel) {
 
 TEST_F(SpineFixture, StartupSequenceAnnouncesRestartAtLeastTwoHundredthsAfterInitialized) {
   std::vector<double> at;
-  GameStateObservable::Singleton().GameStateUpdated +=
-      engine::BindFn<GameState>(this, "time", [&](GameState) { at.push_back(engine::Time::time()); });
+  GameStateObservable::Singleton().GameStateUpdated.Subscribe(engine::BindFn<GameState>(this, "time", [&](GameState) { at.push_back(engine::Time::time()); }));
   Boot([](engine::Scene& s) { s.CreateRoot("flow")->AddComponent<EntryGameStateFlow>(); });
   EXPECT_EQ(states, (std::vector<std::string>{"Startup"}));
   Frames(1);

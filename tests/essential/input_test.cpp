@@ -39,18 +39,18 @@ struct InputTest : ::testing::Test {
     world.Boot(0);
     for (std::size_t i = 0; i < taps.size(); ++i) {
       std::string n = std::to_string(i);
-      taps[i]->Tapped += BindFn<>(this, "tapped" + n, [this, n] { calls.push_back("Tapped" + n); });
-      taps[i]->TapStopped += BindFn<>(this, "stopped" + n, [this, n] { calls.push_back("TapStopped" + n); });
+      taps[i]->Tapped.Subscribe(BindFn<>(this, "tapped" + n, [this, n] { calls.push_back("Tapped" + n); }));
+      taps[i]->TapStopped.Subscribe(BindFn<>(this, "stopped" + n, [this, n] { calls.push_back("TapStopped" + n); }));
     }
     if (slide) {
-      slide->SlidStarted += BindFn<>(this, "started", [this] { calls.push_back("SlidStarted"); });
-      slide->HorizontalSliding += BindFn<float>(this, "h", [this](float d) { calls.push_back("H " + Num(d)); });
-      slide->VerticalSliding += BindFn<float>(this, "v", [this](float d) { calls.push_back("V " + Num(d)); });
-      slide->OmniSliding += BindFn<Vector2>(this, "o", [this](Vector2 d) {
+      slide->SlidStarted.Subscribe(BindFn<>(this, "started", [this] { calls.push_back("SlidStarted"); }));
+      slide->HorizontalSliding.Subscribe(BindFn<float>(this, "h", [this](float d) { calls.push_back("H " + Num(d)); }));
+      slide->VerticalSliding.Subscribe(BindFn<float>(this, "v", [this](float d) { calls.push_back("V " + Num(d)); }));
+      slide->OmniSliding.Subscribe(BindFn<Vector2>(this, "o", [this](Vector2 d) {
         calls.push_back("Omni " + Num(d.x) + " " + Num(d.y));
         omni.push_back(d);
-      });
-      slide->SlidStopped += BindFn<>(this, "stopped", [this] { calls.push_back("SlidStopped"); });
+      }));
+      slide->SlidStopped.Subscribe(BindFn<>(this, "stopped", [this] { calls.push_back("SlidStopped"); }));
     }
   }
   std::vector<Vector2> omni;
@@ -102,8 +102,10 @@ TEST_F(InputTest, DisabledOrDestroyedTapBehaviourRaisesNothing) {
 
   // With every subscriber gone the behaviour keeps running harmlessly.
   calls.clear();
-  taps[0]->Tapped.Clear();
-  taps[0]->TapStopped.Clear();
+  for (const char* name : {"tapped0", "stopped0"}) {
+    taps[0]->Tapped.Unsubscribe(engine::HandlerKey{this, name});
+    taps[0]->TapStopped.Unsubscribe(engine::HandlerKey{this, name});
+  }
   Touch(PointerEvent::Down, 1, 1);
   Touch(PointerEvent::Up, 1, 1);
   EXPECT_TRUE(calls.empty());
@@ -126,9 +128,9 @@ TEST_F(InputTest, SlideDeltasAreScreenFractionsScaledToThePortraitAspect) {
     m.Enable();
     std::vector<Vector2> drags;
     int pressed = 0, released = 0;
-    m.Pressed += BindFn<>(this, "p", [&] { ++pressed; });
-    m.Dragged += BindFn<Vector2>(this, "d", [&](Vector2 d) { drags.push_back(d); });
-    m.Released += BindFn<>(this, "r", [&] { ++released; });
+    m.Pressed.Subscribe(BindFn<>(this, "p", [&] { ++pressed; }));
+    m.Dragged.Subscribe(BindFn<Vector2>(this, "d", [&](Vector2 d) { drags.push_back(d); }));
+    m.Released.Subscribe(BindFn<>(this, "r", [&] { ++released; }));
     Touch(PointerEvent::Down, 100, 200);
     Touch(PointerEvent::Move, 130, 260);
     Touch(PointerEvent::Up, 130, 260);

@@ -21,10 +21,9 @@ struct SpineFixture : ::testing::Test {
   void SetUp() override {
     engine::Log::Clear();
     engine::Prefs::Open("");
-    morvik::essential::GameStateObservable::Singleton().GameStateUpdated +=
-        engine::BindFn<morvik::essential::GameState>(this, "record", [this](morvik::essential::GameState s) {
+    morvik::essential::GameStateObservable::Singleton().GameStateUpdated.Subscribe(engine::BindFn<morvik::essential::GameState>(this, "record", [this](morvik::essential::GameState s) {
           states.push_back(morvik::essential::ToString(s));
-        });
+        }));
   }
   void Boot(std::function<void(engine::Scene&)> main = nullptr, std::function<void(engine::Scene&)> level = nullptr,
             std::vector<std::string> extra = {}) {

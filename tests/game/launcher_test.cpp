@@ -54,43 +54,43 @@ struct LauncherTest : CourseFixture {
 
 TEST_F(LauncherTest, SlidingOutsideWinDoesNothingButEndingASlideAlwaysHidesTheLine) {
   Announce(GameState::Playing);
-  slide->SlidStarted.Raise();
-  slide->HorizontalSliding.Raise(0.05f);
-  slide->VerticalSliding.Raise(0.05f);
+  machine->OnSlidStarted();
+  machine->OnHorizontalSliding(0.05f);
+  machine->OnVerticalSliding(0.05f);
   EXPECT_FALSE(machine->IsTapped());
   EXPECT_FALSE(line->enabled());
   EXPECT_NEAR(Yaw(), 0, 1e-4);
   EXPECT_NEAR(Pitch(), 0, 1e-4);
   sight->Show();
-  slide->SlidStopped.Raise();
+  machine->OnSlidStopped();
   EXPECT_FALSE(line->enabled());
   EXPECT_FALSE(sight->enabled());
 }
 
 TEST_F(LauncherTest, SlidingInWinTurnsWithinTheLimitsAndShowsTheLine) {
   Announce(GameState::Win);
-  slide->SlidStarted.Raise();
+  machine->OnSlidStarted();
   EXPECT_TRUE(machine->IsTapped());
   EXPECT_TRUE(line->enabled());
   Frames(1);
   EXPECT_NEAR(glm::length(line->positions().back() - Vector3(0, 1, 50)), 0, 1e-3) << "towards the sight node";
 
-  slide->HorizontalSliding.Raise(0.04f);  // 10 degrees
+  machine->OnHorizontalSliding(0.04f);  // 10 degrees
   EXPECT_NEAR(Yaw(), 10, 1e-3);
-  slide->HorizontalSliding.Raise(0.08f);  // would be 30
+  machine->OnHorizontalSliding(0.08f);  // would be 30
   EXPECT_NEAR(Yaw(), 22, 1e-3);
-  slide->HorizontalSliding.Raise(-0.208f);  // 22 - 52 = -30
+  machine->OnHorizontalSliding(-0.208f);  // 22 - 52 = -30
   EXPECT_NEAR(Yaw(), 338, 1e-3);
-  slide->VerticalSliding.Raise(0.1f);  // tilts up by 25
+  machine->OnVerticalSliding(0.1f);  // tilts up by 25
   EXPECT_NEAR(Pitch(), 335, 1e-3);
-  slide->VerticalSliding.Raise(0.2f);  // would be -75
+  machine->OnVerticalSliding(0.2f);  // would be -75
   EXPECT_NEAR(Pitch(), 315, 1e-3);
-  slide->VerticalSliding.Raise(-0.2f);  // down by 50, to 5
+  machine->OnVerticalSliding(-0.2f);  // down by 50, to 5
   EXPECT_NEAR(Pitch(), 5, 1e-3);
-  slide->VerticalSliding.Raise(-0.1f);  // would be 30
+  machine->OnVerticalSliding(-0.1f);  // would be 30
   EXPECT_NEAR(Pitch(), 5, 1e-3);
 
-  slide->SlidStopped.Raise();
+  machine->OnSlidStopped();
   EXPECT_FALSE(machine->IsTapped());
   EXPECT_FALSE(line->enabled());
 }
@@ -101,7 +101,7 @@ TEST_F(LauncherTest, ShotsAtAPinAreAtLeastFourTenthsOfASecondApart) {
   Announce(GameState::Win);
   Frames(2);
   EXPECT_EQ(machine->FireTime(), 0) << "no shot without a finger down";
-  slide->SlidStarted.Raise();
+  machine->OnSlidStarted();
   Frames(1);
   const float first = machine->FireTime();
   EXPECT_NEAR(first, engine::Time::time(), 1e-4);
@@ -109,7 +109,7 @@ TEST_F(LauncherTest, ShotsAtAPinAreAtLeastFourTenthsOfASecondApart) {
   EXPECT_EQ(machine->FireTime(), first) << "a second hit within 0.4 s is the same shot";
   Seconds(0.15);
   EXPECT_GT(machine->FireTime(), first + 0.4f);
-  slide->HorizontalSliding.Raise(0.08f);  // turned away from the pin
+  machine->OnHorizontalSliding(0.08f);  // turned away from the pin
   const float last = machine->FireTime();
   Seconds(1);
   EXPECT_EQ(machine->FireTime(), last);

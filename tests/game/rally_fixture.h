@@ -108,8 +108,7 @@ struct RallyFixture : ::testing::Test {
                            "TennisBullet", "SightTarget", "BowlingPin", "Obstacle",  "Hero"};
     int layer = 8;
     for (const char* n : names) engine::Layers::SetName(layer++, n);
-    morvik::essential::GameStateObservable::Singleton().GameStateUpdated +=
-        engine::BindFn<GameState>(this, "record", [this](GameState s) { states.push_back(ToString(s)); });
+    morvik::essential::GameStateObservable::Singleton().GameStateUpdated.Subscribe(engine::BindFn<GameState>(this, "record", [this](GameState s) { states.push_back(ToString(s)); }));
   }
   void TearDown() override { engine::Trace::CaptureInMemory(false); }
 

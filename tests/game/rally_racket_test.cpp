@@ -53,7 +53,7 @@ TEST_F(RacketTest, SwingsOnceArrivingAtPointTwoSecondsWithAHeavyImpact) {
   Racket& racket = Make();
   Frames(1);
   int arrived = 0;
-  racket.RacketArrived += engine::BindFn<>(this, "arrived", [&] { ++arrived; });
+  racket.RacketArrived.Subscribe(engine::BindFn<>(this, "arrived", [&] { ++arrived; }));
   BendModifier& bend = *racket.BendModifier;
   EXPECT_EQ(bend.Angle(), kRacketBend);
 

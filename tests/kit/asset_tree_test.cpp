@@ -20,8 +20,8 @@ enum class PrizeTrajectoryType { None = 0, Torus = 1, Diamond = 2, MorningStar =
 
 struct Plain : engine::Component {};
 struct Notifying : engine::Component, morvik::module::generic::IBehaviourDestroyed<Notifying> {
-  engine::Event<Notifying*> destroyed;
-  engine::Event<Notifying*>& Destroyed() override { return destroyed; }
+  engine::Signal<Notifying, Notifying*> destroyed;
+  engine::Sink<Notifying*>& Destroyed() override { return destroyed; }
   void OnDestroy() override { destroyed.Raise(this); }
 };
 struct Owner : engine::Component {};

@@ -37,7 +37,7 @@ struct DottedSightTest : ::testing::Test {
                            target->SetPosition({0, 1, 5});
                          }}});
     world.Boot(0);
-    sight->AutoUpdated += engine::BindFn<Vector3>(this, "end", [this](Vector3 e) { ends.push_back(e); });
+    sight->AutoUpdated.Subscribe(engine::BindFn<Vector3>(this, "end", [this](Vector3 e) { ends.push_back(e); }));
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) world.Step(1.0f / 60.0f);
@@ -74,8 +74,8 @@ TEST_F(DottedSightTest, HidingStopsDrawingButKeepsAutoUpdateForTheNextShow) {
   // The handlers outlive this body (the World tears the sight down and fires Disabled after it),
   // so they own their counters.
   auto enabled = std::make_shared<int>(0), disabled = std::make_shared<int>(0);
-  sight->Enabled += engine::BindFn<>(this, "on", [enabled] { ++*enabled; });
-  sight->Disabled += engine::BindFn<>(this, "off", [disabled] { ++*disabled; });
+  sight->Enabled.Subscribe(engine::BindFn<>(this, "on", [enabled] { ++*enabled; }));
+  sight->Disabled.Subscribe(engine::BindFn<>(this, "off", [disabled] { ++*disabled; }));
   sight->StartAutoUpdate(target, 50, {"SightTarget"});
   sight->Show();
   Frames(1);

@@ -271,7 +271,8 @@ struct DotsInstanceTest : ::testing::Test {
   engine::World world;
   engine::Node* parent = nullptr;
   Host* host = nullptr;
-  engine::Event<> destroying;
+  engine::Signal<DotsInstanceTest> destroying;
+  void Destroying() { destroying.Raise(); }
   engine::Template dot{"Dot", [](engine::Node& n) { n.AddComponent<Dot>(); }};
   void SetUp() override {
     world.SetSceneList({{"Main", [](engine::Scene&) {}}});
@@ -335,7 +336,7 @@ TEST_F(DotsInstanceTest, DestroyingEventStopsTheRoutine) {
   world.Step(1 / 60.f);
   world.Step(1 / 60.f);
   EXPECT_EQ(Made(), 2u);
-  destroying.Raise();
+  Destroying();
   for (int f = 0; f < 10; ++f) world.Step(1 / 60.f);
   EXPECT_EQ(Made(), 2u);
   EXPECT_FALSE(completed);

@@ -41,7 +41,7 @@ struct ParticleDestructTest : ::testing::Test {
                          root.AddComponent<ParticleSystemDestruct>()->OnlyDeactivate = onlyDeactivate;
                        }};
     auto* effect = engine::Instantiate(t)->GetComponent<ParticleSystemDestruct>();
-    effect->Disabled += engine::BindFn<>(this, "count", [this] { ++disabled; });
+    effect->Disabled.Subscribe(engine::BindFn<>(this, "count", [this] { ++disabled; }));
     return effect;
   }
 };

@@ -23,7 +23,7 @@ MiOauthInitializer* MiOauthInitializer::Lay() {
 void MiOauthInitializer::Init(MiOauthInitializer* initializer) {
   SDKAndroid::Instance().Init();
   if (initializer)
-    AndroidPrivacyDialog::Singleton().UserConsent += engine::Bind(initializer, &MiOauthInitializer::OnUserConsent);
+    initializer->Listen(AndroidPrivacyDialog::Singleton().UserConsent, &MiOauthInitializer::OnUserConsent);
 }
 
 void MiOauthInitializer::Awake() {

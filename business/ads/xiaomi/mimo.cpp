@@ -19,10 +19,6 @@ void Call(const char* method, const engine::sdk::JavaArgs& args = {}) {
   if (auto java = AdSDK::MiMoJavaClass()) java->CallStatic(method, args);
 }
 
-template <class Owner>
-engine::Handler<> H(Owner* owner, void (Owner::*member)()) {
-  return engine::Bind(owner, member);
-}
 }  // namespace
 
 // ---- Bridges ---------------------------------------------------------------------------------
@@ -53,12 +49,8 @@ AdSDK::AdSDK(const AdSDKParam& sdkParam) : internal::AdSDK(sdkParam.Android) {
   SetMiMoJavaClass(JavaClass::Find(c_MiMoJavaClass));
   if (IsBlank(Id())) return;
   mCallbackBridge = std::make_shared<AdSDKCallbackBridge>();
-  mCallbackBridge->InitFailed += H(this, &AdSDK::OnInitFailed);
+  mBridgeConnections.Add(mCallbackBridge->InitFailed.Connect(this, &AdSDK::OnInitFailed));
   Call("InitAdSDK", {Id(), mCallbackBridge, false});
-}
-
-AdSDK::~AdSDK() {
-  if (mCallbackBridge) mCallbackBridge->InitFailed -= H(this, &AdSDK::OnInitFailed);
 }
 
 void AdSDK::OnInitFailed() {
@@ -114,18 +106,14 @@ void Banner::RequestNow() {
 }
 
 void Banner::Subscribe() {
-  mCallbackBridge->AdLoadSuccess += H(this, &Banner::OnAdLoadSuccess);
-  mCallbackBridge->AdLoadFailed += H(this, &Banner::OnAdLoadFailed);
-  mCallbackBridge->AdOpening += H(this, &Banner::OnAdOpening);
-  mCallbackBridge->AdClosed += H(this, &Banner::OnAdClosed);
+  mBridgeConnections.Add(mCallbackBridge->AdLoadSuccess.Connect(this, &Banner::OnAdLoadSuccess));
+  mBridgeConnections.Add(mCallbackBridge->AdLoadFailed.Connect(this, &Banner::OnAdLoadFailed));
+  mBridgeConnections.Add(mCallbackBridge->AdOpening.Connect(this, &Banner::OnAdOpening));
+  mBridgeConnections.Add(mCallbackBridge->AdClosed.Connect(this, &Banner::OnAdClosed));
 }
 
 void Banner::Unsubscribe() {
-  if (!mCallbackBridge) return;
-  mCallbackBridge->AdLoadSuccess -= H(this, &Banner::OnAdLoadSuccess);
-  mCallbackBridge->AdLoadFailed -= H(this, &Banner::OnAdLoadFailed);
-  mCallbackBridge->AdOpening -= H(this, &Banner::OnAdOpening);
-  mCallbackBridge->AdClosed -= H(this, &Banner::OnAdClosed);
+  mBridgeConnections.Release();
 }
 
 void Banner::OnAdLoadSuccess() {
@@ -196,20 +184,15 @@ void Interstitial::RequestNow() {
 }
 
 void Interstitial::Subscribe() {
-  mCallbackBridge->AdLoadSuccess += H(this, &Interstitial::OnAdLoadSuccess);
-  mCallbackBridge->AdLoadFailed += H(this, &Interstitial::OnAdLoadFailed);
-  mCallbackBridge->AdOpening += H(this, &Interstitial::OnAdOpening);
-  mCallbackBridge->AdFailedToShow += H(this, &Interstitial::OnAdFailedToShow);
-  mCallbackBridge->AdClosed += H(this, &Interstitial::OnAdClosed);
+  mBridgeConnections.Add(mCallbackBridge->AdLoadSuccess.Connect(this, &Interstitial::OnAdLoadSuccess));
+  mBridgeConnections.Add(mCallbackBridge->AdLoadFailed.Connect(this, &Interstitial::OnAdLoadFailed));
+  mBridgeConnections.Add(mCallbackBridge->AdOpening.Connect(this, &Interstitial::OnAdOpening));
+  mBridgeConnections.Add(mCallbackBridge->AdFailedToShow.Connect(this, &Interstitial::OnAdFailedToShow));
+  mBridgeConnections.Add(mCallbackBridge->AdClosed.Connect(this, &Interstitial::OnAdClosed));
 }
 
 void Interstitial::Unsubscribe() {
-  if (!mCallbackBridge) return;
-  mCallbackBridge->AdLoadSuccess -= H(this, &Interstitial::OnAdLoadSuccess);
-  mCallbackBridge->AdLoadFailed -= H(this, &Interstitial::OnAdLoadFailed);
-  mCallbackBridge->AdOpening -= H(this, &Interstitial::OnAdOpening);
-  mCallbackBridge->AdFailedToShow -= H(this, &Interstitial::OnAdFailedToShow);
-  mCallbackBridge->AdClosed -= H(this, &Interstitial::OnAdClosed);
+  mBridgeConnections.Release();
 }
 
 void Interstitial::OnAdLoadSuccess() {
@@ -287,22 +270,16 @@ void Reward::RequestNow() {
 }
 
 void Reward::Subscribe() {
-  mCallbackBridge->AdLoadSuccess += H(this, &Reward::OnAdLoadSuccess);
-  mCallbackBridge->AdLoadFailed += H(this, &Reward::OnAdLoadFailed);
-  mCallbackBridge->AdOpening += H(this, &Reward::OnAdOpening);
-  mCallbackBridge->AdFailedToShow += H(this, &Reward::OnAdFailedToShow);
-  mCallbackBridge->AdClosed += H(this, &Reward::OnAdClosed);
-  mCallbackBridge->Rewarded += H(this, &Reward::OnAdRewarded);
+  mBridgeConnections.Add(mCallbackBridge->AdLoadSuccess.Connect(this, &Reward::OnAdLoadSuccess));
+  mBridgeConnections.Add(mCallbackBridge->AdLoadFailed.Connect(this, &Reward::OnAdLoadFailed));
+  mBridgeConnections.Add(mCallbackBridge->AdOpening.Connect(this, &Reward::OnAdOpening));
+  mBridgeConnections.Add(mCallbackBridge->AdFailedToShow.Connect(this, &Reward::OnAdFailedToShow));
+  mBridgeConnections.Add(mCallbackBridge->AdClosed.Connect(this, &Reward::OnAdClosed));
+  mBridgeConnections.Add(mCallbackBridge->Rewarded.Connect(this, &Reward::OnAdRewarded));
 }
 
 void Reward::Unsubscribe() {
-  if (!mCallbackBridge) return;
-  mCallbackBridge->AdLoadSuccess -= H(this, &Reward::OnAdLoadSuccess);
-  mCallbackBridge->AdLoadFailed -= H(this, &Reward::OnAdLoadFailed);
-  mCallbackBridge->AdOpening -= H(this, &Reward::OnAdOpening);
-  mCallbackBridge->AdFailedToShow -= H(this, &Reward::OnAdFailedToShow);
-  mCallbackBridge->AdClosed -= H(this, &Reward::OnAdClosed);
-  mCallbackBridge->Rewarded -= H(this, &Reward::OnAdRewarded);
+  mBridgeConnections.Release();
 }
 
 void Reward::OnAdLoadSuccess() {
@@ -378,18 +355,14 @@ void AppOpen::RequestNow() {
 
 // A failed app-open load is not subscribed: an app-open placement stays ready once loaded.
 void AppOpen::Subscribe() {
-  mCallbackBridge->AdLoadSuccess += H(this, &AppOpen::OnAdLoadSuccess);
-  mCallbackBridge->AdOpening += H(this, &AppOpen::OnAdOpening);
-  mCallbackBridge->AdFailedToShow += H(this, &AppOpen::OnAdFailedToShow);
-  mCallbackBridge->AdClosed += H(this, &AppOpen::OnAdClosed);
+  mBridgeConnections.Add(mCallbackBridge->AdLoadSuccess.Connect(this, &AppOpen::OnAdLoadSuccess));
+  mBridgeConnections.Add(mCallbackBridge->AdOpening.Connect(this, &AppOpen::OnAdOpening));
+  mBridgeConnections.Add(mCallbackBridge->AdFailedToShow.Connect(this, &AppOpen::OnAdFailedToShow));
+  mBridgeConnections.Add(mCallbackBridge->AdClosed.Connect(this, &AppOpen::OnAdClosed));
 }
 
 void AppOpen::Unsubscribe() {
-  if (!mCallbackBridge) return;
-  mCallbackBridge->AdLoadSuccess -= H(this, &AppOpen::OnAdLoadSuccess);
-  mCallbackBridge->AdOpening -= H(this, &AppOpen::OnAdOpening);
-  mCallbackBridge->AdFailedToShow -= H(this, &AppOpen::OnAdFailedToShow);
-  mCallbackBridge->AdClosed -= H(this, &AppOpen::OnAdClosed);
+  mBridgeConnections.Release();
 }
 
 void AppOpen::OnAdLoadSuccess() {

@@ -23,8 +23,8 @@ inline constexpr const char* c_MiMoJavaClass = "cn.morvik.xiaomi.mimo.MiMo";
 class AdSDKCallbackBridge : public engine::sdk::JavaProxy {
  public:
   AdSDKCallbackBridge();
-  engine::Event<> InitSuccess;
-  engine::Event<> InitFailed;
+  engine::Signal<AdSDKCallbackBridge> InitSuccess;
+  engine::Signal<AdSDKCallbackBridge> InitFailed;
 };
 
 // The five methods every placement callback interface has; a call raises the list named after
@@ -32,11 +32,11 @@ class AdSDKCallbackBridge : public engine::sdk::JavaProxy {
 class AdCallbackBridge : public engine::sdk::JavaProxy {
  public:
   explicit AdCallbackBridge(std::string javaInterface);
-  engine::Event<> AdLoadSuccess;
-  engine::Event<> AdLoadFailed;
-  engine::Event<> AdOpening;
-  engine::Event<> AdFailedToShow;
-  engine::Event<> AdClosed;
+  engine::Signal<AdCallbackBridge> AdLoadSuccess;
+  engine::Signal<AdCallbackBridge> AdLoadFailed;
+  engine::Signal<AdCallbackBridge> AdOpening;
+  engine::Signal<AdCallbackBridge> AdFailedToShow;
+  engine::Signal<AdCallbackBridge> AdClosed;
 };
 
 class BannerCallbackBridge : public AdCallbackBridge {
@@ -54,7 +54,7 @@ class AppOpenCallbackBridge : public AdCallbackBridge {
 class RewardCallbackBridge : public AdCallbackBridge {
  public:
   RewardCallbackBridge();
-  engine::Event<> Rewarded;
+  engine::Signal<RewardCallbackBridge> Rewarded;
 };
 
 // ---- SDK -------------------------------------------------------------------------------------
@@ -68,11 +68,12 @@ class AdSDK : public internal::AdSDK {
   // Sets the application id, takes the class handle and, when the id is not blank, initialises
   // the SDK on the plug-in.
   explicit AdSDK(const AdSDKParam& sdkParam);
-  ~AdSDK() override;
+  ~AdSDK() override = default;
   void OnInitFailed();
 
  private:
   std::shared_ptr<AdSDKCallbackBridge> mCallbackBridge;
+  engine::Connections mBridgeConnections;  // to mCallbackBridge, released with this object
 };
 
 // ---- Placements ------------------------------------------------------------------------------
@@ -106,6 +107,7 @@ class Banner : public internal::Banner {
 
   bool m_IsReady = false;
   std::shared_ptr<BannerCallbackBridge> mCallbackBridge;
+  engine::Connections mBridgeConnections;  // to mCallbackBridge, released with this object
   bool mIsTop = false;
 };
 
@@ -132,6 +134,7 @@ class Interstitial : public internal::Interstitial {
 
   bool m_IsReady = false;
   std::shared_ptr<InterstitialCallbackBridge> mCallbackBridge;
+  engine::Connections mBridgeConnections;  // to mCallbackBridge, released with this object
 };
 
 class Reward : public internal::Reward {
@@ -158,6 +161,7 @@ class Reward : public internal::Reward {
 
   bool m_IsReady = false;
   std::shared_ptr<RewardCallbackBridge> mCallbackBridge;
+  engine::Connections mBridgeConnections;  // to mCallbackBridge, released with this object
 };
 
 class AppOpen : public internal::AppOpen {
@@ -182,6 +186,7 @@ class AppOpen : public internal::AppOpen {
 
   bool m_IsReady = false;
   std::shared_ptr<AppOpenCallbackBridge> mCallbackBridge;
+  engine::Connections mBridgeConnections;  // to mCallbackBridge, released with this object
 };
 
 }  // namespace morvik::business::ads::internal::xiaomi

@@ -156,9 +156,9 @@ TEST_F(RigTest, BlendMovesFromTheOldCameraToTheNewOverTheBlendTime) {
   a->m_Lens.FieldOfView = 40;
   Steps(1);
   std::vector<std::pair<VirtualCamera*, VirtualCamera*>> activations;
-  brain->CameraActivated += BindFn<VirtualCamera*, VirtualCamera*>(this, "seen", [&](VirtualCamera* in, VirtualCamera* out) {
+  brain->CameraActivated.Subscribe(BindFn<VirtualCamera*, VirtualCamera*>(this, "seen", [&](VirtualCamera* in, VirtualCamera* out) {
     activations.push_back({in, out});
-  });
+  }));
   VirtualCamera* b = Vcam("B", 20, {10, 0, 0});
   b->m_Lens.FieldOfView = 80;
   Steps(30);  // half a second of a one-second linear blend
@@ -288,4 +288,48 @@ TEST_F(RigTest, AnimatorPlaysKeyframesAndTakesOverTheView) {
   Steps(60);
   ExpectNear(win->node().position(), {110, 0, 0}, 1e-4f);  // holds the last key
   ExpectNear(win->node().forward(), {1, 0, 0}, 1e-4f);
+}
+
+// A group that gets its members only after the camera went live (the level's rackets arrive a
+// few frames in) is framed at once: the zoom does not ease in from nothing.
+TEST_F(RigTest, AGroupFramedForTheFirstTimeSnapsInsteadOfZoomingThrough) {
+  Node* groupNode = Point("Group", {0, 0, 20});
+  auto* group = groupNode->AddComponent<TargetGroup>();
+  VirtualCamera* vcam = Vcam("Vcam", 10);
+  vcam->m_Follow = groupNode;
+  vcam->m_LookAt = groupNode;
+  vcam->node().AddComponent<Transposer>()->m_FollowOffset = {0, 1, -20};
+  auto* composer = vcam->node().AddComponent<GroupComposer>();
+  composer->m_FrameDamping = 2;
+  composer->m_FramingMode = FramingMode::Vertical;
+  Steps(3);  // empty group: the lens is left alone
+  group->AddMember(Point("A", {0, -2, 20}), 1, 0);
+  group->AddMember(Point("B", {0, 2, 20}), 1, 0);
+  Steps(1);
+  const float framed = output->fieldOfView;
+  Steps(30);
+  EXPECT_GT(framed, 10);
+  EXPECT_NEAR(output->fieldOfView, framed, 0.5f);
+}
+
+// A brain made after its virtual cameras starts on their view, before any frame has run.
+TEST(RigCreation, ABrainMadeAfterItsVirtualCamerasShowsTheLiveViewAtOnce) {
+  World world;
+  Screen::SetSize(1080, 1920);
+  Camera* output = nullptr;
+  world.SetSceneList({{"Level", [&](Scene& s) {
+                         Node* target = s.CreateRoot("Target");
+                         target->SetLocalPosition({5, 0, 30});
+                         Node* v = s.CreateRoot("Vcam");
+                         auto* vcam = v->AddComponent<VirtualCamera>();
+                         vcam->m_Follow = target;
+                         vcam->m_Lens.FieldOfView = 40;
+                         v->AddComponent<Transposer>()->m_FollowOffset = {0, 2, -10};
+                         Node* o = s.CreateRoot("Output");
+                         output = o->AddComponent<Camera>();
+                         o->AddComponent<CameraBrain>();
+                       }}});
+  world.Boot(0);
+  ExpectNear(output->node().position(), {5, 2, 20}, 1e-4f);
+  EXPECT_FLOAT_EQ(output->fieldOfView, 40);
 }

@@ -4,7 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/template.h"
 #include "engine/core/world.h"
-#include "engine/event/event.h"
+#include "engine/event/signal.h"
 
 using namespace engine;
 
@@ -129,6 +129,14 @@ TEST_F(WorldTest, TemplatesBuildFreshCopiesUnderAParent) {
   EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "ball.Awake"), 2);
 }
 
+namespace {
+// Owns a signal and raises it, as an object raises its own events.
+struct EventHost {
+  Signal<EventHost> ev;
+  void Raise() { ev.Raise(); }
+};
+}  // namespace
+
 TEST(EventTest, SnapshotAndLastEqualHandlerRemoval) {
   struct Owner {
     std::vector<int>* log;
@@ -137,21 +145,21 @@ TEST(EventTest, SnapshotAndLastEqualHandlerRemoval) {
   };
   std::vector<int> log;
   Owner a{&log, 1}, b{&log, 2};
-  Event<> ev;
-  ev += Bind(&a, &Owner::On);
-  ev += Bind(&b, &Owner::On);
-  ev += Bind(&a, &Owner::On);
-  ev -= Bind(&a, &Owner::On);  // removes the last one only
-  ev.Raise();
+  EventHost host;
+  host.ev.Subscribe(Bind(&a, &Owner::On));
+  host.ev.Subscribe(Bind(&b, &Owner::On));
+  host.ev.Subscribe(Bind(&a, &Owner::On));
+  host.ev.Unsubscribe(Bind(&a, &Owner::On));  // removes the last one only
+  host.Raise();
   EXPECT_EQ(log, (std::vector<int>{1, 2}));
 
   // A handler that unsubscribes a later one does not stop it in this raise.
   log.clear();
-  Event<> ev2;
-  ev2 += BindFn<>(&a, "kill-b", [&] { ev2 -= Bind(&b, &Owner::On); log.push_back(0); });
-  ev2 += Bind(&b, &Owner::On);
-  ev2.Raise();
-  ev2.Raise();
+  EventHost host2;
+  host2.ev.Subscribe(BindFn<>(&a, "kill-b", [&] { host2.ev.Unsubscribe(Bind(&b, &Owner::On)); log.push_back(0); }));
+  host2.ev.Subscribe(Bind(&b, &Owner::On));
+  host2.Raise();
+  host2.Raise();
   EXPECT_EQ(log, (std::vector<int>{0, 2, 0}));
 }
 

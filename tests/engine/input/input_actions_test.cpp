@@ -54,15 +54,15 @@ struct Recorder {
   std::vector<std::string> calls;
   std::vector<Drag> values;
   void Listen(InputAction& a) {
-    a.started += BindFn<const CallbackContext&>(this, "s", [this](const CallbackContext&) { calls.push_back("started"); });
-    a.performed += BindFn<const CallbackContext&>(this, "p", [this](const CallbackContext& c) {
+    a.started.Subscribe(BindFn<const CallbackContext&>(this, "s", [this](const CallbackContext&) { calls.push_back("started"); }));
+    a.performed.Subscribe(BindFn<const CallbackContext&>(this, "p", [this](const CallbackContext& c) {
       calls.push_back("performed");
       if (c.action()->type() == ActionType::Value) values.push_back(c.ReadValue<Drag>());
-    });
-    a.canceled += BindFn<const CallbackContext&>(this, "c", [this](const CallbackContext& c) {
+    }));
+    a.canceled.Subscribe(BindFn<const CallbackContext&>(this, "c", [this](const CallbackContext& c) {
       calls.push_back("canceled");
       if (c.action()->type() == ActionType::Value) values.push_back(c.ReadValue<Drag>());
-    });
+    }));
   }
 };
 
@@ -264,7 +264,7 @@ TEST_F(InputActionsTest, BindingMaskAndDeviceListLimitLiveControls) {
 
 TEST_F(InputActionsTest, ReadingTheWrongTypeThrowsAndAFailingHandlerIsLogged) {
   std::string error;
-  tap->performed += BindFn<const CallbackContext&>(this, "bad", [&](const CallbackContext& c) {
+  tap->performed.Subscribe(BindFn<const CallbackContext&>(this, "bad", [&](const CallbackContext& c) {
     EXPECT_EQ(c.ReadValue<float>(), 1.f);
     EXPECT_TRUE(c.ReadValueAsButton());
     try {
@@ -273,7 +273,7 @@ TEST_F(InputActionsTest, ReadingTheWrongTypeThrowsAndAFailingHandlerIsLogged) {
       error = e.what();
     }
     throw std::runtime_error("boom");
-  });
+  }));
   tap->Enable();
   Touch(PointerEvent::Down, 1, 1);
   Frame();

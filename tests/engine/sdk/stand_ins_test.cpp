@@ -61,6 +61,8 @@ TEST(PluginConfig, MalformedInputIsAClearErrorAndChangesNothing) {
       {R"({"exit": {"code": -2147483649}})", "exit.code must be an integer"},
       {std::string(R"({"login": {"code": 1}})") + '\0' + R"({"login": 5})", "a NUL byte at line 1, column 23"},
       {R"({"login": {"code": 1}} {"login": 5})", "not valid JSON at line 1, column 24"},
+      {"{\"" + std::string(5000, 'k') + "\": 1}", "unknown key \"kkkkk"},
+      {R"({"ads": {"reward": {"results": [")" + std::string(5000, 'r') + "\"]}}}", "not \"rrrr"},
       {"[]", "must be a JSON object"},
       {R"({"privacy": {"consent": true}})", "unknown key \"consent\" in privacy"},
       {R"({"ads": {"banner": {"latency": 1, "result": []}}})", "unknown key \"result\" in ads.banner"},
@@ -79,6 +81,7 @@ TEST(PluginConfig, MalformedInputIsAClearErrorAndChangesNothing) {
     config.login_code = 42;
     std::string why = PluginConfig::Parse(c.text, config);
     EXPECT_NE(why.find(c.mentions), std::string::npos) << c.text << " -> " << why;
+    EXPECT_LT(why.size(), 300u) << "an excerpt of the input, not all of it";
     EXPECT_EQ(config.login_code, 42) << c.text;
   }
 }

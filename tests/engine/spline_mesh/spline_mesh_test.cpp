@@ -82,7 +82,7 @@ TEST_F(SplineMeshTest, SamplesByDistanceFollowACircle) {
 
 TEST_F(SplineMeshTest, CurvesJoinSmoothlyAndTheChangeEventFollowsEveryEdit) {
   int raised = 0;
-  spline->NodeListChanged += BindFn<>(this, "count", [&] { ++raised; });
+  spline->NodeListChanged.Subscribe(BindFn<>(this, "count", [&] { ++raised; }));
   spline->AddNode({{0, 0, 0}, {0, 0, 2}});
   spline->AddNode({{0, 0, 6}, {2, 0, 8}});
   spline->AddNode({{6, 0, 12}, {8, 0, 12}});

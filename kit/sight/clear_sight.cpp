@@ -1,0 +1,148 @@
+#include "kit/sight/clear_sight.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/find_tag.h"
+#include "engine/core/node.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics.h"
+#include "essential/timers.h"
+
+namespace morvik::kit {
+
+// Auto-transparency -------------------------------------------------------------------------
+
+void AutoTransparentBase::Awake() {
+  mRenderer = node().GetComponent<engine::MeshRenderer>();
+  engine::MeshRenderer* r = mRenderer.Get();
+  if (!r) return;
+  mMaterials = r->materials();
+  for (const auto& m : mMaterials) {
+    if (!m || mOriginalShaders.count(m.get())) continue;
+    mOriginalShaders[m.get()] = m->shaderName();
+    mOriginalTransparencies[m.get()] = m->IsKeywordEnabled("_Color") ? m->color().a : 1.f;
+  }
+  if (!mMaterials.empty()) BeginTransparent();
+}
+
+void AutoTransparentBase::FixedUpdate() {
+  if (mDone) return;
+  if (mMaterials.empty()) {
+    // Nothing to fade: done as soon as nobody wants it faded.
+    if (!mShouldBeTransparent) {
+      mDone = true;
+      engine::World::Current().Destroy(this);
+    }
+    mShouldBeTransparent = false;
+    return;
+  }
+  const float dt = engine::Time::fixedDeltaTime();
+  bool restored = true;
+  for (const auto& m : mMaterials) {
+    if (!m) continue;
+    engine::Color c = m->color();
+    float a = c.a;
+    const float o = mOriginalTransparencies[m.get()];
+    if (!mShouldBeTransparent) {
+      a = std::clamp(a + FadeInSpeed * dt, 0.f, 1.f);
+      if (std::fabs(o - a) > 1e-6f) restored = false;
+    } else if (a > TargetTransparency) {
+      a = std::clamp(a - FadeOutSpeed * dt, 0.f, 1.f);
+    }
+    c.a = a;
+    m->SetColor(c);
+  }
+  if (restored && !mShouldBeTransparent) {
+    EndTransparent();
+    mDone = true;
+    engine::World::Current().Destroy(this);
+  }
+  mShouldBeTransparent = false;
+}
+
+void AutoTransparentBuiltIn::BeginTransparent() {
+  for (const auto& m : mMaterials) {
+    if (!m) continue;
+    m->SetOverrideTag("RenderType", "Transparent");
+    m->SetInt("_SrcBlend", static_cast<int>(engine::BlendFactor::SrcAlpha));
+    m->SetInt("_DstBlend", static_cast<int>(engine::BlendFactor::OneMinusSrcAlpha));
+    m->SetInt("_ZWrite", 0);
+    m->DisableKeyword("_ALPHATEST_ON");
+    m->EnableKeyword("_ALPHABLEND_ON");
+    m->DisableKeyword("_ALPHAPREMULTIPLY_ON");
+    m->SetRenderQueue(3000);
+  }
+}
+
+void AutoTransparentBuiltIn::EndTransparent() {
+  for (const auto& m : mMaterials) {
+    if (!m) continue;
+    m->SetOverrideTag("RenderType", "");
+    m->SetInt("_SrcBlend", static_cast<int>(engine::BlendFactor::One));
+    m->SetInt("_DstBlend", static_cast<int>(engine::BlendFactor::Zero));
+    m->SetInt("_ZWrite", 1);
+    m->DisableKeyword("_ALPHATEST_ON");
+    m->DisableKeyword("_ALPHABLEND_ON");
+    m->DisableKeyword("_ALPHAPREMULTIPLY_ON");
+    m->SetRenderQueue(-1);
+  }
+}
+
+void AutoTransparentSimpleLit::BeginTransparent() {
+  for (const auto& m : mMaterials) {
+    if (!m) continue;
+    m->SetColor("_Color", {0, 0, 0, 1});
+    m->SetShader(cSimpleLitShader);
+    m->EnableKeyword("_SURFACE_TYPE_TRANSPARENT");
+  }
+}
+
+void AutoTransparentSimpleLit::EndTransparent() {
+  for (const auto& m : mMaterials)
+    if (m) m->SetShader(mOriginalShaders[m.get()]);
+}
+
+// Clear sight -------------------------------------------------------------------------------
+
+void ClearSightBehaviour::Awake() { mPlayer = engine::FindWithTag(cTargetTag); }
+
+void ClearSightBehaviour::FixedUpdate() {
+  if (ClearMode == ClearSightMode::None) return;
+  engine::Node* target = mPlayer.Get();
+  if (!target || !target->activeInHierarchy()) {
+    // The target may come later (or again, after a level load).
+    mPlayer = engine::FindWithTag(cTargetTag);
+    target = mPlayer.Get();
+    if (!target) return;
+  }
+  const auto colliders = engine::Physics::OverlapCapsule(node().position(), target->position(),
+                                                         static_cast<float>(Radius), LayerMask);
+  for (engine::Collider* collider : colliders) {
+    if (!collider || !collider->nodePtr()) continue;
+    engine::Node& owner = *collider->nodePtr();
+    if (owner.IsChildOf(target)) continue;
+    for (engine::MeshRenderer* r : owner.GetComponentsInChildren<engine::MeshRenderer>(false)) {
+      engine::Node& rn = r->node();
+      if (ClearMode == ClearSightMode::Transparent) {
+        auto* fade = rn.GetComponent<AutoTransparentBuiltIn>();
+        if (fade && fade->Done()) continue;  // restored this frame; a new one comes next step
+        if (!fade) {
+          fade = rn.AddComponent<AutoTransparentBuiltIn>();
+          fade->FadeInSpeed = FadeInSpeed;
+          fade->FadeOutSpeed = FadeOutSpeed;
+          fade->TargetTransparency = TargetTransparency;
+        }
+        fade->BeTransparent();
+      } else {
+        engine::Ref<engine::Node> victim(&rn);
+        essential::DelayTimer::Create(DisableDelay, engine::BindFn<>(this, "DisableObstruction", [victim] {
+                                        if (engine::Node* n = victim.Get()) n->SetActive(false);
+                                      }));
+      }
+    }
+  }
+}
+
+}  // namespace morvik::kit

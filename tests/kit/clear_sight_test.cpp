@@ -1,0 +1,124 @@
+// Clear sight: what stands between the camera and the tagged ball fades while it is in the way
+// and comes back afterwards; the fading component's own rule, step by step.
+#include <gtest/gtest.h>
+
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/mesh_shapes.h"
+#include "kit/sight/clear_sight.h"
+#include "tests/kit/kit_fixture.h"
+
+using namespace engine;
+using morvik::kit::AutoTransparentBuiltIn;
+using morvik::kit::ClearSightBehaviour;
+using morvik::kit::ClearSightMode;
+
+namespace {
+struct ClearSight : kit_test::KitWorld {
+  MeshRenderer* Box(Node& n) {
+    auto* r = n.AddComponent<MeshRenderer>();
+    r->mesh = shapes::Box();
+    r->SetSharedMaterial(std::make_shared<Material>("Lit"));
+    return r;
+  }
+  // Runs one frame whose single physics step is due (a new component's first frame starts it:
+  // its physics steps begin with the next frame).
+  void Step() { world.Step(0.0201f); }
+};
+}  // namespace
+
+TEST_F(ClearSight, OneStepInTheWayFadesOnceThenFadesBackAndRemovesItself) {
+  Node* n = world.CreateNode("Prize");
+  MeshRenderer* r = Box(*n);
+  auto* fade = n->AddComponent<AutoTransparentBuiltIn>();
+  fade->FadeOutSpeed = 10;
+  fade->FadeInSpeed = 5;
+  fade->TargetTransparency = 0.3f;
+  auto mat = r->sharedMaterials()[0];  // the renderer's own instance
+  EXPECT_EQ(mat->renderQueue(), 3000);
+  EXPECT_EQ(mat->GetInt("_ZWrite"), 0);
+  EXPECT_TRUE(mat->IsKeywordEnabled("_ALPHABLEND_ON"));
+  EXPECT_EQ(mat->GetTag("RenderType"), "Transparent");
+
+  Step();
+  fade->BeTransparent();
+  Step();
+  EXPECT_NEAR(mat->color().a, 1 - 10 * 0.02f, 1e-5f);
+  Step();
+  EXPECT_NEAR(mat->color().a, 0.8f + 5 * 0.02f, 1e-5f);
+  Step();  // back at 1: restored and removed at the end of the frame
+  EXPECT_NEAR(mat->color().a, 1, 1e-6f);
+  EXPECT_EQ(n->GetComponent<AutoTransparentBuiltIn>(), nullptr);
+  EXPECT_EQ(mat->renderQueue(), 2000);
+  EXPECT_EQ(mat->GetInt("_ZWrite"), 1);
+  EXPECT_EQ(mat->GetInt("_SrcBlend"), 1);
+  EXPECT_FALSE(mat->IsKeywordEnabled("_ALPHABLEND_ON"));
+}
+
+TEST_F(ClearSight, FadingOutStopsNearTheTargetAndARendererWithoutMaterialsLeavesAtOnce) {
+  Node* n = world.CreateNode("Prize");
+  MeshRenderer* r = Box(*n);
+  auto* fade = n->AddComponent<AutoTransparentBuiltIn>();
+  fade->FadeOutSpeed = 10;
+  fade->TargetTransparency = 0.5f;
+  Step();
+  for (int i = 0; i < 10; ++i) {
+    fade->BeTransparent();
+    Step();
+  }
+  EXPECT_NEAR(r->sharedMaterials()[0]->color().a, 0.4f, 1e-5f);  // may end a little below
+
+  Node* bare = world.CreateNode("Bare");
+  bare->AddComponent<MeshRenderer>();
+  bare->AddComponent<AutoTransparentBuiltIn>();
+  Step();
+  Step();
+  EXPECT_EQ(bare->GetComponent<AutoTransparentBuiltIn>(), nullptr);
+}
+
+TEST_F(ClearSight, ACameraFadesWhatIsBetweenItAndTheBallAndOnlyThat) {
+  Node* ball = world.CreateNode("Ball");
+  ball->SetTag(ClearSightBehaviour::cTargetTag);
+  ball->SetPosition({0, 0, 10});
+  Node* cam = world.CreateNode("Camera");
+  auto* clear = cam->AddComponent<ClearSightBehaviour>();
+  clear->LayerMask = LayerMask::Of(7);
+  clear->FadeOutSpeed = 5;
+  EXPECT_EQ(clear->Player(), ball);
+
+  auto prize = [&](const char* name, Vector3 at, int layer) {
+    Node* p = world.CreateNode(name);
+    p->SetLayer(layer);
+    p->SetPosition(at);
+    p->AddComponent<SphereCollider>()->SetTrigger(true);
+    Box(*p->CreateChild("Model"));  // renderers below the collider's node fade too
+    return p;
+  };
+  Node* between = prize("Between", {0.5f, 0, 5}, 7);
+  Node* aside = prize("Aside", {6, 0, 5}, 7);
+  Node* otherLayer = prize("OtherLayer", {0, 0, 4}, 3);
+  Step();  // starts the camera's component
+  Step();  // finds the prize and adds the fading, which starts
+  Step();
+  Step();
+  auto* fade = between->Find("Model")->GetComponent<AutoTransparentBuiltIn>();
+  ASSERT_NE(fade, nullptr);
+  EXPECT_FLOAT_EQ(fade->FadeOutSpeed, 5);  // copied from the camera's settings
+  EXPECT_NEAR(fade->Materials()[0]->color().a, 1 - 2 * 5 * 0.02f, 1e-5f);
+  EXPECT_EQ(aside->Find("Model")->GetComponent<AutoTransparentBuiltIn>(), nullptr);
+  EXPECT_EQ(otherLayer->Find("Model")->GetComponent<AutoTransparentBuiltIn>(), nullptr);
+
+  // Out of the way it comes back (default fade-in 0.6 per second) and the component leaves.
+  between->SetPosition({20, 0, 5});
+  for (int i = 0; i < 20; ++i) Step();
+  EXPECT_EQ(between->Find("Model")->GetComponent<AutoTransparentBuiltIn>(), nullptr);
+
+  // Disable mode switches an obstruction off after the delay.
+  clear->ClearMode = ClearSightMode::Disable;
+  between->SetPosition({0, 0, 5});
+  Step();
+  EXPECT_TRUE(between->Find("Model")->activeSelf());
+  for (int i = 0; i < 12; ++i) Step();
+  EXPECT_FALSE(between->Find("Model")->activeSelf());
+}
