@@ -85,6 +85,7 @@ struct Game {
   engine::World world;
   std::unique_ptr<content::Autoplay> bot;
   int levels_ended = 0;
+  engine::Connection counting_levels;
 };
 
 }  // namespace
@@ -128,8 +129,8 @@ int main() {
   if (o.levels > 0) {
     using morvik::essential::GameState;
     int levels = o.levels;
-    morvik::essential::GameStateObservable::Singleton().GameStateUpdated +=
-        engine::BindFn<GameState>(&game.levels_ended, "count levels", [](GameState s) {
+    game.counting_levels = morvik::essential::GameStateObservable::Singleton().GameStateUpdated.Connect(
+        &game.levels_ended, [](GameState s) {
           if (s == GameState::Accomplished || s == GameState::Over) ++game.levels_ended;
         });
     config.should_stop = [levels] { return game.levels_ended >= levels; };
