@@ -274,7 +274,8 @@ void BuildCameras(engine::Scene& scene, int bendSide, const engine::CurveMath& c
   working.relative = true;
   working.livePriority = 20;
   const float s = static_cast<float>(bendSide);
-  working.keys = {{0, {0, 6, -18}, {0, 0, 0}}, {game::WinCamera::cDuration, {1.5f * s, 5.5f, -11}, {-2, -6 * s, 0}}};
+  // Looking a little up at first, so the last, highest toss stays in the picture.
+  working.keys = {{0, {0, 6, -18}, {-7, 0, 0}}, {game::WinCamera::cDuration, {1.5f * s, 5.5f, -11}, {-4, -6 * s, 0}}};
   animator->m_States.push_back(working);
   win->AddComponent<game::WinCamera>()->Animator = animator;
 

@@ -15,12 +15,12 @@ namespace {
 // The road's section, made once and shared by every level (the palette's colours never change).
 std::shared_ptr<const engine::Mesh> RoadSection(const Palette& p) {
   static const std::shared_ptr<const engine::Mesh> section = RoadSectionMesh(
-      kRoadHalfWidth, kRoadCamber, kRoadLineWidth, kRoadDepth, p.grass->color(), p.roadLine->color());
+      kRoadHalfWidth, kRoadSectionLength, kRoadCamber, kRoadLineWidth, kRoadDepth, p.grass->color(), p.roadLine->color());
   return section;
 }
 }  // namespace
 
-std::shared_ptr<engine::Mesh> RoadSectionMesh(float halfWidth, float camber, float lineWidth, float depth,
+std::shared_ptr<engine::Mesh> RoadSectionMesh(float halfWidth, float length, float camber, float lineWidth, float depth,
                                               engine::Color surface, engine::Color edge) {
   // Across the top, left to right: the edge line, the surface in four bands, the other edge line.
   // Points where colours change are doubled so that each band keeps its own colour.
@@ -40,13 +40,13 @@ std::shared_ptr<engine::Mesh> RoadSectionMesh(float halfWidth, float camber, flo
   std::vector<engine::Color> c;
   std::vector<engine::Vector2> uv;
   std::vector<uint32_t> tri;
-  for (float z : {0.f, 1.f})
+  for (float z : {0.f, length})
     for (const Column& col : top) {
       v.push_back({col.x, height(col.x), z});
       n.push_back(glm::normalize(engine::Vector3{-slope(col.x), 1, 0}));
       t.push_back({glm::normalize(engine::Vector3{1, slope(col.x), 0}), 1});
       c.push_back(col.color);
-      uv.push_back({(col.x + halfWidth) / (2 * halfWidth), z});
+      uv.push_back({(col.x + halfWidth) / (2 * halfWidth), z / length});
     }
   const auto row = static_cast<uint32_t>(top.size());
   for (uint32_t i = 0; i + 1 < row; ++i) {
@@ -57,13 +57,13 @@ std::shared_ptr<engine::Mesh> RoadSectionMesh(float halfWidth, float camber, flo
   // The walls, facing out to the sides.
   for (float side : {-1.f, 1.f}) {
     const auto base = static_cast<uint32_t>(v.size());
-    for (float z : {0.f, 1.f})
+    for (float z : {0.f, length})
       for (float y : {height(halfWidth), -depth}) {
         v.push_back({side * halfWidth, y, z});
         n.push_back({side, 0, 0});
         t.push_back({0, 0, side, 1});
         c.push_back(edge);
-        uv.push_back({side < 0 ? 0.f : 1.f, z});
+        uv.push_back({side < 0 ? 0.f : 1.f, z / length});
       }
     // base: (z0 top, z0 bottom, z1 top, z1 bottom)
     if (side > 0)

@@ -14,12 +14,15 @@ inline constexpr float kRoadHalfWidth = 3.0f;    // world units
 inline constexpr float kRoadCamber = 0.04f;      // world units: the middle stands this much above the edges
 inline constexpr float kRoadLineWidth = 0.18f;   // world units: the white edges
 inline constexpr float kRoadDepth = 0.12f;       // world units: the slab's walls reach below the ground
+// World units along the course per section: short enough for the world bend to curve the road
+// smoothly, long enough to keep the collider's triangle count (and its build time) down.
+inline constexpr float kRoadSectionLength = 2.0f;
 
-// The road's section: a slab one world unit long (z from 0 to 1), `halfWidth` to each side of x = 0,
+// The road's section: a slab `length` long (z from 0 to `length`), `halfWidth` to each side of x = 0,
 // its top cambered up by `camber` at the middle, its two edges (`lineWidth` wide) coloured
 // `edge` and the rest `surface` (vertex colours), and short walls down to y = −`depth` at both
 // sides. One sub-mesh; tangents run across the road. Bent along the course by a spline tiling.
-std::shared_ptr<engine::Mesh> RoadSectionMesh(float halfWidth, float camber, float lineWidth, float depth,
+std::shared_ptr<engine::Mesh> RoadSectionMesh(float halfWidth, float length, float camber, float lineWidth, float depth,
                                               engine::Color surface, engine::Color edge);
 
 // The road node "Road" under `parent`, on the "Road" layer: its spline kept equal to the curve on

@@ -2,6 +2,7 @@
 // numbered jump platform.
 #include <string>
 
+#include "content/layers.h"
 #include "content/templates/templates.h"
 #include "engine/core/node.h"
 #include "engine/physics/collider.h"
@@ -59,6 +60,9 @@ engine::Template PowerboxSpeed(PalettePtr palette) {
             // A square that the ±45° tilt turns into a diamond pointing along the way.
             engine::Node* trans = AddShape(root, "Trans", palette->arrow, palette->arrowMat, {0, 0, 0});
             arrow->Trans = trans;
+            // Found by the camera's clear-sight search when it stands before the ball.
+            trans->SetLayer(Layer(kSightObstacleLayer));
+            trans->AddComponent<engine::BoxCollider>()->SetTrigger(true);
           }};
 }
 

@@ -9,7 +9,7 @@
 namespace engine {
 namespace {
 struct AudioState {
-  // Declared in destruction order's reverse: the sink goes first, the mixer last.
+  // Members go in reverse order: the sink (declared last) before the mixer it reads.
   Mixer mixer;
   std::map<std::string, ClipRef> clips;
   WavWriter recorder;

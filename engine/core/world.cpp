@@ -241,6 +241,7 @@ void World::DestroyComponentNow(Component* c, bool notify) {
   c->subscriptions_.Release();
   if (notify && c->awakened_) Guarded(c, "OnDestroy", [&] { c->OnDestroy(); });
   c->destroyed_ = true;
+  has_destroyed_ = true;
   StopRoutinesOf(c);
   CancelInvoke(c, nullptr);
 }
@@ -260,6 +261,8 @@ void World::DestroyNodeNow(Node* node) {
 }
 
 void World::CompactComponents() {
+  if (!has_destroyed_) return;  // nothing to drop: a frame without destroys walks no list
+  has_destroyed_ = false;
   auto dead = [](Component* c) { return c == nullptr || c->destroyed_; };
   components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
   to_start_.erase(std::remove_if(to_start_.begin(), to_start_.end(), dead), to_start_.end());

@@ -153,6 +153,7 @@ class World {
   int next_hook_ = 1;
   double fixed_accumulator_ = 0;
   bool booted_ = false;
+  bool has_destroyed_ = false;  // a component was destroyed since the lists were last compacted
 };
 
 }  // namespace engine

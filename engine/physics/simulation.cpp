@@ -95,6 +95,7 @@ struct ColliderRec {
   Vector3 shape_scale{0, 0, 0};
   Vector3 scaled_center{0, 0, 0};
   uint64_t shape_generation = 0;  // bumped on every rebuild
+  bool resized = false;           // the shape was resized in place; its object's bounds are stale
   bool warned_concave = false;
 
   // The collider's own Bullet object (static, kinematic, trigger, or following a body's node).
@@ -207,6 +208,7 @@ class Simulation {
 
   BodyRec* OwnerOf(ColliderRec& c, const Node& node);
   void EnsureShape(ColliderRec& c, const Node& node);
+  bool ResizeInPlace(ColliderRec& c, Collider& col, Vector3 signed_scale, Vector3 scale);
   void SyncCollider(ColliderRec& c, bool stepping, float dt);
   void SyncBody(BodyRec& b, bool stepping, float dt);
   void RebuildBody(BodyRec& b);
@@ -363,6 +365,7 @@ void Simulation::EnsureShape(ColliderRec& c, const Node& node) {
   Vector3 scale = glm::abs(signed_scale);
   c.scale_checked = node.transformVersion();
   if (!definition_changed && scale == c.shape_scale && c.shape_generation > 0) return;
+  if (!definition_changed && ResizeInPlace(c, col, signed_scale, scale)) return;
 
   Retire(c);
   c.shape_definition = col.definitionVersion();
@@ -437,6 +440,33 @@ void Simulation::EnsureShape(ColliderRec& c, const Node& node) {
   c.shape_ok = c.shape != nullptr;
 }
 
+bool Simulation::ResizeInPlace(ColliderRec& c, Collider& col, Vector3 signed_scale, Vector3 scale) {
+  // Only a collider's own object: a body's compound caches its children's bounds.
+  if (!c.shape_ok || !c.object || c.member_of) return false;
+  constexpr float kTiny = 1e-6f;
+  if (col.shape() == ColliderShape::Sphere) {
+    float r = static_cast<SphereCollider&>(col).radius() * std::max({scale.x, scale.y, scale.z});
+    if (r <= kTiny) return false;
+    static_cast<btSphereShape*>(c.shape.get())->setUnscaledRadius(r);
+  } else if (col.shape() == ColliderShape::Box) {
+    Vector3 half = static_cast<BoxCollider&>(col).size() * scale * 0.5f;
+    if (std::max({half.x, half.y, half.z}) <= kTiny) return false;
+    half = glm::max(half, Vector3(1e-4f));
+    // Made anew in the same place, so it is exactly the box a rebuild would make and the
+    // object keeps pointing at it.
+    auto* box = static_cast<btBoxShape*>(c.shape.get());
+    box->~btBoxShape();
+    new (box) btBoxShape(Bt(half));
+    box->setMargin(std::min(0.01f, 0.5f * std::min({half.x, half.y, half.z})));
+  } else {
+    return false;
+  }
+  c.shape_scale = scale;
+  c.scaled_center = col.center() * signed_scale;
+  c.resized = true;
+  return true;
+}
+
 void Simulation::RemoveFromWorld(ColliderRec& c) {
   if (c.object && c.in_world) world_.removeRigidBody(c.object.get());
   c.in_world = false;
@@ -450,6 +480,16 @@ void Simulation::RemoveObject(ColliderRec& c) {
 void Simulation::SyncCollider(ColliderRec& c, bool stepping, float dt) {
   Collider& col = *c.collider;
   Node* node = col.nodePtr();
+  // A static collider whose node, definition and owner are as last synced has nothing to do.
+  if (c.object && c.in_world && !c.owner && node && !c.resized) {
+    const uint64_t tv = node->transformVersion();
+    const uint64_t def = col.definitionVersion();
+    if (tv == c.pose_version && tv == c.scale_checked && def == c.object_definition && def == c.shape_definition &&
+        c.object_shape_generation == c.shape_generation && node->layer() == c.proxy.layer &&
+        (body_nodes_.empty() || (c.owner_cache_version == tv && c.owner_cache_generation == body_generation_)) &&
+        col.isActiveAndEnabled())
+      return;
+  }
   bool active = node && col.isActiveAndEnabled();
   BodyRec* owner = active ? OwnerOf(c, *node) : nullptr;
   if (active) EnsureShape(c, *node);
@@ -504,7 +544,8 @@ void Simulation::SyncCollider(ColliderRec& c, bool stepping, float dt) {
     c.object_definition = col.definitionVersion();
   }
 
-  bool moved = recreate || c.pose_version != node->transformVersion();
+  bool moved = recreate || c.resized || c.pose_version != node->transformVersion();
+  c.resized = false;
   if (moved) {
     Quaternion r = node->rotation();
     btTransform t(Bt(r), Bt(node->position() + r * c.scaled_center));
@@ -883,7 +924,9 @@ std::optional<RaycastHit> Simulation::Raycast(Vector3 origin, Vector3 direction,
   // growing pieces lets a near hit end the search early.
   std::optional<Callback> cb;
   for (float start = 0, end = std::min(length, 4.f);; start = end, end = std::min(length, end * 4)) {
-    btVector3 from = Bt(origin + dir * start), to = Bt(origin + dir * end);
+    // Each piece starts a little before the last one ended: a ray starting on a surface (or within
+    // its margin) misses it.
+    btVector3 from = Bt(origin + dir * std::max(0.f, start - 0.1f)), to = Bt(origin + dir * end);
     cb.emplace(from, to, mask, hitTriggers);
     world_.rayTest(from, to, *cb);
     if (cb->hasHit() || end >= length) break;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <string>
@@ -311,6 +312,12 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
     }
     m.Draw();
     SDL_GL_SwapWindow(m.window);
+    if (frames == 1 && SDL_getenv("RR_STARTUP_STAMP")) {
+      // For start-up benchmarks: when the first frame reached the window, on the wall clock.
+      timespec ts;
+      clock_gettime(CLOCK_REALTIME, &ts);
+      std::fprintf(stderr, "first_swap_unix_ns %lld\n", static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
+    }
     // Without vsync, do not run faster than about 240 frames per second.
     double frameTime = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
     if (frameTime < 1.0 / 240) SDL_Delay(static_cast<Uint32>((1.0 / 240 - frameTime) * 1000) + 1);

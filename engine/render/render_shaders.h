@@ -44,6 +44,7 @@ uniform vec3 uAmbient;
 uniform int uLightCount;
 uniform vec3 uLightDir[4];
 uniform vec3 uLightColor[4];
+uniform int uTwoSided;  // 1 when back faces are drawn too
 out vec3 vLightFront, vLightBack;  // diffuse and ambient, for each side
 out vec3 vSpecFront, vSpecBack;
 
@@ -92,7 +93,7 @@ void main() {
   if (uLit == 1) {
     vec3 v = normalize(uCamPos - w.xyz);
     Light(n, v, vLightFront, vSpecFront);
-    Light(-n, v, vLightBack, vSpecBack);
+    if (uTwoSided == 1) Light(-n, v, vLightBack, vSpecBack);
   }
 #endif
   vUV = aUV * uTexST.xy + uTexST.zw;
@@ -126,7 +127,8 @@ uniform vec3 uCamPos;
 uniform int uFogMode;       // -1 off, 0 linear, 1 exponential, 2 exponential squared
 uniform vec3 uFogColor;
 uniform vec4 uFogParams;    // start, end, density, linear strength 0..1
-uniform int uTexture;       // 0 plain, 1 dots, 2 soft spot
+uniform int uTexture;       // 0 plain, 1 dots, 2 soft spot, 3 glyphs of the font atlas
+uniform sampler2D uGlyphs;  // the font atlas, texture unit 0
 out vec4 oColor;
 
 void main() {
@@ -138,6 +140,8 @@ void main() {
   } else if (uTexture == 2) {
     float r = length(vUV * 2.0 - 1.0);
     c.a *= clamp(1.0 - r, 0.0, 1.0);
+  } else if (uTexture == 3) {
+    c.a *= texture(uGlyphs, vUV).r;
   }
 #ifdef ALPHA_CUT
   if (c.a < 0.004) discard;

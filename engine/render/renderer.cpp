@@ -30,6 +30,7 @@
 #include "engine/render/ui_layout.h"
 #include "engine/render/viewport.h"
 #include "engine/render/world_bend.h"
+#include "engine/render/world_text.h"
 
 namespace engine {
 
@@ -218,7 +219,7 @@ struct Renderer::Impl {
   bool ready = false;
   struct GeoUniforms {
     GLint view, proj, bend, bendA, bendB, camPos, camFwd, camRight, texST, lit, ambient, lightCount, lightDir,
-        lightColor, fogMode, fogColor, fogParams, texture;
+        lightColor, fogMode, fogColor, fogParams, texture, twoSided;
   };
   static constexpr int kVariants = 2;  // see shaders::kGeometryVariants
   GLuint geoPrograms[kVariants] = {};
@@ -265,6 +266,9 @@ struct Renderer::Impl {
   GLuint boundVao = 0;
   int glCalls = 0;
   Material particleMaterial{"Particle"};
+  Material worldTextMaterial{"Particle"};  // unlit, blended, both faces; glyphs of the atlas
+  std::vector<Text*> texts;
+  std::vector<world_text::CardVertex> card;
 
   ~Impl() {
     if (!ready) return;
@@ -351,7 +355,8 @@ struct Renderer::Impl {
       auto G = [&](const char* n) { return glGetUniformLocation(geo, n); };
       geoUniforms[v] = {G("uView"), G("uProj"), G("uBend"), G("uBendA"), G("uBendB"), G("uCamPos"), G("uCamFwd"),
                         G("uCamRight"), G("uTexST"), G("uLit"), G("uAmbient"), G("uLightCount"), G("uLightDir"),
-                        G("uLightColor"), G("uFogMode"), G("uFogColor"), G("uFogParams"), G("uTexture")};
+                        G("uLightColor"), G("uFogMode"), G("uFogColor"), G("uFogParams"), G("uTexture"),
+                        G("uTwoSided")};
     }
     ui = LinkProgram(shaders::kInterfaceVertex, shaders::kInterfaceFragment, error);
     if (!ui) return false;
@@ -534,7 +539,7 @@ struct Renderer::Impl {
     DrawState d;
     d.lit = sh->lit ? 1 : 0;
     d.st = m.HasProperty("_MainTex_ST") ? m.GetVector("_MainTex_ST") : Vector4(1, 1, 0, 0);
-    d.texture = m.mainTexture == "Dots" ? 1 : m.mainTexture == "Soft" ? 2 : 0;
+    d.texture = m.mainTexture == "Dots" ? 1 : m.mainTexture == "Soft" ? 2 : m.mainTexture == "Glyphs" ? 3 : 0;
     d.bend = static_cast<int>((sh->bendable && bend) ? MaterialBendType(m) : BendType::None);
     d.cull = m.HasProperty("_Cull") ? static_cast<int>(m.GetFloat("_Cull") + 0.5f) : 2;
     d.blend = m.transparent();
@@ -591,6 +596,8 @@ struct Renderer::Impl {
     // The front face is kept in `applied.cull` sign-free; a mirroring scale turns the winding around.
     int cull = d.cull * 2 + (mirrored ? 1 : 0);
     if (all || cull != applied.cull) {
+      if (g.twoSided >= 0 && (all || (d.cull == 0) != (applied.cull / 2 == 0)))
+        ++glCalls, glUniform1i(g.twoSided, d.cull == 0 ? 1 : 0);
       if (d.cull == 0) {
         ++glCalls, glDisable(GL_CULL_FACE);
       } else {
@@ -942,6 +949,7 @@ struct Renderer::Impl {
           break;
         }
         case ui::Element::Text:
+          if (p.world) break;  // drawn in the 3D pass
           TextBlock(*static_cast<const Text*>(e.component), p);
           ++stats.uiElements;
           break;
@@ -1140,6 +1148,28 @@ void Renderer::Render(int dw, int dh) {
         it.order = static_cast<uint32_t>(m.items.size());
         m.items.push_back(it);
       }
+      // Text in the world: cards facing the camera, depth-tested and bent like the scene.
+      m.worldTextMaterial.SetShaderKeywords(m.particleMaterial.shaderKeywords());
+      m.worldTextMaterial.SetVector(kBendSettingsProperty, m.particleMaterial.GetVector(kBendSettingsProperty));
+      m.worldTextMaterial.mainTexture = "Glyphs";
+      world->FindObjectsOfType(m.texts);
+      for (Text* t : m.texts) {
+        if (!t->enabled() || !world_text::InWorld(t->node())) continue;
+        m.card.clear();
+        world_text::BuildCard(*t, camRight, camUp, m.card);
+        if (m.card.empty()) continue;
+        Impl::Item it;
+        it.first = static_cast<uint32_t>(m.stream.size() / kGeometryFloats);
+        const Vector3 facing = glm::cross(camRight, camUp);
+        for (const auto& v : m.card) PushGeometryVertex(m.stream, v.position, -facing, v.uv, v.color);
+        it.count = static_cast<uint32_t>(m.card.size());
+        it.material = &m.worldTextMaterial;
+        it.queue = m.worldTextMaterial.renderQueue();
+        it.layerBit = 1u << (t->node().layer() & 31);
+        it.center = t->node().position();
+        it.order = static_cast<uint32_t>(m.items.size());
+        m.items.push_back(it);
+      }
       m.ResolveStates(BendController::Active());
       if (!m.stream.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, m.streamVbo);
@@ -1148,6 +1178,8 @@ void Renderer::Render(int dw, int dh) {
         m.glCalls += 2;
       }
       m.boundVao = 0;
+      glActiveTexture(GL_TEXTURE0);  // the glyphs of world text
+      glBindTexture(GL_TEXTURE_2D, m.atlasTex);
       for (Camera* cam : cameras) m.DrawCamera(*cam, k, stats_);
     }
     m.BuildInterface(pressed_, stats_);

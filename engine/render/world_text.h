@@ -5,6 +5,7 @@
 // Owner: stateless helpers; the renderer and the stats read the same rectangles from here.
 #pragma once
 #include <optional>
+#include <vector>
 
 #include "engine/core/screen.h"
 #include "engine/math/math.h"
@@ -26,6 +27,18 @@ Vector2 WorldSize(const Text& text);
 // The card's rectangle on `camera`'s screen (pixels, origin bottom-left); nothing when its
 // centre is behind the near plane or the card has no size.
 std::optional<Rect> ScreenRect(const Text& text, const Camera& camera);
+// The outline colour that keeps `fill` legible: dark around light letters, light around dark ones.
+Color OutlineFor(Color fill);
+
+struct CardVertex {
+  Vector3 position;  // world units
+  Vector2 uv;        // font atlas
+  Color color;
+};
+// Appends the card's triangles for a camera whose right and up axes are given: the outline (the
+// letters repeated around their place in the outline colour) first, then the letters.
+void BuildCard(const Text& text, Vector3 right, Vector3 up, std::vector<CardVertex>& out);
+
 // The area of the overlap of two rectangles (0 when apart).
 float OverlapArea(const Rect& a, const Rect& b);
 // True when a and b overlap by more than `fraction` of the smaller one's area.

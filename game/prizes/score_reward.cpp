@@ -1,9 +1,13 @@
 #include "game/prizes/score_reward.h"
 
+#include <algorithm>
 #include <cctype>
+#include <vector>
 #include <string>
 
+#include "engine/core/screen.h"
 #include "engine/core/world.h"
+#include "engine/render/world_text.h"
 #include "essential/analytics.h"
 #include "essential/framework.h"
 #include "essential/score.h"
@@ -15,8 +19,10 @@ namespace {
 struct PoolState {
   std::unique_ptr<ObjectPool<ScoreRewardBehaviour>> sPool;
   engine::Ref<engine::Node> holder;  // the "ScoreRewards" node of the current pool
+  uint64_t shown = 0;                // popups shown so far
 };
 PoolState& State() { return engine::ProcessSingleton<PoolState>(); }
+}  // namespace
 
 ScoreRewardBehaviour* RentAndPlace(engine::Vector3 pos, engine::Vector3 euler, engine::Node* parent) {
   ObjectPool<ScoreRewardBehaviour>* pool = State().sPool.get();
@@ -25,13 +31,16 @@ ScoreRewardBehaviour* RentAndPlace(engine::Vector3 pos, engine::Vector3 euler, e
   if (!popup) throw engine::MissingReferenceError("ScoreRewardBehaviour: no popup could be rented.");
   engine::Node& n = popup->node();
   if (parent) n.SetParent(parent, true);
+  // Successive popups alternate sides, so a run of prizes does not stack its numbers.
+  popup->mShownSerial = ++State().shown;
+  if (const engine::Camera* cam = engine::Camera::main())
+    pos += cam->node().right() * (popup->mShownSerial % 2 ? ScoreRewardBehaviour::cStagger : -ScoreRewardBehaviour::cStagger);
   n.SetPosition(pos);
   n.SetRotation(engine::math::Euler(euler));
   n.SetLocalScale({1, 1, 1});
   n.SetActive(true);  // starts its tween from the pose just set
   return popup;
 }
-}  // namespace
 
 void ScoreRewardBehaviour::Init(const engine::Template& t, int capacity, int maxLength) {
   essential::GuardedToSdk([&] {
@@ -118,7 +127,41 @@ void ScoreRewardBehaviour::ReturnToPool() {
 
 void ScoreRewardBehaviour::OnDestroy() { mDestroyed.Raise(this); }
 
+void ScoreRewardBehaviour::GiveWay(const engine::Camera* camera) {
+  essential::GuardedToSdk([&] {
+    if (!camera) camera = engine::Camera::main();
+    if (!camera) return;
+    struct Shown {
+      ScoreRewardBehaviour* popup;
+      engine::Rect rect;
+    };
+    std::vector<Shown> shown;
+    for (auto* p : engine::World::Current().FindObjectsOfType<ScoreRewardBehaviour>()) {
+      engine::Text* text = p->ScoreText.Get();
+      if (!text || !text->enabled()) continue;
+      if (auto r = engine::world_text::ScreenRect(*text, *camera)) shown.push_back({p, *r});
+    }
+    std::sort(shown.begin(), shown.end(), [](const Shown& a, const Shown& b) { return a.popup->mShownSerial < b.popup->mShownSerial; });
+    const float top = cTopShare * static_cast<float>(engine::Screen::height());
+    std::vector<bool> gone(shown.size(), false);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      bool leave = shown[i].rect.yMax() > top;
+      for (std::size_t j = i + 1; j < shown.size() && !leave; ++j)
+        leave = !gone[j] && engine::world_text::Overlaps(shown[i].rect, shown[j].rect, cGiveWay);
+      if (!leave) continue;
+      gone[i] = true;
+      shown[i].popup->ReturnToPool();
+    }
+  });
+}
+
 }  // namespace morvik::module
+
+namespace morvik::game {
+
+void ScoreRewards::LateUpdate() { module::ScoreRewardBehaviour::GiveWay(); }
+
+}  // namespace morvik::game
 
 namespace morvik::kit {
 

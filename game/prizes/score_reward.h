@@ -12,6 +12,7 @@
 #include "engine/core/template.h"
 #include "engine/event/signal.h"
 #include "engine/math/math.h"
+#include "engine/render/camera.h"
 #include "engine/render/text.h"
 #include "engine/tween/tween.h"
 #include "kit/assets/behaviour_destroyed.h"
@@ -24,6 +25,13 @@ class ScoreRewardBehaviour : public engine::Component,
                              public generic::IBehaviourDestroyed<ScoreRewardBehaviour> {
  public:
   static constexpr const char* cPoolName = "ScoreRewards";
+  // Placement: successive popups stand this far to alternate sides of their prize (world units,
+  // along the camera's right), and a shown popup gives way to a newer one that covers more than
+  // cGiveWay of it on the screen, or when it reaches the score at the top (cTopShare of the
+  // screen's height).
+  static constexpr float cStagger = 0.45f;
+  static constexpr float cGiveWay = 0.1f;
+  static constexpr float cTopShare = 0.84f;
 
   engine::Ref<engine::Text> ScoreText;  // set by the template
 
@@ -50,20 +58,32 @@ class ScoreRewardBehaviour : public engine::Component,
   void SetColor(const std::string& hexColor);
   void ReturnToPool();
 
+  // The placement rule over every shown popup, seen by `camera` (the main one when null): an
+  // older popup that a newer one covers, or that rose into the score, returns to the pool.
+  static void GiveWay(const engine::Camera* camera = nullptr);
+  // Order of showing: a larger number was shown later.
+  uint64_t ShownSerial() const { return mShownSerial; }
+
   engine::Sink<ScoreRewardBehaviour*>& Destroyed() override { return mDestroyed; }
   void OnDestroy() override;
 
  private:
   static engine::Node& Need(engine::Node* node);
+  friend ScoreRewardBehaviour* RentAndPlace(engine::Vector3, engine::Vector3, engine::Node*);
   engine::Signal<ScoreRewardBehaviour, ScoreRewardBehaviour*> mDestroyed;
+  uint64_t mShownSerial = 0;
 };
 
 }  // namespace morvik::module
 
 namespace morvik::game {
 
-// Marker on the node that holds the pooled popups.
-class ScoreRewards : public engine::Component {};
+// On the node that holds the pooled popups: applies the placement rule every late frame (it is
+// made after the level's camera, so it sees the camera where this frame leaves it).
+class ScoreRewards : public engine::Component {
+ public:
+  void LateUpdate() override;
+};
 
 }  // namespace morvik::game
 

@@ -57,13 +57,14 @@ TEST_F(RoadLevelsTest, EveryLevelsRoadFollowsTheCourseFacesUpAndCarriesTheBall) 
     ASSERT_EQ(bent.vertexCount() % n, 0u);
     const auto copies = static_cast<int>(bent.vertexCount() / n);
     const float length = course->TotalLength();
-    EXPECT_NEAR(static_cast<float>(copies), length, 1.0f) << "sections about a unit long";
+    EXPECT_NEAR(static_cast<float>(copies) * content::kRoadSectionLength, length, content::kRoadSectionLength)
+        << "whole sections of about their own length";
 
     // Where the course curve (its own arc-length table) and the width say each vertex belongs.
     float worst = 0, lowestUp = 1;
     for (std::size_t i = 0; i < bent.vertexCount(); ++i) {
       const Vector3 src = section.vertices()[i % n];
-      const float d = (static_cast<float>(i / n) + src.z) * length / static_cast<float>(copies);
+      const float d = (static_cast<float>(i / n) + src.z / content::kRoadSectionLength) * length / static_cast<float>(copies);
       Vector3 tangent;
       const Vector3 at = course->CalcPositionAndTangentByDistance(d, tangent);
       const Vector3 right = glm::normalize(glm::cross(engine::math::kUp, tangent));

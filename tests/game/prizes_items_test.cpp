@@ -1,7 +1,10 @@
 // Prize items: who collects them and when, what each books and shows, and the score popups
 // that carry the number.
 #include "course_fixture.h"
+#include <cmath>
+
 #include "engine/physics/body.h"
+#include "engine/render/camera.h"
 #include "engine/physics/collider.h"
 #include "essential/framework.h"
 #include "essential/score.h"
@@ -293,4 +296,39 @@ TEST_F(PrizesTest, StarIsKnockedAwayByTheBallOnly) {
   EXPECT_EQ(pos, Vector3(0, 0, 0));
   EXPECT_TRUE(StarCircle::GetStarLocalPos(0, 4, 0.125f, pos)) << "exactly on the circle";
   EXPECT_FALSE(StarCircle::GetStarLocalPos(0, 0, 0.125f, pos));
+}
+
+// Popups as the player sees them: successive ones stand on alternate sides of their prize, a newer
+// popup that covers an older one on the screen sends the older one back to the pool, and a popup
+// that rises into the score at the top leaves.
+TEST_F(PrizesTest, PopupsTakeTurnsSidesAndGiveWayToNewerOnesAndToTheScore) {
+  BootPrizes();
+  auto* cam = world.CreateNode("MainCamera");
+  cam->SetTag("MainCamera");
+  cam->AddComponent<engine::Camera>();
+  cam->SetPosition({0, 2, -10});
+
+  ScoreRewardBehaviour* first = ScoreRewardBehaviour::Show(5, Vector3(0, 2, 10), {0, 0, 0}, false);
+  ScoreRewardBehaviour* second = ScoreRewardBehaviour::Show(6, Vector3(0, 2, 10), {0, 0, 0}, false);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  const float side = ScoreRewardBehaviour::cStagger;
+  EXPECT_NEAR(std::fabs(first->node().position().x - second->node().position().x), 2 * side, 1e-4f);
+  Seconds(0.3);  // both grown in, side by side: both stay
+  EXPECT_TRUE(first->node().activeSelf());
+  EXPECT_TRUE(second->node().activeSelf());
+
+  // A third on the first one's side covers it: the first gives way, the others stay.
+  ScoreRewardBehaviour* third = ScoreRewardBehaviour::Show(7, Vector3(0, 2, 10), {0, 0, 0}, false);
+  ASSERT_NE(third, nullptr);
+  EXPECT_GT(third->ShownSerial(), second->ShownSerial());
+  Seconds(0.2);
+  EXPECT_FALSE(first->node().activeSelf());
+  EXPECT_TRUE(second->node().activeSelf());
+  EXPECT_TRUE(third->node().activeSelf());
+
+  // High on the screen (where the score stands) a popup leaves at once.
+  ScoreRewardBehaviour* high = ScoreRewardBehaviour::Show(8, Vector3(0, 14, 10), {0, 0, 0}, false);
+  Seconds(0.3);
+  EXPECT_FALSE(high->node().activeSelf());
 }

@@ -512,3 +512,30 @@ TEST(PhysicsDeterminism, SameSceneSameSteps) {
   ASSERT_EQ(first.size(), second.size());
   for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], second[i]) << "value " << i;
 }
+
+// Scale animation resizes a collider's shape where it is (no rebuild): queries and enters follow
+// every step of it, growing and shrinking.
+TEST_F(PhysicsTest, AnimatedScaleResizesShapesEachStep) {
+  Node* prize = Make("prize", {0, 0, 0});
+  Add<SphereCollider>(prize)->SetTrigger(true);  // radius 0.5
+  Node* crate = Make("crate", {0, 0, 10});
+  Add<BoxCollider>(crate, false);  // 1 x 1 x 1
+  Ball({1.5f, 0, 0});
+  Steps(1);
+  EXPECT_TRUE(g_log.empty());
+  for (int i = 1; i <= 4; ++i) {
+    prize->SetLocalScale(Vector3(1 + i));  // radius 1, 1.5, 2, 2.5: the ball touches from the second
+    crate->SetLocalScale(Vector3(1 + i));
+    Steps(1);
+    auto hit = Physics::Raycast({0, 5, 10}, {0, -1, 0});
+    ASSERT_TRUE(hit) << i;  // at i = 1 the top face lies where the ray's first piece ends
+    EXPECT_NEAR(hit->point.y, 0.5f * (1 + i), 1e-3f) << i;
+    EXPECT_NEAR(prize->GetComponent<SphereCollider>()->bounds().extents.x, 0.5f * (1 + i), 1e-3f) << i;
+  }
+  EXPECT_EQ(g_log, (std::vector<std::string>{"prize<T:ball", "ball<T:prize"}));
+  crate->SetLocalScale(Vector3(0.5f));
+  prize->SetLocalScale(Vector3(0.5f));
+  Steps(1);
+  EXPECT_NEAR(Physics::Raycast({0, 5, 10}, {0, -1, 0})->point.y, 0.25f, 1e-3f);
+  EXPECT_TRUE(Physics::OverlapSphere({1.5f, 0, 0}, 0.01f).size() == 1) << "only the ball is left there";
+}

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Every benchmark in one markdown table: the Google Benchmark binaries (time per iteration and
+# their counters), the headless whole-process run from level 41 (300-unit courses, one core) and,
+# when Xvfb is there, the window benchmarks.
+#   bench/table.sh [build folder]     (./run bench runs it)
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+build="${1:-$here/../build}"
+echo "| benchmark | figure |"
+echo "|---|---|"
+for b in "$build"/bench/bench_*; do
+  [[ -x "$b" ]] || continue
+  taskset -c 0 "$b" --benchmark_format=json 2>/dev/null | python3 -c '
+import json, sys
+for r in json.load(sys.stdin)["benchmarks"]:
+    skip = {"name", "run_name", "run_type", "repetitions", "repetition_index", "threads", "iterations",
+            "real_time", "cpu_time", "time_unit", "family_index", "per_family_instance_index", "aggregate_name"}
+    extra = ", ".join("%s %s" % (k, ("%.0f" % v) if abs(v) >= 100 else ("%.3g" % v))
+                      for k, v in r.items() if k not in skip and isinstance(v, (int, float)))
+    fig = "%.3g %s" % (r["real_time"], r["time_unit"])
+    print("| %s | %s%s |" % (r["name"], fig, "; " + extra if extra else ""))
+'
+done
+"$here/autoplay_levels.sh" 20 "$build/app/rallyroad" 41 | awk -F': ' '
+  /simulated seconds per wall second/ { s = $2 } /peak memory/ { m = $2 } /wall time/ { w = $2 }
+  END { printf "| headless, 20 levels from level 41, one core: simulated s per wall s (wall time; peak memory) | %s (%s; %s) |\n", s, w, m }'
+if command -v xvfb-run >/dev/null; then
+  "$here/window.sh" 10 "$build"
+fi

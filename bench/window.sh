@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Window benchmarks under Xvfb with Mesa's software renderer: frames per wall second of an
+# autoplayed level at 540x960 (two cores, as a phone-sized budget) and at 1080x1920 (all cores),
+# draw and GL calls per frame, the ratio to a clear-and-swap program with the same context, peak
+# memory, and the cold start (exec to the first frame in the window; the first frame is the
+# start screen, ready for input). Prints markdown table rows.
+#   bench/window.sh [seconds] [build folder]
+set -euo pipefail
+secs="${1:-10}"
+build="${2:-$(dirname "$0")/../build}"
+bin="$build/app/rallyroad"
+floor="$build/bench/clear_swap"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+all=$(nproc)
+XVFB=(xvfb-run -a -s "-screen 0 1080x1920x24")
+
+# game LEVEL SIZE CORES -> "fps draw gl rss_mb"
+game() {
+  local level=$1 size=$2 cores=$3 threads
+  threads=$(awk -F, '{print NF}' <<<"$cores"); [[ $cores == *-* ]] && threads=$all
+  echo "{\"SucceedLevelIndexKey\": $((level - 1))}" > "$work/prefs.json"
+  LP_NUM_THREADS=$threads "${XVFB[@]}" /usr/bin/time -v -o "$work/time" taskset -c "$cores" "$bin" --autoplay \
+    --seconds "$secs" --screen "$size" --prefs "$work/prefs.json" --trace "$work/trace.jsonl" >/dev/null 2>&1 || true
+  local summary rss
+  summary=$(grep -o 'Windowed run: [^"]*' "$work/trace.jsonl" | tail -1)
+  rss=$(awk -F': ' '/Maximum resident/{printf "%.0f", $2 / 1024}' "$work/time")
+  # "Windowed run: F frames in S s (...); per frame D draw calls, G GL calls, ..."
+  awk -v rss="$rss" '{ for (i = 1; i <= NF; ++i) { if ($(i+1) == "frames" && $(i+2) == "in") f = $i; if ($(i+1) == "s") s = $i;
+         if ($(i+1) == "draw") d = $i; if ($(i+1) == "GL") g = $i } }
+       END { printf "%.1f %s %s %s\n", (s > 0 ? f / s : 0), d, g, rss }' <<<"$summary"
+}
+floor_fps() {  # SIZE CORES
+  local threads; threads=$(awk -F, '{print NF}' <<<"$2"); [[ $2 == *-* ]] && threads=$all
+  LP_NUM_THREADS=$threads "${XVFB[@]}" taskset -c "$2" "$floor" "$1" "$secs" 2>/dev/null | awk '/^frames/{print $6}'
+}
+
+for spec in "1 540x960 0,1" "33 540x960 0,1" "33 1080x1920 0-$((all - 1))"; do
+  read -r level size cores <<<"$spec"
+  read -r fps draw gl rss <<<"$(game "$level" "$size" "$cores")"
+  ffps=$(floor_fps "$size" "$cores")
+  ratio=$(awk -v a="$fps" -v b="$ffps" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')
+  ncores=$([[ $cores == *-* ]] && echo "$all" || echo 2)
+  echo "| window $size, level $level, $ncores cores: fps (clear-and-swap fps, ratio) | $fps ($ffps, $ratio) |"
+  echo "| window $size, level $level: draw calls / GL calls per frame; peak memory | $draw / $gl; $rss MB |"
+done
+
+# Cold start, Mesa's shader cache off: exec to first swap, the game against clear-and-swap, side by side.
+cold() {  # command... -> ms from exec to its first swap
+  local t0 t1
+  t0=$(date +%s%N)
+  t1=$(env RR_STARTUP_STAMP=1 MESA_SHADER_CACHE_DISABLE=true LP_NUM_THREADS=2 taskset -c 0,1 "$@" 2>&1 |
+       awk '/^first_swap_unix_ns/{print $2; exit}')
+  awk -v a="$t0" -v b="${t1:-0}" 'BEGIN { printf "%.0f", (b > 0 ? (b - a) / 1e6 : -1) }'
+}
+export -f cold
+echo '{}' > "$work/prefs.json"
+out=$("${XVFB[@]}" bash -c "
+  for i in 1 2 3 4 5; do
+    echo game \$(cold '$bin' --seconds 0.5 --screen 540x960 --prefs '$work/prefs.json')
+    echo floor \$(cold '$floor' 540x960 0.2)
+  done")
+g=$(awk '/^game/{print $2}' <<<"$out" | sort -n | awk '{a[NR]=$1} END{print a[int((NR+1)/2)]}')
+f=$(awk '/^floor/{print $2}' <<<"$out" | sort -n | awk '{a[NR]=$1} END{print a[int((NR+1)/2)]}')
+echo "| cold start 540x960, median of 5: exec to first interactive frame, ms (clear-and-swap, ratio) | $g ($f, $(awk -v a="$g" -v b="$f" 'BEGIN{printf "%.2f", b > 0 ? a / b : 0}')) |"
