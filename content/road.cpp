@@ -81,17 +81,14 @@ std::shared_ptr<engine::Mesh> RoadSectionMesh(float halfWidth, float length, flo
   return mesh;
 }
 
-engine::Node* BuildRoad(engine::Node& parent, engine::Node& courseNode, const Palette& p) {
-  engine::Node* road = parent.CreateChild("Road");
-  road->SetLayer(Layer(morvik::game::Road::cLayer));
-  road->AddComponent<morvik::game::Road>();
-  auto* spline = road->AddComponent<engine::Spline>();
-  auto* mirror = courseNode.AddComponent<morvik::kit::CurveMesh>();
-  mirror->Spline = spline;
-  mirror->UpdateSpline();
-  engine::Node* segments = road->CreateChild("Segments");
-  segments->SetLayer(road->layer());
-  auto* tiling = road->AddComponent<morvik::kit::SplineTilingEx>();
+namespace {
+// A spline on `node` with the road section tiled along all of it, with a collider, into the
+// segment below `node`/"Segments".
+engine::Spline* AddRoadTiling(engine::Node& node, const Palette& p) {
+  auto* spline = node.AddComponent<engine::Spline>();
+  engine::Node* segments = node.CreateChild("Segments");
+  segments->SetLayer(node.layer());
+  auto* tiling = node.AddComponent<morvik::kit::SplineTilingEx>();
   tiling->Spline = spline;
   tiling->Segments = segments;
   tiling->CurveSpace = false;
@@ -99,6 +96,29 @@ engine::Node* BuildRoad(engine::Node& parent, engine::Node& courseNode, const Pa
   tiling->MeshRendererSettings.Mesh = RoadSection(p);
   tiling->SetMaterials({p.road});
   tiling->ColliderSettings.GenerateCollider = true;
+  return spline;
+}
+}  // namespace
+
+engine::Node* BuildRoad(engine::Node& parent, engine::Node& courseNode, const Palette& p) {
+  engine::Node* road = parent.CreateChild("Road");
+  road->SetLayer(Layer(morvik::game::Road::cLayer));
+  road->AddComponent<morvik::game::Road>();
+  auto* mirror = courseNode.AddComponent<morvik::kit::CurveMesh>();
+  mirror->Spline = AddRoadTiling(*road, p);
+  mirror->UpdateSpline();
+
+  // The stretch behind the first racket, straight along the course's start, so the camera never
+  // sees the road begin. It ends on the course road's first row, edge to edge.
+  const engine::Curve& curve = *courseNode.GetComponent<engine::Curve>();
+  if (curve.pointsCount() > 0) {
+    const engine::Vector3 start = road->InverseTransformPoint(curve.PositionWorld(0));
+    const engine::Vector3 ahead{0, 0, kRoadApproach / 3};
+    engine::Node* approach = road->CreateChild("Approach");
+    approach->SetLayer(road->layer());
+    const engine::Vector3 from = start - engine::Vector3{0, 0, kRoadApproach};
+    AddRoadTiling(*approach, p)->SetNodes({{from, from + ahead}, {start, start + ahead}});
+  }
   return road;
 }
 

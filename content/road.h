@@ -17,6 +17,7 @@ inline constexpr float kRoadDepth = 0.12f;       // world units: the slab's wall
 // World units along the course per section: short enough for the world bend to curve the road
 // smoothly, long enough to keep the collider's triangle count (and its build time) down.
 inline constexpr float kRoadSectionLength = 2.0f;
+inline constexpr float kRoadApproach = 12.0f;  // world units of road behind the course's start, along −z
 
 // The road's section: a slab `length` long (z from 0 to `length`), `halfWidth` to each side of x = 0,
 // its top cambered up by `camber` at the middle, its two edges (`lineWidth` wide) coloured
@@ -27,7 +28,9 @@ std::shared_ptr<engine::Mesh> RoadSectionMesh(float halfWidth, float length, flo
 
 // The road node "Road" under `parent`, on the "Road" layer: its spline kept equal to the curve on
 // `courseNode` (filled now), and its tiling, which bends the road section along the spline on its
-// first frame into the segment below "Road/Segments". The section is made once per process.
+// first frame into the segment below "Road/Segments"; and "Road/Approach", a straight stretch of
+// the same road leading up to the course's start (the course heads along +z there). The section
+// is made once per process.
 engine::Node* BuildRoad(engine::Node& parent, engine::Node& courseNode, const Palette& p);
 
 }  // namespace content

@@ -42,6 +42,16 @@ std::string DescribeException(const std::exception& e) {
   return engine::QualifiedTypeName(typeid(e)) + ": " + e.what();
 }
 
+void ToSdkErrorEvent::operator()(const std::exception_ptr& error) const {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    SendErrorEvent(DescribeException(e));
+  } catch (...) {
+    SendErrorEvent("unknown error");
+  }
+}
+
 void SendErrorEvent(const std::string& message) { AnalyticsSdk::Error(ErrorSeverity::Error, message); }
 
 void Analytics::LogException(const std::exception& e) {

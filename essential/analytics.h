@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/core/component.h"
+#include "engine/core/failure.h"
 
 namespace morvik::essential {
 
@@ -53,22 +54,26 @@ class Analytics {
   static float FormatScore(float rawScore, bool needToHundredMark);
 };
 
-// Runs a handler body under a catch-all; a caught failure goes to Analytics::LogException and the
-// handler ends there. The convention for every gameplay, course, prize and advertising handler.
+// The game's reporters for engine::Guard. ToAnalytics: Analytics::LogException (the engine's error
+// log and an SDK error event). ToSdkErrorEvent: an SDK error event of error severity only.
+struct ToAnalytics {
+  void operator()(const std::exception_ptr& error) const { Analytics::LogException(error); }
+};
+struct ToSdkErrorEvent {
+  void operator()(const std::exception_ptr& error) const;
+};
+
+// Runs a handler body under a catch-all reported ToAnalytics; the handler ends there. The
+// convention for every gameplay, course, prize and advertising handler.
 template <class F>
 void Guarded(F&& body) {
-  try {
-    std::forward<F>(body)();
-  } catch (const std::exception& e) {
-    Analytics::LogException(e);
-  } catch (...) {
-    Analytics::LogException(std::current_exception());
-  }
+  engine::Guard(ToAnalytics{}, std::forward<F>(body));
 }
-
-// The same, but the failure goes straight to the SDK as an error event (kit helpers).
+// The same, reported ToSdkErrorEvent (the tween components, popups and other kit helpers).
 template <class F>
-void GuardedToSdk(F&& body);
+void GuardedToSdk(F&& body) {
+  engine::Guard(ToSdkErrorEvent{}, std::forward<F>(body));
+}
 
 class AnalyticsEventSender {
  public:
@@ -112,16 +117,5 @@ struct AnalyticsSettingsAsset {
 // Sends an error event of error severity straight to the SDK (kit helpers use this form).
 void SendErrorEvent(const std::string& message);
 std::string DescribeException(const std::exception& e);
-
-template <class F>
-void GuardedToSdk(F&& body) {
-  try {
-    std::forward<F>(body)();
-  } catch (const std::exception& e) {
-    SendErrorEvent(DescribeException(e));
-  } catch (...) {
-    SendErrorEvent("unknown error");
-  }
-}
 
 }  // namespace morvik::essential

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/failure.h"
 #include "engine/core/prefs.h"
 #include "engine/core/statics.h"
 #include "engine/core/trace.h"
@@ -9,18 +10,19 @@
 
 namespace morvik::essential {
 namespace {
+using engine::reporters::Silently;
+
+// A display that is gone ends the refresh; the score itself is unaffected.
 void Refresh(std::vector<engine::Ref<engine::Text>>& texts, int32_t value) {
-  try {
-    for (auto& t : texts) t->SetText(std::to_string(value));  // a display that is gone ends the refresh
-  } catch (...) {
-  }
+  engine::Guard(Silently{}, [&] {
+    for (auto& t : texts) t->SetText(std::to_string(value));
+  });
 }
 void Add(std::vector<engine::Ref<engine::Text>>& texts, engine::Text* text) {
-  try {
+  engine::Guard(Silently{}, [&] {
     engine::Ref<engine::Text> ref(text);
     if (std::none_of(texts.begin(), texts.end(), [&](auto& r) { return r.SameAs(ref); })) texts.push_back(ref);
-  } catch (...) {
-  }
+  });
 }
 }  // namespace
 
@@ -72,18 +74,11 @@ void Score::UpdateScoreText() { Refresh(m_ScoreTexts, m_Value); }
 void Score::UpdateBestScoreText() { Refresh(mBestScoreTexts, m_Best); }
 
 void Score::ReadBestScore() {
-  try {
-    m_Best = engine::Prefs::GetInt(cBestScoreKey, 0);
-  } catch (...) {
-    m_Best = 0;
-  }
+  if (!engine::Guard(Silently{}, [&] { m_Best = engine::Prefs::GetInt(cBestScoreKey, 0); })) m_Best = 0;
 }
 
 void Score::WriteBestScore() {
-  try {
-    engine::Prefs::SetIntDeferred(cBestScoreKey, m_Best);
-  } catch (...) {
-  }
+  engine::Guard(Silently{}, [&] { engine::Prefs::SetIntDeferred(cBestScoreKey, m_Best); });
 }
 
 }  // namespace morvik::essential

@@ -1,5 +1,7 @@
 #include "essential/system_utility.h"
 
+#include "engine/core/failure.h"
+
 #include "engine/core/statics.h"
 #include "engine/core/time.h"
 #include "engine/tween/tween.h"
@@ -41,7 +43,8 @@ void SystemUtility::SetTweenTimeScaleAccess(std::function<float()> get, std::fun
 
 void SystemUtility::PauseGame(bool onlyEngine) {
   auto& s = S();
-  try {
+  // Pausing and resuming swallow every failure: a caller never sees one.
+  engine::Guard(engine::reporters::Silently{}, [&] {
     if (s.engine_pauses == 0) {
       s.sOnlyPauseEngine = onlyEngine;
       s.s_TimeScale = engine::Time::timeScale();
@@ -57,14 +60,13 @@ void SystemUtility::PauseGame(bool onlyEngine) {
       s.sOnlyPauseEngine = false;
     }
     s.s_IsPaused = true;
-  } catch (...) {
-  }
+  });
 }
 
 void SystemUtility::ResumeGame() {
   auto& s = S();
   if (!s.s_IsPaused) return;
-  try {
+  engine::Guard(engine::reporters::Silently{}, [&] {
     --s.engine_pauses;
     if (s.tween_pauses > s.engine_pauses) {
       s.tween_pauses = s.engine_pauses;
@@ -75,8 +77,7 @@ void SystemUtility::ResumeGame() {
       s.s_IsPaused = false;
       s.sOnlyPauseEngine = false;
     }
-  } catch (...) {
-  }
+  });
 }
 
 bool SystemUtility::IsPaused() { return S().s_IsPaused; }

@@ -1,29 +1,17 @@
 #include "engine/core/component.h"
 
-#include <cxxabi.h>
 
 #include <cstdlib>
 #include <memory>
 
+#include "engine/core/failure.h"
 #include "engine/core/node.h"
 #include "engine/core/world.h"
 
 namespace engine {
 
-std::string QualifiedTypeName(const std::type_info& type) {
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                               std::free);
-  return status == 0 && name ? std::string(name.get()) : std::string(type.name());
-}
-
-std::string SimpleTypeName(const std::type_info& type) {
-  std::string q = QualifiedTypeName(type);
-  // Strip template arguments' namespaces are kept; only the outer qualification is removed.
-  auto lt = q.find('<');
-  auto head = q.substr(0, lt);
-  auto pos = head.rfind("::");
-  return pos == std::string::npos ? q : q.substr(pos + 2);
+void HookFailure::operator()(const std::exception_ptr& error) const {
+  LogFailure(component->TypeName() + "." + hook + ": ", error);
 }
 
 void Component::SetEnabled(bool enabled) {

@@ -10,6 +10,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
+#include "engine/core/type_name.h"
 #include "engine/event/signal.h"
 
 namespace engine {
@@ -18,10 +19,16 @@ class Node;
 class Collider;
 struct Collision;
 
-// Demangled, namespace-qualified C++ name of a type ("morvik::essential::Score").
-std::string QualifiedTypeName(const std::type_info& type);
-// The same without namespaces ("Score").
-std::string SimpleTypeName(const std::type_info& type);
+
+class Component;
+
+// The reporter of a component's engine calls: a failure is logged as "Type.Hook: message" and the
+// engine goes on with the next call.
+struct HookFailure {
+  const Component* component;
+  const char* hook;
+  void operator()(const std::exception_ptr& error) const;
+};
 
 class Component : public Object {
  public:

@@ -1,5 +1,7 @@
 #include "engine/core/node.h"
 
+#include "engine/core/failure.h"
+
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -248,11 +250,7 @@ void Node::Attach(std::unique_ptr<Component> c) {
   world.RegisterComponent(raw);
   if (!world.loading() && activeInHierarchy()) {
     raw->awakened_ = true;
-    try {
-      raw->Awake();
-    } catch (const std::exception& e) {
-      Log::Error(raw->TypeName() + ".Awake: " + e.what());
-    }
+    Guard(HookFailure{raw, "Awake"}, [raw] { raw->Awake(); });
     if (raw->enabled_ && !raw->destroyed_ && activeInHierarchy()) world.Activate(raw);
   }
 }

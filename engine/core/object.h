@@ -8,6 +8,8 @@
 #include <string>
 #include <typeinfo>
 
+#include "engine/core/type_name.h"
+
 namespace engine {
 
 // Thrown when code reaches through a handle whose object is gone (or was never set).
@@ -66,7 +68,7 @@ class Ref {
   T& Require() const {
     T* p = Get();
     if (!p) {
-      throw MissingReferenceError(std::string("The object of type '") + typeid(T).name() +
+      throw MissingReferenceError(std::string("The object of type '") + QualifiedTypeName(typeid(T)) +
                                   "' has been destroyed or was never assigned.");
     }
     return *p;

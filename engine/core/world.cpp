@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/failure.h"
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
 #include "engine/core/random.h"
@@ -20,17 +21,6 @@ void SetQuitting();
 namespace {
 World* g_current = nullptr;
 constexpr double kTimeEpsilon = 1e-7;  // accumulated frame times are not exact
-
-template <class F>
-void Guarded(Component* c, const char* hook, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    Log::Error(c->TypeName() + "." + hook + ": " + e.what());
-  } catch (...) {
-    Log::Error(c->TypeName() + "." + hook + ": unknown error");
-  }
-}
 
 void CollectSubtree(Node* root, std::vector<Node*>& out) {
   std::size_t first = out.size();
@@ -130,11 +120,10 @@ void World::LoadSceneNow(int index) {
   scenes_.push_back(std::move(scene));
   if (first_scene_name_.empty()) first_scene_name_ = scene_list_[index].name;
   BeginLoading();
-  try {
+  const std::string& name = scene_list_[index].name;
+  Guard(reporters::ToLogAs{[&name] { return "Loading scene '" + name + "' failed: "; }}, [&] {
     if (scene_list_[index].build) scene_list_[index].build(*active_scene_);
-  } catch (const std::exception& e) {
-    Log::Error("Loading scene '" + scene_list_[index].name + "' failed: " + e.what());
-  }
+  });
   --loading_depth_;
   std::vector<Node*> built;
   for (auto& r : active_scene_->roots_) built.push_back(r.get());
@@ -203,7 +192,7 @@ void World::AwakeTree(Node& node) {
       if (!c || !c->node_->activeInHierarchy()) continue;
       if (!c->awakened_) {
         c->awakened_ = true;
-        Guarded(c, "Awake", [&] { c->Awake(); });
+        Guard(HookFailure{c, "Awake"}, [&] { c->Awake(); });
       }
       if (cref.Get() && c->enabled_ && c->node_->activeInHierarchy()) Activate(c);
     }
@@ -213,14 +202,14 @@ void World::AwakeTree(Node& node) {
 void World::Activate(Component* c) {
   if (c->on_enable_called_ || c->destroyed_) return;
   c->on_enable_called_ = true;
-  Guarded(c, "OnEnable", [&] { c->OnEnable(); });
+  Guard(HookFailure{c, "OnEnable"}, [&] { c->OnEnable(); });
   if (!c->started_) to_start_.push_back(c);
 }
 
 void World::Deactivate(Component* c) {
   if (!c->on_enable_called_) return;
   c->on_enable_called_ = false;
-  Guarded(c, "OnDisable", [&] { c->OnDisable(); });
+  Guard(HookFailure{c, "OnDisable"}, [&] { c->OnDisable(); });
 }
 
 void World::Destroy(Node* node) {
@@ -239,7 +228,7 @@ void World::DestroyComponentNow(Component* c, bool notify) {
   if (c->destroyed_) return;
   if (notify) Deactivate(c);
   c->subscriptions_.Release();
-  if (notify && c->awakened_) Guarded(c, "OnDestroy", [&] { c->OnDestroy(); });
+  if (notify && c->awakened_) Guard(HookFailure{c, "OnDestroy"}, [&] { c->OnDestroy(); });
   c->destroyed_ = true;
   has_destroyed_ = true;
   StopRoutinesOf(c);
@@ -346,13 +335,7 @@ void World::Resume(RoutineState& r) {
   if (auto err = r.handle.promise().error) {
     r.handle.promise().error = nullptr;
     *r.running = false;
-    try {
-      std::rethrow_exception(err);
-    } catch (const std::exception& e) {
-      Log::Error(std::string("Routine failed: ") + e.what());
-    } catch (...) {
-      Log::Error("Routine failed: unknown error");
-    }
+    reporters::ToLog{"Routine failed: "}(err);
   }
   if (r.handle.done()) *r.running = false;
   r.started_time = Time::time();
@@ -445,7 +428,7 @@ void World::RunInvokes() {
       Log::Error("Invoke: " + owner->TypeName() + " has no method named '" + name + "'.");
       continue;
     }
-    Guarded(owner, name.c_str(), method);
+    Guard(HookFailure{owner, name.c_str()}, method);
   }
   invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](auto& i) { return i.cancelled; }),
                  invokes_.end());
@@ -473,7 +456,7 @@ void World::Step(float dt) {
     std::size_t n = fixed_updaters_.size();
     for (std::size_t i = 0; i < n; ++i) {
       Component* c = fixed_updaters_[i];
-      if (c->started_ && c->isActiveAndEnabled()) Guarded(c, "FixedUpdate", [&] { c->FixedUpdate(); });
+      if (c->started_ && c->isActiveAndEnabled()) Guard(HookFailure{c, "FixedUpdate"}, [&] { c->FixedUpdate(); });
     }
     for (auto& h : std::vector<Hook>(hooks_))
       if (h.phase == FramePhase::PhysicsStep) h.fn(t.fixed_delta);
@@ -490,13 +473,13 @@ void World::Step(float dt) {
     Component* c = ref.Get();
     if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
-    Guarded(c, "Start", [&] { c->Start(); });
+    Guard(HookFailure{c, "Start"}, [&] { c->Start(); });
   }
 
   std::size_t n = updaters_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = updaters_[i];
-    if (c->started_ && c->isActiveAndEnabled()) Guarded(c, "Update", [&] { c->Update(); });
+    if (c->started_ && c->isActiveAndEnabled()) Guard(HookFailure{c, "Update"}, [&] { c->Update(); });
   }
 
   RunInvokes();
@@ -508,7 +491,7 @@ void World::Step(float dt) {
   n = late_updaters_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = late_updaters_[i];
-    if (c->started_ && c->isActiveAndEnabled()) Guarded(c, "LateUpdate", [&] { c->LateUpdate(); });
+    if (c->started_ && c->isActiveAndEnabled()) Guard(HookFailure{c, "LateUpdate"}, [&] { c->LateUpdate(); });
   }
 
   RunRoutines(WaitKind::EndOfFrame);
@@ -529,14 +512,14 @@ void World::NotifyApplicationPause(bool paused) {
   auto comps = components_;
   std::vector<Ref<Component>> refs(comps.begin(), comps.end());
   for (auto& r : refs)
-    if (auto* c = r.Get()) Guarded(c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+    if (auto* c = r.Get()) Guard(HookFailure{c, "OnApplicationPause"}, [&] { c->OnApplicationPause(paused); });
 }
 
 void World::NotifyApplicationFocus(bool focused) {
   auto comps = components_;
   std::vector<Ref<Component>> refs(comps.begin(), comps.end());
   for (auto& r : refs)
-    if (auto* c = r.Get()) Guarded(c, "OnApplicationFocus", [&] { c->OnApplicationFocus(focused); });
+    if (auto* c = r.Get()) Guard(HookFailure{c, "OnApplicationFocus"}, [&] { c->OnApplicationFocus(focused); });
 }
 
 void World::NotifyApplicationQuit() {
@@ -544,7 +527,7 @@ void World::NotifyApplicationQuit() {
   auto comps = components_;
   std::vector<Ref<Component>> refs(comps.begin(), comps.end());
   for (auto& r : refs)
-    if (auto* c = r.Get()) Guarded(c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
+    if (auto* c = r.Get()) Guard(HookFailure{c, "OnApplicationQuit"}, [&] { c->OnApplicationQuit(); });
 }
 
 }  // namespace engine

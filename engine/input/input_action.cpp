@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "engine/core/component.h"
+#include "engine/core/failure.h"
 #include "engine/core/log.h"
 #include "engine/input/input_system.h"
 
@@ -116,13 +117,8 @@ std::any InputAction::ValueOf(const ResolvedBinding& b) const {
 void InputAction::Raise(const ActionEvent& event, InputActionPhase phase, std::any value, const std::string& control) {
   CallbackContext context(this, phase, std::move(value), control);
   // A failing handler is reported and input goes on, as for every engine callback.
-  try {
-    event.Raise(context);
-  } catch (const std::exception& e) {
-    Log::Error("Input action \"" + name_ + "\": a " + PhaseName(phase) + " handler failed: " + e.what());
-  } catch (...) {
-    Log::Error("Input action \"" + name_ + "\": a " + PhaseName(phase) + " handler failed.");
-  }
+  auto prefix = [&] { return "Input action \"" + name_ + "\": a " + PhaseName(phase) + " handler failed: "; };
+  Guard(reporters::ToLogAs{prefix}, [&] { event.Raise(context); });
 }
 
 void InputAction::Enable() {

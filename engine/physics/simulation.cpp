@@ -18,6 +18,8 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/simulation.h"
 
+#include "engine/core/failure.h"
+
 namespace engine {
 namespace physics_detail {
 namespace {
@@ -51,16 +53,6 @@ Quaternion FromTo(Vector3 from, Vector3 to) {
   return glm::angleAxis(std::acos(d), glm::normalize(glm::cross(from, to)));
 }
 
-template <class F>
-void Guarded(Component& c, const char* hook, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    Log::Error(c.TypeName() + "." + hook + ": " + e.what());
-  } catch (...) {
-    Log::Error(c.TypeName() + "." + hook + ": unknown error");
-  }
-}
 }  // namespace
 
 struct BodyRec;
@@ -891,9 +883,9 @@ void Simulation::CollectAndDispatch() {
         Component* comp = ref.Get();
         if (!comp || !comp->isActiveAndEnabled() || !live(self) || !live(other)) continue;
         if (e.trigger)
-          Guarded(*comp, "OnTriggerEnter", [&] { comp->OnTriggerEnter(*other.Get()); });
+          Guard(HookFailure{comp, "OnTriggerEnter"}, [&] { comp->OnTriggerEnter(*other.Get()); });
         else
-          Guarded(*comp, "OnCollisionEnter", [&] { comp->OnCollisionEnter(collision); });
+          Guard(HookFailure{comp, "OnCollisionEnter"}, [&] { comp->OnCollisionEnter(collision); });
       }
     }
   }

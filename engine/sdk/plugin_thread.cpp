@@ -5,6 +5,7 @@
 #include <iterator>
 #include <vector>
 
+#include "engine/core/failure.h"
 #include "engine/core/log.h"
 #include "engine/core/statics.h"
 #include "engine/core/time.h"
@@ -42,13 +43,7 @@ void Drain() {
     return a.due != b.due ? a.due < b.due : a.seq < b.seq;
   });
   for (auto& p : due) {
-    try {
-      p.fn();
-    } catch (const std::exception& e) {
-      Log::Error(std::string("Plug-in callback failed: ") + e.what());
-    } catch (...) {
-      Log::Error("Plug-in callback failed: unknown error");
-    }
+    Guard(reporters::ToLog{"Plug-in callback failed: "}, p.fn);
   }
 }
 }  // namespace

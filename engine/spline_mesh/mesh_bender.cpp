@@ -96,34 +96,33 @@ void MeshBender::PrepareSource() {
   source_version_ = m.version();
 }
 
+void MeshBender::TakeRecycled(std::size_t vertices) {
+  // A mesh left in the bin is free once nothing else holds it (its filter goes after its bender).
+  // The smallest one that holds `vertices`, else the largest: the fewest new allocations.
+  auto& bin = RecycleBin();
+  auto best = bin.end();
+  for (auto it = bin.begin(); it != bin.end(); ++it) {
+    if (it->mesh.use_count() != 1) continue;
+    if (best == bin.end()) {
+      best = it;
+      continue;
+    }
+    const std::size_t have = it->mesh->vertexCount(), had = best->mesh->vertexCount();
+    const bool fits = have >= vertices, fitted = had >= vertices;
+    if ((fits && (!fitted || have < had)) || (!fits && !fitted && have > had)) best = it;
+  }
+  if (best != bin.end()) {
+    result_ = std::move(best->mesh);
+    scratch_ = std::move(best->scratch);
+    bin.erase(best);
+  } else {
+    result_ = std::make_shared<Mesh>();
+  }
+  result_->name = node().name();
+}
+
 void MeshBender::Compute() {
   dirty_ = false;
-  if (!result_) {
-    // A mesh left in the bin is free once nothing else holds it (its filter goes after its bender).
-    auto& bin = RecycleBin();
-    auto free = std::find_if(bin.rbegin(), bin.rend(), [](const Recycled& r) { return r.mesh.use_count() == 1; });
-    if (free != bin.rend()) {
-      result_ = std::move(free->mesh);
-      scratch_ = std::move(free->scratch);
-      bin.erase(std::next(free).base());
-    } else {
-      result_ = std::make_shared<Mesh>();
-    }
-    result_->name = node().name();
-  }
-  auto* filter = node().GetComponent<MeshFilter>();
-  if (!filter) filter = node().AddComponent<MeshFilter>();
-  filter->sharedMesh = result_;
-
-  MeshStreams& s = scratch_;
-  s.vertices.clear();
-  s.normals.clear();
-  s.tangents.clear();
-  s.uv.clear();
-  s.colors.clear();
-  for (auto& list : s.submeshes) list.clear();
-  copies_ = 0;
-
   const Spline* spline = spline_.Get();
   if (source_ && (!source_ready_ || source_version_ != source_->version())) PrepareSource();
   float from = 0, to = 0;
@@ -138,11 +137,26 @@ void MeshBender::Compute() {
     }
   }
   const bool bendable = source_ && spline && spline->curveCount() > 0 && !positions_.empty();
+  copies_ = 0;
+  if (bendable)
+    copies_ = mode_ == FillingMode::Repeat && length_ > 0
+                  ? std::max(1, static_cast<int>(std::lround((to - from) / length_)))
+                  : 1;
+  if (!result_) TakeRecycled(positions_.size() * static_cast<std::size_t>(copies_));
+  auto* filter = node().GetComponent<MeshFilter>();
+  if (!filter) filter = node().AddComponent<MeshFilter>();
+  filter->sharedMesh = result_;
+
+  MeshStreams& s = scratch_;
+  s.vertices.clear();
+  s.normals.clear();
+  s.tangents.clear();
+  s.uv.clear();
+  s.colors.clear();
+  for (auto& list : s.submeshes) list.clear();
+
   if (bendable) {
     const float interval = to - from;
-    copies_ = mode_ == FillingMode::Repeat && length_ > 0
-                  ? std::max(1, static_cast<int>(std::lround(interval / length_)))
-                  : 1;
     const float copyLength = interval / static_cast<float>(copies_);
     const float stretch = length_ > 0 ? copyLength / length_ : 0;  // along z
 

@@ -53,6 +53,7 @@ class MeshBender : public Component {
 
  private:
   void PrepareSource();
+  void TakeRecycled(std::size_t vertices);
 
   std::shared_ptr<const Mesh> source_;
   Vector3 translation_{0, 0, 0}, rotation_{0, 0, 0}, scale_{1, 1, 1};

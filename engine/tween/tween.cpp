@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "engine/core/failure.h"
 #include "engine/core/log.h"
 #include "engine/core/statics.h"
 #include "engine/core/time.h"
@@ -53,25 +54,13 @@ bool Core::TargetGone() const {
 void Core::Fire(const Callback& cb) {
   if (!cb || !*cb) return;
   Callback keep = cb;  // the callback may replace itself
-  try {
-    (*keep)();
-  } catch (const std::exception& e) {
-    Log::Error(std::string("Tween callback failed: ") + e.what());
-  } catch (...) {
-    Log::Error("Tween callback failed: unknown error");
-  }
+  engine::Guard(engine::reporters::ToLog{"Tween callback failed: "}, [&] { (*keep)(); });
 }
 
 template <class F>
 bool Core::Guard(const char* what, F&& fn) {
-  try {
-    fn();
-    return true;
-  } catch (const std::exception& e) {
-    Log::Error(std::string("Tween ") + what + " failed, the tween is stopped: " + e.what());
-  } catch (...) {
-    Log::Error(std::string("Tween ") + what + " failed, the tween is stopped: unknown error");
-  }
+  auto prefix = [what] { return std::string("Tween ") + what + " failed, the tween is stopped: "; };
+  if (engine::Guard(engine::reporters::ToLogAs{prefix}, std::forward<F>(fn))) return true;
   Terminate(false);
   return false;
 }

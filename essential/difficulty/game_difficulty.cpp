@@ -1,5 +1,6 @@
 #include "essential/difficulty/game_difficulty.h"
 
+#include "engine/core/failure.h"
 #include "engine/core/object.h"
 #include "essential/level_manager.h"
 
@@ -18,7 +19,8 @@ float IntDifficulty::GetPositionStep(int from, int to) const {
 }
 
 void IntDifficulty::UpdateLimitRangePosition() {
-  try {
+  // No progress to follow: keep the window where it is.
+  engine::Guard(engine::reporters::Silently{}, [&] {
     int d = GetSlideValue();
     const LimitRange& r = bLimitRange;
     float halfTravel = 0.5f * r.RangeSigh() * r.Range();
@@ -31,9 +33,7 @@ void IntDifficulty::UpdateLimitRangePosition() {
       p = r.ToLimit() - halfTravel;
     }
     bLimitRange.Slide(p);
-  } catch (...) {
-    // No progress to follow: keep the window where it is.
-  }
+  });
 }
 
 float IntDifficulty::Random() {

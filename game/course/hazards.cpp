@@ -20,7 +20,7 @@ void SpikeTraps::Start() {
 }
 
 void SpikeTraps::InitPos() {
-  const float half = Shared::Singleton()->HalfWidth();
+  const float half = engine::Need(Shared::Singleton()).HalfWidth();
   kit::TransformEx::SetPosX(engine::Ref<engine::Node>(&LeftSpikeTrap->node()), -half);
   engine::Ref<engine::Node> right(&RightSpikeTrap->node());
   kit::TransformEx::SetLocalEulerAngleY(right, 180);  // faces inwards

@@ -33,7 +33,7 @@ void JumpPlatform::ErectText() {
 }
 
 void JumpPlatform::ShowFireworks() {
-  InstantiateRequired(AssetTree::Singleton()->FireworksTemplate, &node(), false, "FireworksTemplate");
+  InstantiateRequired(engine::Need(AssetTree::Singleton()).FireworksTemplate, &node(), false, "FireworksTemplate");
   kit::sounds::Play(kit::sounds::kFireworks);
 }
 
@@ -59,7 +59,7 @@ engine::Routine JumpPlatforms::CreateRoutine(int count) {
   for (int i = 0; i < count; ++i) {
     essential::Guarded([&] {
       engine::Node* n =
-          InstantiateRequired(AssetTree::Singleton()->JumpPlatformTemplate, &node(), false, "JumpPlatformTemplate");
+          InstantiateRequired(engine::Need(AssetTree::Singleton()).JumpPlatformTemplate, &node(), false, "JumpPlatformTemplate");
       n->SetPosition({0, 0, 0});
       JumpPlatform& platform = RequireComponent<JumpPlatform>(n, "The platform's JumpPlatform");
       platform.Order = 0;

@@ -87,7 +87,7 @@ void MultipleCube::SetIsAimed() {
 }
 
 void MultipleCubeModel::SetMaterial(int multiple) {
-  auto& materials = AssetTree::Singleton()->MultipleCubeMaterilas;
+  auto& materials = engine::Need(AssetTree::Singleton()).MultipleCubeMaterilas;
   CubeMeshRenderer->SetSharedMaterial(materials.at(static_cast<std::size_t>(multiple - 1)));
 }
 
@@ -126,7 +126,7 @@ void MultipleCubeModel::ShowFireworks() {
   engine::Node* up3 = up2 ? up2->parent() : nullptr;
   engine::Node& host = Need(up3, "The cube's great-grandparent node");
   engine::Node* fireworks =
-      InstantiateRequired(AssetTree::Singleton()->FireworksTemplate, &host, false, "FireworksTemplate");
+      InstantiateRequired(engine::Need(AssetTree::Singleton()).FireworksTemplate, &host, false, "FireworksTemplate");
   kit::sounds::Play(kit::sounds::kFireworks);
   fireworks->SetPosition(fireworks->position() + fireworks->rotation() * engine::Vector3(0, 0, cFireworksOffsetZ));
 }

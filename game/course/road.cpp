@@ -40,7 +40,7 @@ void Road::OnBendDelay() {
 void Road::ChangeBendType(const MaterialArray& materials) {
   WorldBendManager* manager = WorldBendManager::Instance();
   if (!manager) return;
-  Shared::Singleton()->ChangeBendType(materials, manager->GetBendType());
+  engine::Need(Shared::Singleton()).ChangeBendType(materials, manager->GetBendType());
 }
 
 RoadPier* RoadPier::Instance() { return SceneInstance<RoadPier>::Get(); }
@@ -55,7 +55,7 @@ engine::Routine RoadPier::LoadRoutine() {
   co_await engine::WaitForSeconds{cModelDelay};
   bool loaded = false;
   essential::Guarded([&] {
-    InstantiateRequired(AssetTree::Singleton()->RoadPierModelTemplate, &node(), false, "RoadPierModelTemplate");
+    InstantiateRequired(engine::Need(AssetTree::Singleton()).RoadPierModelTemplate, &node(), false, "RoadPierModelTemplate");
     loaded = true;
   });
   if (!loaded) co_return;

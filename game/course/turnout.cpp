@@ -20,7 +20,7 @@ void Turnout::Start() {
     kit::TransformEx::SetPosZ(&node(), cParkedZ);  // off the course until placed
     for (int i = 0; i < cParticleCount; ++i) {
       engine::Node* arrow =
-          InstantiateRequired(AssetTree::Singleton()->PowerboxSpeedTemplate, &node(), false, "PowerboxSpeedTemplate");
+          InstantiateRequired(engine::Need(AssetTree::Singleton()).PowerboxSpeedTemplate, &node(), false, "PowerboxSpeedTemplate");
       mParticles.emplace_back(arrow->GetComponent<PowerboxSpeed>());
     }
   });

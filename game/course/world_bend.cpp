@@ -59,7 +59,7 @@ void WorldBendMaterialManager::Start() {
 void WorldBendMaterialManager::ChangeBendType(const MaterialArray& materials) {
   WorldBendManager* manager = WorldBendManager::Instance();
   if (!manager) return;
-  Shared::Singleton()->ChangeBendType(materials, manager->GetBendType());
+  engine::Need(Shared::Singleton()).ChangeBendType(materials, manager->GetBendType());
 }
 
 }  // namespace morvik::game

@@ -104,7 +104,7 @@ void PrizeTrajectory::CreateMirrorPlane() {
 void PrizeTrajectory::CreateJumpSphere(engine::Vector3 at) {
   RelativeMotion& frame = Need(RelativeMotion::Instance(), "RelativeMotion");
   engine::Node* n =
-      InstantiateRequired(AssetTree::Singleton()->JumpSphereTemplate, &frame.node(), false, "JumpSphereTemplate");
+      InstantiateRequired(engine::Need(AssetTree::Singleton()).JumpSphereTemplate, &frame.node(), false, "JumpSphereTemplate");
   n->SetPosition(at);
   n->SetActive(false);
   JumpSphere = &RequireComponent<morvik::game::JumpSphere>(n, "The jump sphere's JumpSphere");
@@ -125,7 +125,7 @@ engine::Routine PrizeTrajectory::LayRoutine() {
     bool laid = false;
     essential::Guarded([&] {
       const int templateIndex = PrizeType == PrizeTrajectoryType::Concave ? 1 : static_cast<int>(PrizeType) - 1;
-      auto& templates = AssetTree::Singleton()->PrizeTemplates;
+      auto& templates = engine::Need(AssetTree::Singleton()).PrizeTemplates;
       if (templateIndex < 0 || templateIndex >= static_cast<int>(templates.size()))
         throw engine::MissingReferenceError("No prize template for the arc kind " + ToString(PrizeType) + ".");
       engine::Node* n = InstantiateRequired(templates[static_cast<std::size_t>(templateIndex)], &node(), false,
@@ -254,7 +254,7 @@ PrizeTrajectoryList PrizeTrajectorys::CreateTrajectory(Racket* startRacket, engi
       float ratio = 0, y = 0;
       const engine::Vector3 start = GetStartPos(startRacket, n, i, preY, ratio, y);
       preY = y;
-      engine::Node* arcNode = InstantiateRequired(AssetTree::Singleton()->PrizeTrajectoryTemplate, &node(), false,
+      engine::Node* arcNode = InstantiateRequired(engine::Need(AssetTree::Singleton()).PrizeTrajectoryTemplate, &node(), false,
                                                   "PrizeTrajectoryTemplate");
       PrizeTrajectory& arc = RequireComponent<PrizeTrajectory>(arcNode, "The arc's PrizeTrajectory");
       engine::Node& endNode = Need(end, "The end racket's sight node");

@@ -1,4 +1,5 @@
 #include "game/prizes/score_reward.h"
+#include "engine/core/failure.h"
 
 #include <algorithm>
 #include <cctype>
@@ -52,7 +53,7 @@ void ScoreRewardBehaviour::Init(const engine::Template& t, int capacity, int max
     st.sPool.reset();
     engine::Node* holder = engine::World::Current().CreateNode(cPoolName);
     auto* marker = holder->AddComponent<game::ScoreRewards>();
-    holder->SetParent(&essential::Framework::Singleton()->node(), true);
+    holder->SetParent(&engine::Need(essential::Framework::Singleton()).node(), true);
     st.holder = holder;
     st.sPool = std::make_unique<ObjectPool<ScoreRewardBehaviour>>(t, marker, capacity, maxLength);
   });

@@ -6,6 +6,7 @@
 #pragma once
 #include <string>
 
+#include "engine/core/failure.h"
 #include "engine/core/object.h"
 #include "engine/core/statics.h"
 
@@ -21,11 +22,7 @@ class SceneInstance {
   static engine::Ref<T>& Slot() { return engine::ProcessSingleton<engine::Ref<T>>(); }
 };
 
-// `object`, or the missing-reference error naming `what` when it is null.
-template <class T>
-T& Need(T* object, const char* what) {
-  if (!object) throw engine::MissingReferenceError(std::string(what) + " is missing.");
-  return *object;
-}
+// `*object`, or the missing-reference error (typed, or in the caller's words).
+using engine::Need;
 
 }  // namespace morvik::game

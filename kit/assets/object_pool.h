@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/failure.h"
 #include "engine/core/routine.h"
 #include "engine/core/template.h"
 #include "engine/core/world.h"
@@ -24,13 +25,12 @@ class ObjectPool {
       : m(std::make_shared<State>()) {
     m->mTemplate = std::move(t);
     m->mMaxLength = maxLength;
-    try {
+    // A pool without a parent or a filling routine still rents by creating on demand.
+    engine::Guard(Swallow{}, [&] {
       if (!parentBehaviour || !parentBehaviour->Alive()) return;
       m->mParent = &parentBehaviour->node();
       if (capacity > 0) parentBehaviour->StartRoutine(Fill(m, capacity));
-    } catch (...) {
-      // A pool without a parent or a filling routine still rents by creating on demand.
-    }
+    });
   }
   ObjectPool(const ObjectPool&) = delete;
   ObjectPool& operator=(const ObjectPool&) = delete;
@@ -41,35 +41,33 @@ class ObjectPool {
   // The first free instance (node not active in the hierarchy), or a new one. Activated unless
   // the caller activates it (manualActive). Null on failure.
   T* Rent(bool manualActive = false) {
-    try {
-      T* found = nullptr;
-      for (auto& ref : m->mPool) {
-        T* t = ref.Get();
-        if (t && !t->node().activeInHierarchy()) {
-          found = t;
-          break;
-        }
-      }
-      if (!found) found = Create();
-      if (found && !manualActive) found->node().SetActive(true);
-      return found;
-    } catch (...) {
+    T* found = nullptr;
+    if (!engine::Guard(Swallow{}, [&] {
+          for (auto& ref : m->mPool) {
+            T* t = ref.Get();
+            if (t && !t->node().activeInHierarchy()) {
+              found = t;
+              break;
+            }
+          }
+          if (!found) found = Create();
+          if (found && !manualActive) found->node().SetActive(true);
+        }))
       return nullptr;
-    }
+    return found;
   }
 
   // Deactivates the instance; with more than maxLength instances alive it leaves the pool and
   // is destroyed.
   void Return(T* instance) {
-    try {
+    engine::Guard(Swallow{}, [&] {
       if (!instance || !instance->Alive()) return;
       instance->node().SetActive(false);
       if (static_cast<int>(m->mPool.size()) > m->mMaxLength) {
         Forget(*m, instance);
         engine::World::Current().Destroy(&instance->node());
       }
-    } catch (...) {
-    }
+    });
   }
 
   void Remove(T* instance) { Forget(*m, instance); }
@@ -81,6 +79,8 @@ class ObjectPool {
   int MaxLength() const { return m->mMaxLength; }
 
  private:
+  // The pool swallows its failures: callers get a null instance, nothing is reported.
+  using Swallow = engine::reporters::Silently;
   struct State {
     engine::Template mTemplate;
     engine::Ref<engine::Node> mParent;
@@ -94,13 +94,14 @@ class ObjectPool {
   }
 
   static T* CreateIn(const std::shared_ptr<State>& s) {
-    try {
-      if (!s->mTemplate) return nullptr;
+    T* made = nullptr;
+    engine::Guard(Swallow{}, [&] {
+      if (!s->mTemplate) return;
       engine::Node* node = engine::Instantiate(s->mTemplate, &s->mParent.Require(), false);
-      if (!node) return nullptr;
+      if (!node) return;
       node->SetActive(false);
       T* instance = node->GetComponent<T>();
-      if (!instance) return nullptr;
+      if (!instance) return;
       if (auto* notifier = dynamic_cast<generic::IBehaviourDestroyed<T>*>(instance)) {
         std::weak_ptr<State> weak = s;
         notifier->Destroyed().Subscribe(engine::BindFn<T*>(s.get(), "ObjectPool.Remove", [weak](T* gone) {
@@ -108,10 +109,9 @@ class ObjectPool {
         }));
       }
       s->mPool.emplace_back(instance);
-      return instance;
-    } catch (...) {
-      return nullptr;
-    }
+      made = instance;
+    });
+    return made;
   }
 
   static engine::Routine Fill(std::weak_ptr<State> weak, int capacity) {
