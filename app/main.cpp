@@ -45,6 +45,8 @@ int main(int argc, char** argv) {
   config.headless = o.headless;
   config.seconds = o.seconds;
   config.seed = o.seed;
+  config.app_name = "rallyroad";
+  config.restart_button = "RestartButton";  // the end screen's button (content/main_scene.cpp)
   config.prefs_path = o.prefs;
   config.trace_path = o.trace;
   config.audio_out = o.audio_out;
@@ -76,6 +78,7 @@ int main(int argc, char** argv) {
   if (!o.headless) {
     engine::player::WindowConfig wc;
     wc.screenshot = o.screenshot;
+    wc.title = "Rally Road";
     wc.msaa = o.msaa;
     std::string why;
     if (!window.Open(config, wc, &why)) {

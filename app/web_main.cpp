@@ -104,6 +104,8 @@ int main() {
   static Game game;
   engine::player::PlayerConfig& config = game.config;
   config.headless = false;
+  config.app_name = "rallyroad";
+  config.restart_button = "RestartButton";  // the end screen's button (content/main_scene.cpp)
   config.seconds = o.seconds;
   config.seed = o.seed;
   config.trace_path = o.trace;

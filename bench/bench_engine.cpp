@@ -6,6 +6,7 @@
 
 namespace {
 struct Spinner : engine::Component {
+  static constexpr engine::FrameCalls kFrameCalls = engine::FrameCalls::Update;
   float angle = 0;
   void Update() override {
     angle += 90.0f * engine::Time::deltaTime();

@@ -21,6 +21,7 @@
 #include "essential/panels/playing_score_panel_behaviour.h"
 #include "essential/panels/setting_toggle.h"
 #include "essential/panels/tap_operation_guide_panel_behaviour.h"
+#include "essential/pause_behaviour.h"
 #include "essential/view.h"
 #include "game/hero/hero.h"
 #include "kit/audio/sounds.h"
@@ -152,6 +153,32 @@ void BuildSettingToggles(Node& canvas) {
   }
 }
 
+// The pause control (top right while a level is ready or playing) and the "Paused" screen, whose
+// press resumes. Neither press reaches the game.
+void BuildPause(Node& canvas) {
+  Node* screen = canvas.CreateChild("PausedPanel");
+  screen->AddComponent<engine::RectTransform>()->Stretch();
+  screen->AddComponent<engine::Image>()->color = {0.02f, 0.03f, 0.08f, 0.62f};
+  AddText(*Place(*screen, "Title", {0.5f, 0.5f}, {0, 120}, {900, 160}), "Paused", 120, Rgb(255, 240, 178));
+  AddText(*Place(*screen, "Hint", {0.5f, 0.5f}, {0, -60}, {900, 90}), "Tap to continue", 60);
+  auto* resume = screen->AddComponent<engine::Button>();
+  resume->consumesPointer = true;
+  auto* pause = canvas.AddComponent<PauseBehaviour>();
+  pause->PausedPanel = screen;
+  resume->onClick.Subscribe(engine::BindFn<>(pause, "resume", [pause] { pause->Resume(); }));
+
+  Node* control = Place(canvas, "PauseButton", {1, 1}, {-110, -110}, {120, 120});
+  auto* button = control->AddComponent<engine::Button>();
+  button->consumesPointer = true;
+  ClickSound(*button);
+  auto* back = control->AddComponent<engine::Image>();
+  back->shape = engine::Image::Shape::Circle;
+  back->color = Rgb(30, 60, 110, 0.75f);
+  AddText(*control, "II", 56);
+  button->onClick.Subscribe(engine::BindFn<>(pause, "pause", [pause] { pause->Pause("player"); }));
+  control->AddComponent<NodeActivator>()->GameStates = {GameState::Ready, GameState::Playing};
+}
+
 // The end-of-level control: Accomplished → Restart (next level), Over → Restore (same level).
 void BuildRestartButton(Node& canvas, View& view) {
   Node* restart = Place(canvas, "RestartButton", {0.5f, 0}, {0, 300}, {560, 150});
@@ -189,7 +216,8 @@ void BuildMainScene(engine::Scene& scene) {
   BuildOverPanel(*canvas);
   BuildRestartButton(*canvas, *view);
   BuildSettingToggles(*canvas);
-  BuildTapGuide(*canvas);  // last: drawn over everything
+  BuildTapGuide(*canvas);
+  BuildPause(*canvas);  // last: drawn over everything
 }
 
 }  // namespace content

@@ -4,10 +4,10 @@
 #include "business/ads/ad_rule.h"
 #include "business/ads/ad_scheduler.h"
 #include "business/ads/ui_banner_stop.h"
+#include "engine/core/network.h"
 #include "engine/core/screen.h"
 #include "engine/core/statics.h"
 #include "engine/core/trace.h"
-#include "engine/sdk/stand_ins.h"
 #include "essential/analytics.h"
 #include "essential/system_utility.h"
 
@@ -26,8 +26,8 @@ HubEvents& E() { return engine::ProcessSingleton<HubEvents>(); }
 }  // namespace
 
 bool Net::IsReachable() {
-  using engine::sdk::NetworkReachability;
-  auto r = engine::sdk::InternetReachability();
+  using engine::NetworkReachability;
+  auto r = engine::Network::InternetReachability();
   return r == NetworkReachability::ReachableViaCarrierDataNetwork || r == NetworkReachability::ReachableViaLocalAreaNetwork;
 }
 

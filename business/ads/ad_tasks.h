@@ -14,6 +14,7 @@ namespace morvik::business::ads::internal {
 
 class AdTaskHost : public essential::SingletonBehaviour<AdTaskHost> {
  public:
+  static constexpr engine::FrameCalls kFrameCalls = engine::FrameCalls::Update;
   // Starts `task` (it runs to its first wait at once). `keepAlive` is held until it ends. Does
   // nothing while the application is shutting down.
   static void Run(engine::Routine task, std::shared_ptr<const void> keepAlive = {});

@@ -36,6 +36,7 @@ EM_JS(void, rr_web_audio_open, (int rate), {
     };
     node.connect(ctx.destination);
     var start = function() {
+      Module.rallyRoadAudioStarted = true;
       if (ctx.state !== "running") ctx.resume();
     };
     ["pointerdown", "touchend", "keydown"].forEach(function(k) { addEventListener(k, start, true); });
@@ -43,6 +44,12 @@ EM_JS(void, rr_web_audio_open, (int rate), {
   } catch (e) {
     console.warn("rallyroad: no Web Audio: " + e);
   }
+});
+EM_JS(void, rr_web_audio_pause, (int paused), {
+  var ctx = Module.rallyRoadAudio;
+  if (!ctx) return;
+  if (paused) ctx.suspend();
+  else if (Module.rallyRoadAudioStarted) ctx.resume();
 });
 EM_JS(void, rr_web_audio_close, (), {
   if (Module.rallyRoadAudio) Module.rallyRoadAudio.close();
@@ -77,6 +84,8 @@ void WebAudioSink::Fill(float* interleaved, int frames) {
   running_ = true;  // from the first pull on, the page's clock drives the mix
   mixer_.Render(interleaved, frames);
 }
+
+void WebAudioSink::SetPaused(bool paused) { rr_web_audio_pause(paused ? 1 : 0); }
 
 void WebAudioSink::Pump(double seconds) {
   if (running_ || !(seconds > 0)) return;

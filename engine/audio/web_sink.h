@@ -16,6 +16,8 @@ class WebAudioSink final : public AudioSink {
   ~WebAudioSink() override;
   std::string name() const override { return "web-audio"; }
   void Pump(double seconds) override;
+  // A hidden page: the page's audio stops pulling, so every voice holds where it is.
+  void SetPaused(bool paused) override;
   // The page's audio callback: `frames` interleaved stereo frames.
   void Fill(float* interleaved, int frames);
 

@@ -27,6 +27,7 @@ struct CameraAnimationState {
 
 class CameraAnimator : public Component {
  public:
+  static constexpr engine::FrameCalls kFrameCalls = engine::FrameCalls::Update;
   std::vector<CameraAnimationState> m_States;
   bool m_IgnoreTimeScale = false;
 

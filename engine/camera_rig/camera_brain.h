@@ -24,6 +24,7 @@ struct BlendDefinition {
 
 class CameraBrain : public Component {
  public:
+  static constexpr engine::FrameCalls kFrameCalls = engine::FrameCalls::LateUpdate;
   BlendDefinition m_DefaultBlend;
   Vector3 m_WorldUp = math::kUp;
   bool m_IgnoreTimeScale = false;  // blends and damping on unscaled time

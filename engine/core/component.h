@@ -6,6 +6,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -21,6 +22,19 @@ struct Collision;
 
 
 class Component;
+
+// The per-frame calls a component class takes part in. A class that overrides Update, LateUpdate
+// or FixedUpdate opts in by declaring them:
+//   static constexpr engine::FrameCalls kFrameCalls = engine::FrameCalls::Update;
+// Node::AddComponent checks at compile time that the declaration matches the overrides it can
+// see, and the World walks each call's list only (most components have no per-frame work).
+enum class FrameCalls : unsigned { None = 0, Update = 1, LateUpdate = 2, FixedUpdate = 4 };
+constexpr FrameCalls operator|(FrameCalls a, FrameCalls b) {
+  return static_cast<FrameCalls>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
+constexpr bool Has(FrameCalls set, FrameCalls call) {
+  return (static_cast<unsigned>(set) & static_cast<unsigned>(call)) != 0;
+}
 
 // The reporter of a component's engine calls: a failure is logged as "Type.Hook: message" and the
 // engine goes on with the next call.
@@ -44,6 +58,9 @@ class Component : public Object {
   bool started() const { return started_; }
   std::string TypeName() const { return SimpleTypeName(typeid(*this)); }
   std::string QualifiedName() const { return QualifiedTypeName(typeid(*this)); }
+
+  // The per-frame calls this component opted in to (see FrameCalls).
+  FrameCalls frameCalls() const { return frame_calls_; }
 
   // Lifecycle hooks.
   virtual void Awake() {}
@@ -98,6 +115,31 @@ class Component : public Object {
   bool on_enable_called_ = false;  // pairs OnEnable with OnDisable
   std::vector<std::pair<std::string, std::function<void()>>> invokables_;
   Connections subscriptions_;  // released by the World before OnDestroy
+  FrameCalls frame_calls_ = FrameCalls::None;
 };
+
+namespace detail {
+// The calls a class declares, and those it visibly overrides (an override that is not accessible
+// from here cannot be seen and is taken on trust).
+template <class T>
+constexpr FrameCalls DeclaredFrameCalls() {
+  if constexpr (requires { T::kFrameCalls; })
+    return T::kFrameCalls;
+  else
+    return FrameCalls::None;
+}
+template <class T>
+constexpr FrameCalls VisibleFrameCalls() {
+  FrameCalls out = FrameCalls::None;
+  if constexpr (requires { &T::Update; })
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) out = out | FrameCalls::Update;
+  if constexpr (requires { &T::LateUpdate; })
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) out = out | FrameCalls::LateUpdate;
+  if constexpr (requires { &T::FixedUpdate; })
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
+      out = out | FrameCalls::FixedUpdate;
+  return out;
+}
+}  // namespace detail
 
 }  // namespace engine

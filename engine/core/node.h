@@ -88,8 +88,13 @@ class Node : public Object {
   // Components.
   template <class T, class... Args>
   T* AddComponent(Args&&... args) {
+    constexpr FrameCalls declared = detail::DeclaredFrameCalls<T>();
+    constexpr FrameCalls visible = detail::VisibleFrameCalls<T>();
+    static_assert((static_cast<unsigned>(visible) & ~static_cast<unsigned>(declared)) == 0,
+                  "this component overrides a per-frame call it does not declare in kFrameCalls");
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
+    raw->frame_calls_ = declared;
     Attach(std::move(c));
     return raw;
   }

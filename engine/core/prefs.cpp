@@ -90,11 +90,12 @@ bool FsyncPath(const std::string& p, int flags) {
 }
 }  // namespace
 
-std::string Prefs::DefaultPath() {
+std::string Prefs::DefaultPath(const std::string& app) {
+  if (app.empty()) return "";
   const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && *xdg == '/') return std::string(xdg) + "/rallyroad/prefs.json";  // relative: ignored, as XDG asks
+  if (xdg && *xdg == '/') return std::string(xdg) + "/" + app + "/prefs.json";  // relative: ignored, as XDG asks
   const char* home = std::getenv("HOME");
-  if (home && *home == '/') return std::string(home) + "/.local/share/rallyroad/prefs.json";
+  if (home && *home == '/') return std::string(home) + "/.local/share/" + app + "/prefs.json";
   return "";
 }
 

@@ -25,9 +25,9 @@ class Prefs {
   static std::string ParseText(const std::string& text, std::map<std::string, int>& out);
   // The first check of Open alone, touching nothing: "" when `path` may be used.
   static std::string CheckPath(const std::string& path);
-  // $XDG_DATA_HOME/rallyroad/prefs.json, else $HOME/.local/share/rallyroad/prefs.json; "" when
-  // neither variable gives an absolute folder.
-  static std::string DefaultPath();
+  // $XDG_DATA_HOME/<app>/prefs.json, else $HOME/.local/share/<app>/prefs.json; "" when neither
+  // variable gives an absolute folder or there is no application name.
+  static std::string DefaultPath(const std::string& app);
   static const std::string& Path();
 
   static bool HasKey(const std::string& key);

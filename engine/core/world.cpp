@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/failure.h"
@@ -30,10 +31,38 @@ void CollectSubtree(Node* root, std::vector<Node*>& out) {
 }
 }  // namespace
 
+namespace {
+using ModuleHookFn = void (*)(float);
+std::array<ModuleHookFn, static_cast<std::size_t>(ModuleHook::Count)>& ModuleHooks() {
+  static std::array<ModuleHookFn, static_cast<std::size_t>(ModuleHook::Count)> hooks{};
+  return hooks;
+}
+FramePhase PhaseOf(ModuleHook slot) {
+  switch (slot) {
+    case ModuleHook::PluginAnswers:
+    case ModuleHook::PointerInput: return FramePhase::Input;
+    case ModuleHook::Simulation: return FramePhase::PhysicsStep;
+    case ModuleHook::Tweens:
+    case ModuleHook::Count: break;
+  }
+  return FramePhase::Tweens;
+}
+}  // namespace
+
+ModuleHookRegistration::ModuleHookRegistration(ModuleHook slot, void (*hook)(float)) {
+  ModuleHooks()[static_cast<std::size_t>(slot)] = hook;
+}
+
 World::World() {
   if (g_current) throw std::logic_error("Only one World may exist at a time.");
   g_current = this;
   persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
+  InstallModuleHooks();
+}
+
+void World::InstallModuleHooks() {
+  for (std::size_t i = 0; i < ModuleHooks().size(); ++i)
+    if (ModuleHookFn hook = ModuleHooks()[i]) AddFrameHook(PhaseOf(static_cast<ModuleHook>(i)), hook);
 }
 
 World::~World() {
@@ -137,40 +166,27 @@ void World::EndLoading(Node* built) {
   if (built->activeInHierarchy()) AwakeTree(*built);
 }
 
-namespace {
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpmf-conversions"
-#pragma GCC diagnostic ignored "-Wpedantic"
-using HookFn = void (*)(Component*);
-// The address a component's class has for a hook, read from its virtual table (a GCC
-// extension); compared with the base class's empty hook it tells whether the class overrides it.
-HookFn HookOf(Component* c, void (Component::*hook)()) { return reinterpret_cast<HookFn>(c->*hook); }
-struct BaseHooks {
-  HookFn update, fixed, late;
-  BaseHooks() {
-    Component probe;  // never attached: only its virtual table is read
-    update = HookOf(&probe, &Component::Update);
-    fixed = HookOf(&probe, &Component::FixedUpdate);
-    late = HookOf(&probe, &Component::LateUpdate);
-  }
-};
-#pragma GCC diagnostic pop
-#endif
-}  // namespace
-
 void World::RegisterComponent(Component* c) {
   components_.push_back(c);
-#if defined(__GNUC__) && !defined(__clang__)
-  static const BaseHooks base;
-  if (HookOf(c, &Component::Update) != base.update) updaters_.push_back(c);
-  if (HookOf(c, &Component::FixedUpdate) != base.fixed) fixed_updaters_.push_back(c);
-  if (HookOf(c, &Component::LateUpdate) != base.late) late_updaters_.push_back(c);
-#else
-  updaters_.push_back(c);
-  fixed_updaters_.push_back(c);
-  late_updaters_.push_back(c);
-#endif
+  if (locked_ > 0) {
+    joining_.push_back(c);
+    return;
+  }
+  AddToFrameLists(c);
+}
+
+World::Traversal::~Traversal() {
+  if (--world.locked_ > 0) return;
+  auto joining = std::move(world.joining_);
+  world.joining_.clear();
+  for (Component* c : joining) world.AddToFrameLists(c);
+}
+
+void World::AddToFrameLists(Component* c) {
+  const FrameCalls calls = c->frameCalls();
+  if (Has(calls, FrameCalls::Update)) updaters_.push_back(c);
+  if (Has(calls, FrameCalls::FixedUpdate)) fixed_updaters_.push_back(c);
+  if (Has(calls, FrameCalls::LateUpdate)) late_updaters_.push_back(c);
 }
 
 std::size_t World::componentCount() const {
@@ -250,7 +266,7 @@ void World::DestroyNodeNow(Node* node) {
 }
 
 void World::CompactComponents() {
-  if (!has_destroyed_) return;  // nothing to drop: a frame without destroys walks no list
+  if (!has_destroyed_ || locked_ > 0) return;  // nothing to drop: a frame without destroys walks no list
   has_destroyed_ = false;
   auto dead = [](Component* c) { return c == nullptr || c->destroyed_; };
   components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
@@ -453,6 +469,7 @@ void World::Step(float dt) {
     ++steps;
     t.fixed_time += t.fixed_delta;
     t.in_fixed = true;
+    Traversal fixedWalk(*this);
     std::size_t n = fixed_updaters_.size();
     for (std::size_t i = 0; i < n; ++i) {
       Component* c = fixed_updaters_[i];
@@ -476,10 +493,12 @@ void World::Step(float dt) {
     Guard(HookFailure{c, "Start"}, [&] { c->Start(); });
   }
 
-  std::size_t n = updaters_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = updaters_[i];
-    if (c->started_ && c->isActiveAndEnabled()) Guard(HookFailure{c, "Update"}, [&] { c->Update(); });
+  {
+    Traversal updateWalk(*this);
+    for (std::size_t i = 0, n = updaters_.size(); i < n; ++i) {
+      Component* c = updaters_[i];
+      if (c->started_ && c->isActiveAndEnabled()) Guard(HookFailure{c, "Update"}, [&] { c->Update(); });
+    }
   }
 
   RunInvokes();
@@ -488,10 +507,12 @@ void World::Step(float dt) {
   for (auto& h : std::vector<Hook>(hooks_))
     if (h.phase == FramePhase::Tweens) h.fn(dt);
 
-  n = late_updaters_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = late_updaters_[i];
-    if (c->started_ && c->isActiveAndEnabled()) Guard(HookFailure{c, "LateUpdate"}, [&] { c->LateUpdate(); });
+  {
+    Traversal lateWalk(*this);
+    for (std::size_t i = 0, n = late_updaters_.size(); i < n; ++i) {
+      Component* c = late_updaters_[i];
+      if (c->started_ && c->isActiveAndEnabled()) Guard(HookFailure{c, "LateUpdate"}, [&] { c->LateUpdate(); });
+    }
   }
 
   RunRoutines(WaitKind::EndOfFrame);

@@ -24,6 +24,16 @@ namespace engine {
 
 enum class FramePhase { Input, PhysicsStep, Tweens, Render };
 
+// The engine modules' own per-frame work, in the frame's documented order: the plug-in's answers,
+// then pointer input (input phase); the simulation (after the physics-step calls); tweens. Each
+// module registers its hook once, at program start, with a static ModuleHookRegistration in its
+// own source file; every World installs the registered hooks when it is made, in this order, so
+// the order never depends on which module was used first.
+enum class ModuleHook { PluginAnswers, PointerInput, Simulation, Tweens, Count };
+struct ModuleHookRegistration {
+  ModuleHookRegistration(ModuleHook slot, void (*hook)(float dt));
+};
+
 class World {
  public:
   World();
@@ -128,6 +138,16 @@ class World {
   void DestroyComponentNow(Component* c, bool notify);
   void LoadSceneNow(int index);
   void CompactComponents();
+  void AddToFrameLists(Component* c);
+  // Held while a per-frame list is walked: components made meanwhile join the lists when the walk
+  // ends, and the lists are not compacted under it (the locked counter of the frame).
+  struct Traversal {
+    explicit Traversal(World& w) : world(w) { ++world.locked_; }
+    ~Traversal();
+    World& world;
+  };
+  int locked_ = 0;
+  std::vector<Component*> joining_;  // registered during a traversal
 
   std::vector<SceneDefinition> scene_list_;
   std::vector<std::unique_ptr<Scene>> scenes_;  // loaded scenes, in load order
@@ -150,6 +170,7 @@ class World {
     std::function<void(float)> fn;
   };
   std::vector<Hook> hooks_;
+  void InstallModuleHooks();
   int next_hook_ = 1;
   double fixed_accumulator_ = 0;
   bool booted_ = false;

@@ -36,6 +36,7 @@ class CurveCursor : public Component {
 // Shared part of the followers: the cursor and the node they move.
 class CursorFollower : public Component {
  public:
+  static constexpr engine::FrameCalls kFrameCalls = engine::FrameCalls::LateUpdate;
   // Defaults to the first CurveCursor on the follower's own node.
   CurveCursor* cursor() const;
   void SetCursor(CurveCursor* cursor) { cursor_ = Ref<CurveCursor>(cursor); }

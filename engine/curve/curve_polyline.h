@@ -17,6 +17,7 @@ namespace engine {
 
 class CurvePolyline : public Component {
  public:
+  static constexpr engine::FrameCalls kFrameCalls = engine::FrameCalls::LateUpdate;
   // Raised after OnUpdateRequested, at most once per frame, and on the first frame.
   Signal<CurvePolyline> UpdateRequested;
 

@@ -20,6 +20,7 @@ enum class CurveOverflow {
 
 class CurveTraveller : public Component {
  public:
+  static constexpr engine::FrameCalls kFrameCalls = engine::FrameCalls::Update;
   // Raised on the frame the distance reaches an end of the curve (each time, for Cycle and
   // PingPong; once per arrival for Stop).
   Signal<CurveTraveller> ReachedEnd;

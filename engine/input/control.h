@@ -8,8 +8,9 @@
 
 namespace engine::input {
 
-// Keys the game reads. Back is the Android back key; on desktop it is Escape.
-enum class Key { Back, Count };
+// Keys the game reads. Back is the Android back key; on desktop it is Escape. Pause is P or Space
+// on desktop.
+enum class Key { Back, Pause, Count };
 
 enum class ControlKind { Button, Vector2 };
 

@@ -27,7 +27,6 @@ struct InputState {
   Vector2 mouse_position{0, 0}, touch_position{0, 0}, pointer_position{0, 0};
   std::array<bool, kKeys> key{}, key_down{}, key_up{};
   std::vector<std::weak_ptr<InputAction>> watched;  // enabled actions, in the order enabled
-  World* hook_world = nullptr;
 };
 
 // Created on first use and cleared with the other process-wide state. Not ProcessSingleton: an
@@ -51,12 +50,7 @@ std::map<std::string, CompositeFactory>& Composites() {
   return registry;
 }
 
-void EnsureHook(InputState& s) {
-  World* w = World::CurrentOrNull();
-  if (!w || s.hook_world == w) return;
-  s.hook_world = w;
-  w->AddFrameHook(FramePhase::Input, [](float) { InputSystem::Update(); });
-}
+const ModuleHookRegistration kPointerInputHook(ModuleHook::PointerInput, [](float) { InputSystem::Update(); });
 
 bool PrimaryDown(const InputState& s) { return s.mouse_down || s.touch_down; }
 
@@ -110,13 +104,11 @@ Vector2 ReadControl(ControlId id) {
 
 void InputSystem::QueuePointer(const PointerEvent& event) {
   auto& s = State();
-  EnsureHook(s);
   s.queue.emplace_back(event);
 }
 
 void InputSystem::QueueKey(Key key, bool down) {
   auto& s = State();
-  EnsureHook(s);
   s.queue.emplace_back(KeyEvent{key, down});
 }
 
@@ -170,7 +162,6 @@ std::string InputSystem::CompositeNameOf(const std::type_info& type) {
 
 void InputSystem::Watch(const std::shared_ptr<InputAction>& action) {
   auto& s = State();
-  EnsureHook(s);
   for (auto& w : s.watched)
     if (w.lock() == action) return;
   s.watched.push_back(action);

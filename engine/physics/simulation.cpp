@@ -233,8 +233,6 @@ class Simulation {
   uint64_t next_id_ = 1;
   bool has_dead_ = false;
   bool syncing_ = false;
-  int hook_ = 0;
-  World* hook_world_ = nullptr;
 };
 
 namespace {
@@ -262,15 +260,15 @@ Simulation::Simulation() {
   world_.setForceUpdateAllAabbs(false);
   // Pair moved boxes once per step rather than on every move: a moving course moves hundreds.
   broadphase_.m_deferedcollide = true;
-  hook_world_ = World::CurrentOrNull();
-  if (hook_world_)
-    hook_ = hook_world_->AddFrameHook(FramePhase::PhysicsStep, [](float dt) {
-      if (auto* s = Simulation::Find()) s->Step(dt);
-    });
 }
 
+namespace {
+const ModuleHookRegistration kSimulationHook(ModuleHook::Simulation, [](float dt) {
+  if (auto* s = Simulation::Find()) s->Step(dt);
+});
+}  // namespace
+
 Simulation::~Simulation() {
-  if (hook_world_ && World::CurrentOrNull() == hook_world_) hook_world_->RemoveFrameHook(hook_);
   for (auto& b : bodies_) {
     RemoveBodyObject(*b);
     if (b->body) b->body->rec_ = nullptr;

@@ -13,11 +13,21 @@
 
 namespace engine::player {
 
+namespace {
+std::string& AppName() {  // the application's name in messages of the run, set by PrepareRun
+  static std::string name;
+  return name;
+}
+}  // namespace
+
 std::string PrepareRun(const PlayerConfig& config) {
-  std::string prefs = config.prefs_path.empty() ? Prefs::DefaultPath() : config.prefs_path;
+  AppName() = config.app_name.empty() ? "player" : config.app_name;
+  std::string prefs = config.prefs_path.empty() ? Prefs::DefaultPath(config.app_name) : config.prefs_path;
   if (prefs.empty())
-    return "no folder for the settings file: neither XDG_DATA_HOME nor HOME is set to an absolute path "
-           "(use --prefs FILE)";
+    return config.app_name.empty()
+               ? "no settings file: the application names no folder for it (use --prefs FILE)"
+               : "no folder for the settings file: neither XDG_DATA_HOME nor HOME is set to an absolute path "
+                 "(use --prefs FILE)";
   if (std::string why = Prefs::CheckPath(prefs); !why.empty()) return why;  // before the trace is created
   Random::Seed(config.seed);
   Screen::SetSize(config.screen_width, config.screen_height);
@@ -52,7 +62,7 @@ int FinishRun(World& world, const std::string& reason) {
   Trace::Emit("quit", {{"reason", reason}});
   Trace::Close();
   if (Trace::Failure().empty()) return 0;
-  std::fprintf(stderr, "rallyroad: %s; the run stopped at frame %lld.\n", Trace::Failure().c_str(),
+  std::fprintf(stderr, "%s: %s; the run stopped at frame %lld.\n", AppName().c_str(), Trace::Failure().c_str(),
                static_cast<long long>(Time::frameCount()));
   return 1;
 }
@@ -71,6 +81,10 @@ void HeadlessPlayer::Apply(const ScriptAction& a, const PlayerConfig& config) {
     case ScriptAction::Kind::Back:
       InputSystem::QueueKey(input::Key::Back, true);
       InputSystem::QueueKey(input::Key::Back, false);
+      break;
+    case ScriptAction::Kind::Pause:
+      InputSystem::QueueKey(input::Key::Pause, true);
+      InputSystem::QueueKey(input::Key::Pause, false);
       break;
     case ScriptAction::Kind::Restart:
     case ScriptAction::Kind::Click: {

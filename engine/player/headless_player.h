@@ -17,11 +17,12 @@ struct PlayerConfig {
   double seconds = -1;  // stop after this much unscaled time; < 0: no limit
   uint64_t seed = 1;
   int screen_width = 1080, screen_height = 1920;
+  std::string app_name;    // names the settings folder under the XDG data directory
   std::string prefs_path;  // empty: the default under the XDG data directory
   std::string trace_path;  // empty: no trace
   std::string audio_out;   // a WAV file of the mixed sound; empty: none
   std::vector<ScriptAction> script;
-  std::string restart_button = "RestartButton";  // node name of the button "restart" clicks
+  std::string restart_button;                    // node name of the button a scripted "restart" clicks
   std::function<bool()> should_stop;             // checked after every frame
   std::function<void()> each_frame;              // called before every frame (bots)
   std::function<void()> toggle_sound;            // windowed: the M key

@@ -128,6 +128,10 @@ void PointerRouter::Apply(const ScriptAction& a, const std::string& restartButto
       Back(true);
       Back(false);
       break;
+    case ScriptAction::Kind::Pause:
+      InputSystem::QueueKey(input::Key::Pause, true);
+      InputSystem::QueueKey(input::Key::Pause, false);
+      break;
     case ScriptAction::Kind::Restart:
     case ScriptAction::Kind::Click: {
       const std::string& name = a.kind == ScriptAction::Kind::Click ? a.button : restartButton;

@@ -26,7 +26,7 @@ std::vector<ScriptAction> ParseScript(const std::string& text, const std::string
     ScriptAction a;
     a.line = number;
     if (!checked::ParseDecimal(w[0], 0, DBL_MAX, a.time)) fail("the time must be a decimal number of seconds >= 0");
-    if (w.size() < 2) fail("missing action (down, up, move, restart, back or click)");
+    if (w.size() < 2) fail("missing action (down, up, move, restart, back, pause or click)");
     const std::string& kind = w[1];
     if (kind == "down" || kind == "up" || kind == "move") {
       a.kind = kind == "down" ? ScriptAction::Kind::Down : kind == "up" ? ScriptAction::Kind::Up : ScriptAction::Kind::Move;
@@ -40,9 +40,11 @@ std::vector<ScriptAction> ParseScript(const std::string& text, const std::string
       } else if (w.size() != 2 || a.kind == ScriptAction::Kind::Move) {
         fail(kind == "move" ? "move needs a position x y" : "expected '" + kind + "' or '" + kind + " x y'");
       }
-    } else if (kind == "restart" || kind == "back") {
+    } else if (kind == "restart" || kind == "back" || kind == "pause") {
       if (w.size() != 2) fail("'" + kind + "' takes no arguments");
-      a.kind = kind == "restart" ? ScriptAction::Kind::Restart : ScriptAction::Kind::Back;
+      a.kind = kind == "restart" ? ScriptAction::Kind::Restart
+               : kind == "back"  ? ScriptAction::Kind::Back
+                                 : ScriptAction::Kind::Pause;
     } else if (kind == "click") {
       if (w.size() != 3) fail("'click' needs the button's node name");
       a.kind = ScriptAction::Kind::Click;

@@ -16,7 +16,7 @@
 namespace engine::player {
 
 struct ScriptAction {
-  enum class Kind { Down, Up, Move, Restart, Back, Click };
+  enum class Kind { Down, Up, Move, Restart, Back, Click, Pause };
   double time = 0;
   Kind kind = Kind::Down;
   std::optional<Vector2> position;  // down/up/move only

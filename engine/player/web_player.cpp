@@ -122,6 +122,7 @@ struct WebPlayer::Impl {
     if (p == paused) return;
     paused = p;
     world->NotifyApplicationPause(paused);
+    Audio::sink().SetPaused(paused);
   }
 
   void End(const std::string& reason) {
@@ -228,6 +229,10 @@ struct WebPlayer::Impl {
     if (m.ended) return EM_FALSE;
     if (std::strcmp(e->key, "Escape") == 0) {
       if (!e->repeat) m.router.Back(type == EMSCRIPTEN_EVENT_KEYDOWN);
+      return EM_TRUE;
+    }
+    if (std::strcmp(e->key, "p") == 0 || std::strcmp(e->key, "P") == 0 || std::strcmp(e->key, " ") == 0) {
+      if (!e->repeat) input::InputSystem::QueueKey(input::Key::Pause, type == EMSCRIPTEN_EVENT_KEYDOWN);
       return EM_TRUE;
     }
     if ((std::strcmp(e->key, "m") == 0 || std::strcmp(e->key, "M") == 0) && type == EMSCRIPTEN_EVENT_KEYDOWN &&

@@ -143,6 +143,8 @@ struct WindowedPlayer::Impl {
         if (e.key.repeat) break;
         if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
           router.Back(e.type == SDL_KEYDOWN);
+        else if (e.key.keysym.sym == SDLK_p || e.key.keysym.sym == SDLK_SPACE)
+          InputSystem::QueueKey(input::Key::Pause, e.type == SDL_KEYDOWN);
         else if (e.key.keysym.sym == SDLK_m && e.type == SDL_KEYDOWN && toggleSound)
           toggleSound();
         break;

@@ -16,7 +16,7 @@
 namespace engine::player {
 
 struct WindowConfig {
-  std::string title = "Rally Road";
+  std::string title;  // the window's title (the application's name)
   std::string screenshot;       // a PNG of the last frame is written here when the run ends
   int max_window_height = 0;  // window pixels, 0 for no cap; the screen is scaled down to fit the desktop
   int msaa = -1;               // samples per pixel; -1: 4 on a GPU, none under a software renderer

@@ -66,6 +66,7 @@ enum class ParticleStopBehavior { StopEmitting, StopEmittingAndClear };
 
 class ParticleSystem : public Component {
  public:
+  static constexpr engine::FrameCalls kFrameCalls = engine::FrameCalls::Update;
   ParticleMain main;
   ParticleEmission emission;
   ParticleShape shape;

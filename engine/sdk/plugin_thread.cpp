@@ -25,7 +25,6 @@ struct Posted {
 struct Queue {
   std::vector<Posted> items;
   uint64_t next_seq = 0;
-  World* hooked = nullptr;  // the World whose input phase drains the queue
 };
 Queue& Q() { return ProcessSingleton<Queue>(); }
 
@@ -46,6 +45,7 @@ void Drain() {
     Guard(reporters::ToLog{"Plug-in callback failed: "}, p.fn);
   }
 }
+const ModuleHookRegistration kPluginAnswersHook(ModuleHook::PluginAnswers, [](float) { Drain(); });
 }  // namespace
 
 void PluginThread::Post(double delay, std::function<void()> fn) {
@@ -55,10 +55,6 @@ void PluginThread::Post(double delay, std::function<void()> fn) {
   if (!world) {
     Log::Warning("Plug-in callback dropped: no World is running.");
     return;
-  }
-  if (q.hooked != world) {
-    world->AddFrameHook(FramePhase::Input, [](float) { Drain(); });
-    q.hooked = world;
   }
   q.items.push_back({Time::unscaledTime() + std::max(0.0, delay), Time::frameCount(), q.next_seq++, std::move(fn)});
 }

@@ -301,6 +301,7 @@ void GameCenterStandIn::AnswerExitDialog(bool confirm) {
 // ---- Installation ----------------------------------------------------------------------------
 
 void StandIns::Install(const PluginConfig& config) {
+  Network::SetReachabilitySource(&InternetReachability);
   auto& s = S();
   s.config = std::make_shared<PluginConfig>(config);
   s.mimo = std::make_shared<MiMoStandIn>(s.config);

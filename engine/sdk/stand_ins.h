@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/network.h"
 #include "engine/sdk/java_bridge.h"
 #include "engine/sdk/plugin_config.h"
 
@@ -135,7 +136,8 @@ class StandIns {
 
 // The platform's network reachability, as the stand-ins' script says (reachable from
 // network.reachable_from seconds of game time; always reachable when nothing is installed).
-enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+// Install() makes it the platform's source (engine::Network).
+using engine::NetworkReachability;
 NetworkReachability InternetReachability();
 
 }  // namespace engine::sdk

@@ -27,6 +27,7 @@ enum class FillingMode {
 
 class MeshBender : public Component {
  public:
+  static constexpr engine::FrameCalls kFrameCalls = engine::FrameCalls::LateUpdate;
   // The source and its transform: translated, then rotated by Euler degrees, then scaled.
   void SetSource(std::shared_ptr<const Mesh> mesh, Vector3 translation = {0, 0, 0}, Vector3 rotation = {0, 0, 0},
                  Vector3 scale = {1, 1, 1});

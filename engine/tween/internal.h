@@ -165,7 +165,6 @@ class Manager {
   std::size_t compactedSize_ = 0;
   bool updating_ = false;
   bool resetRegistered_ = false;
-  const void* world_ = nullptr;  // the World whose frame hook is installed
 };
 
 }  // namespace engine::tween::detail

@@ -313,6 +313,14 @@ void SequenceCore::ApplyCycle(int cycle, double cycleTime, bool jump) {
 // ---------------------------------------------------------------------------------------------
 // Manager
 
+namespace {
+const ModuleHookRegistration kTweensHook(ModuleHook::Tweens, [](float) {
+  Manager& m = Manager::Get();
+  double scale = m.timeScale;
+  m.Update(Time::deltaTime() * scale, Time::unscaledDeltaTime() * scale);
+});
+}  // namespace
+
 Manager& Manager::Get() {
   static Manager m;
   return m;
@@ -326,14 +334,6 @@ void Manager::EnsureReset() {
 
 void Manager::Add(const std::shared_ptr<Core>& t) {
   EnsureReset();
-  if (World* w = World::CurrentOrNull(); w && w != world_) {
-    world_ = w;
-    w->AddFrameHook(FramePhase::Tweens, [](float) {
-      Manager& m = Get();
-      double scale = m.timeScale;
-      m.Update(Time::deltaTime() * scale, Time::unscaledDeltaTime() * scale);
-    });
-  }
   // Killed tweens are dropped after each update; without updates, drop them now and then.
   if (!updating_ && roots_.size() >= 2 * compactedSize_ + 64) Compact();
   roots_.push_back(t);
@@ -377,7 +377,6 @@ std::vector<std::shared_ptr<Core>> Manager::Live() const {
 void Manager::Reset() {
   // Everything goes without callbacks: the objects they would reach are gone with the World.
   resetRegistered_ = false;
-  world_ = nullptr;
   timeScale = 1;
   defaultEase = Ease::OutQuad;
   updating_ = false;

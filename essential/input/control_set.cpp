@@ -13,6 +13,27 @@ InputActionAsset& ControlSet::Asset() const {
   return *asset;
 }
 
+void SingleAction::Find(InputActionAsset& asset, const char* map, const char* action) {
+  m_Map = asset.FindActionMap(map, true);
+  m_Action = m_Map->FindAction(action, true);
+}
+
+engine::input::InputActionMap* SingleAction::Map() const {
+  if (!m_Map) throw engine::MissingReferenceError(m_Disposed);
+  return m_Map;
+}
+
+engine::input::InputAction* SingleAction::Action() const {
+  if (!m_Action) throw engine::MissingReferenceError(m_Disposed);
+  return m_Action;
+}
+
+void SingleAction::Clear() {
+  m_Callbacks.Release();
+  m_Map = nullptr;
+  m_Action = nullptr;
+}
+
 void ControlSet::Enable() { Asset().Enable(); }
 void ControlSet::Disable() { Asset().Disable(); }
 void ControlSet::Dispose() { asset.reset(); }

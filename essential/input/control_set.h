@@ -11,6 +11,34 @@
 
 namespace morvik::essential {
 
+// The one action map and action a control set exposes, and the receiver of the action's started,
+// performed and canceled notifications. Owner: points into its set's action set and is cleared
+// when that is disposed; the receiver's subscriptions are released with it.
+class SingleAction {
+ public:
+  explicit SingleAction(const char* disposedMessage) : m_Disposed(disposedMessage) {}
+  void Find(engine::input::InputActionAsset& asset, const char* map, const char* action);
+  // The map and the action, or the engine's missing-reference error once disposed.
+  engine::input::InputActionMap* Map() const;
+  engine::input::InputAction* Action() const;
+  // Replaces the receiver (null: none).
+  template <class I>
+  void SetCallbacks(I* instance, void (I::*member)(const engine::input::CallbackContext&)) {
+    auto* action = Action();
+    m_Callbacks.Release();
+    if (!instance) return;
+    for (auto* phase : {&action->started, &action->performed, &action->canceled})
+      m_Callbacks.Add(phase->Connect(instance, member));
+  }
+  void Clear();
+
+ private:
+  const char* m_Disposed;
+  engine::input::InputActionMap* m_Map = nullptr;
+  engine::input::InputAction* m_Action = nullptr;
+  engine::Connections m_Callbacks;
+};
+
 class ControlSet {
  public:
   ControlSet(const ControlSet&) = delete;

@@ -34,36 +34,18 @@ const char* const SlideControls::cDefinition = R"({
   ]
 })";
 
-SlideControls::SlideControls() : ControlSet(cDefinition) {
-  m_SlideMap = asset->FindActionMap("SlideMap", true);
-  m_SlideMap_SlideAction = m_SlideMap->FindAction("SlideAction", true);
-}
+SlideControls::SlideControls() : ControlSet(cDefinition) { m_Slide.Find(*asset, "SlideMap", "SlideAction"); }
 
 void SlideControls::Dispose() {
-  m_SlideMap = nullptr;
-  m_SlideMap_SlideAction = nullptr;
-  m_SlideMapActionsCallbacks.Release();
-  m_SlideMapActionsCallbackInterface = nullptr;
+  m_Slide.Clear();
   ControlSet::Dispose();
 }
 
-engine::input::InputAction* SlideControls::SlideMapActions::SlideAction() const {
-  if (!m_Wrapper->m_SlideMap_SlideAction) throw engine::MissingReferenceError("The slide controls have been disposed.");
-  return m_Wrapper->m_SlideMap_SlideAction;
-}
-
-engine::input::InputActionMap* SlideControls::SlideMapActions::Get() const {
-  if (!m_Wrapper->m_SlideMap) throw engine::MissingReferenceError("The slide controls have been disposed.");
-  return m_Wrapper->m_SlideMap;
-}
+engine::input::InputAction* SlideControls::SlideMapActions::SlideAction() const { return m_Wrapper->m_Slide.Action(); }
+engine::input::InputActionMap* SlideControls::SlideMapActions::Get() const { return m_Wrapper->m_Slide.Map(); }
 
 void SlideControls::SlideMapActions::SetCallbacks(ISlideMapActions* instance) {
-  auto* action = SlideAction();
-  m_Wrapper->m_SlideMapActionsCallbacks.Release();
-  m_Wrapper->m_SlideMapActionsCallbackInterface = instance;
-  if (!instance) return;
-  for (auto* phase : {&action->started, &action->performed, &action->canceled})
-    m_Wrapper->m_SlideMapActionsCallbacks.Add(phase->Connect(instance, &ISlideMapActions::OnSlideAction));
+  m_Wrapper->m_Slide.SetCallbacks(instance, &ISlideMapActions::OnSlideAction);
 }
 
 }  // namespace morvik::essential

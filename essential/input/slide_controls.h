@@ -43,10 +43,7 @@ class SlideControls : public ControlSet {
   const engine::input::InputControlScheme& MobileScheme() { return Scheme(m_MobileSchemeIndex, "Mobile"); }
 
  private:
-  engine::input::InputActionMap* m_SlideMap = nullptr;
-  engine::input::InputAction* m_SlideMap_SlideAction = nullptr;
-  ISlideMapActions* m_SlideMapActionsCallbackInterface = nullptr;
-  engine::Connections m_SlideMapActionsCallbacks;  // the interface's subscriptions
+  SingleAction m_Slide{"The slide controls have been disposed."};
   int m_PCSchemeIndex = -1;
   int m_MobileSchemeIndex = -1;
 };

@@ -26,36 +26,18 @@ const char* const TapControls::cDefinition = R"({
   ]
 })";
 
-TapControls::TapControls() : ControlSet(cDefinition) {
-  m_TapMap = asset->FindActionMap("TapMap", true);
-  m_TapMap_TapAction = m_TapMap->FindAction("TapAction", true);
-}
+TapControls::TapControls() : ControlSet(cDefinition) { m_Tap.Find(*asset, "TapMap", "TapAction"); }
 
 void TapControls::Dispose() {
-  m_TapMap = nullptr;
-  m_TapMap_TapAction = nullptr;
-  m_TapMapActionsCallbacks.Release();
-  m_TapMapActionsCallbackInterface = nullptr;
+  m_Tap.Clear();
   ControlSet::Dispose();
 }
 
-engine::input::InputAction* TapControls::TapMapActions::TapAction() const {
-  if (!m_Wrapper->m_TapMap_TapAction) throw engine::MissingReferenceError("The tap controls have been disposed.");
-  return m_Wrapper->m_TapMap_TapAction;
-}
-
-engine::input::InputActionMap* TapControls::TapMapActions::Get() const {
-  if (!m_Wrapper->m_TapMap) throw engine::MissingReferenceError("The tap controls have been disposed.");
-  return m_Wrapper->m_TapMap;
-}
+engine::input::InputAction* TapControls::TapMapActions::TapAction() const { return m_Wrapper->m_Tap.Action(); }
+engine::input::InputActionMap* TapControls::TapMapActions::Get() const { return m_Wrapper->m_Tap.Map(); }
 
 void TapControls::TapMapActions::SetCallbacks(ITapMapActions* instance) {
-  auto* action = TapAction();
-  m_Wrapper->m_TapMapActionsCallbacks.Release();
-  m_Wrapper->m_TapMapActionsCallbackInterface = instance;
-  if (!instance) return;
-  for (auto* phase : {&action->started, &action->performed, &action->canceled})
-    m_Wrapper->m_TapMapActionsCallbacks.Add(phase->Connect(instance, &ITapMapActions::OnTapAction));
+  m_Wrapper->m_Tap.SetCallbacks(instance, &ITapMapActions::OnTapAction);
 }
 
 }  // namespace morvik::essential

@@ -42,10 +42,7 @@ class TapControls : public ControlSet {
   const engine::input::InputControlScheme& MobileScheme() { return Scheme(m_MobileSchemeIndex, "Mobile"); }
 
  private:
-  engine::input::InputActionMap* m_TapMap = nullptr;
-  engine::input::InputAction* m_TapMap_TapAction = nullptr;
-  ITapMapActions* m_TapMapActionsCallbackInterface = nullptr;
-  engine::Connections m_TapMapActionsCallbacks;  // the interface's subscriptions
+  SingleAction m_Tap{"The tap controls have been disposed."};
   int m_PCSchemeIndex = -1;
   int m_MobileSchemeIndex = -1;
 };

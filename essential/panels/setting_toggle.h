@@ -10,6 +10,7 @@ namespace morvik::essential {
 
 class SettingToggle : public engine::Component {
  public:
+  static constexpr engine::FrameCalls kFrameCalls = engine::FrameCalls::Update;
   enum class Kind { Sound, Vibration };
   Kind kind = Kind::Sound;
   engine::Ref<engine::Text> Label;

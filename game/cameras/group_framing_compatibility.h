@@ -12,6 +12,7 @@ namespace morvik::kit {
 
 class GroupFramingCompatibility : public engine::Component {
  public:
+  static constexpr engine::FrameCalls kFrameCalls = engine::FrameCalls::Update;
   // The scene's instance (the last created); none once it is destroyed.
   static GroupFramingCompatibility* Instance();
 

@@ -28,6 +28,7 @@ class BottomSpikeTrap : public engine::Component {};
 // A column of spike traps that follows the falling hero.
 class VerticalSpikeTrap : public engine::Component {
  public:
+  static constexpr engine::FrameCalls kFrameCalls = engine::FrameCalls::Update;
   static constexpr float cFirstPosY = 20.0f;
   static constexpr float cBottomOffsetY = -30.0f;  // world units below the hero
 

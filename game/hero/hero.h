@@ -13,6 +13,7 @@ namespace morvik::game {
 
 class Hero : public engine::Component {
  public:
+  static constexpr engine::FrameCalls kFrameCalls = engine::FrameCalls::FixedUpdate;
   static constexpr const char* Layer = "Hero";
   static constexpr const char* cObstacleLayer = "Obstacle";
   static constexpr float cStartY = 0.2f;  // world y at creation

@@ -12,6 +12,7 @@ namespace morvik::game {
 
 class TennisMachine : public engine::Component {
  public:
+  static constexpr engine::FrameCalls kFrameCalls = engine::FrameCalls::Update;
   static constexpr float c_SlideSpeed = 250;  // degrees per unit of slide delta
   static constexpr float cMinAngleY = -22, cMaxAngleY = 22;  // degrees
   static constexpr float cMinAngleX = -45, cMaxAngleX = 5;   // degrees

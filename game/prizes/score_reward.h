@@ -82,6 +82,7 @@ namespace morvik::game {
 // made after the level's camera, so it sees the camera where this frame leaves it).
 class ScoreRewards : public engine::Component {
  public:
+  static constexpr engine::FrameCalls kFrameCalls = engine::FrameCalls::LateUpdate;
   void LateUpdate() override;
 };
 

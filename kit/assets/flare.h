@@ -9,6 +9,7 @@ namespace morvik::game {
 
 class Flare : public engine::Component {
  public:
+  static constexpr engine::FrameCalls kFrameCalls = engine::FrameCalls::LateUpdate;
   // Follows the target's world position every frame, after the ordinary updates.
   void Follow(engine::Node* target) { mFollowTarget = target; }
   // Stops following and goes back to the flare pool.

@@ -17,6 +17,7 @@ using GetNextPos = std::function<engine::Vector3()>;  // the target, world space
 
 class RuntimeCurve : public engine::Component {
  public:
+  static constexpr engine::FrameCalls kFrameCalls = engine::FrameCalls::LateUpdate;
   static constexpr int MaximumControlSpread = 4;  // handles spread over −4 … 3
   static constexpr float OneTierHeight = 2;       // height unit of the handles
   static constexpr float cRemoveDelay = 0.1f;     // seconds from completion to the node's removal

@@ -11,6 +11,7 @@ namespace morvik::kit {
 
 class SplineFigure : public engine::Component {
  public:
+  static constexpr engine::FrameCalls kFrameCalls = engine::FrameCalls::Update;
   static constexpr float c_ErrorLimits = 0.00001f;  // radius change that counts
 
   engine::Ref<engine::Spline> Spline;

@@ -21,6 +21,7 @@ namespace morvik::kit {
 
 class SplineTilingEx : public engine::Component {
  public:
+  static constexpr engine::FrameCalls kFrameCalls = engine::FrameCalls::Update;
   struct SegmentMesh {
     engine::Ref<engine::Node> Node;  // empty when the node could not be made
     engine::Ref<engine::MeshRenderer> MeshRenderer;

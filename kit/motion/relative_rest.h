@@ -25,6 +25,7 @@ enum class RelativeRestUpdateMode {
 
 class RelativeRestBehavirour : public engine::Component {
  public:
+  static constexpr engine::FrameCalls kFrameCalls = engine::FrameCalls::Update | engine::FrameCalls::LateUpdate | engine::FrameCalls::FixedUpdate;
   static constexpr const char* cName = "RelativeRest";
 
   // Makes the helper on `obj` (a new node named "RelativeRest" when null): the node is put at the

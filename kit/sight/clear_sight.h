@@ -21,6 +21,7 @@ namespace morvik::kit {
 
 class AutoTransparentBase : public engine::Component {
  public:
+  static constexpr engine::FrameCalls kFrameCalls = engine::FrameCalls::FixedUpdate;
   float FadeInSpeed = 0;         // opacity regained per second while not in the way
   float FadeOutSpeed = 0;        // opacity lost per second while in the way
   float TargetTransparency = 0;  // opacity below which fading out stops
@@ -70,6 +71,7 @@ enum class ClearSightMode { None = 0, Transparent = 1, Disable = 2 };
 
 class ClearSightBehaviour : public engine::Component {
  public:
+  static constexpr engine::FrameCalls kFrameCalls = engine::FrameCalls::FixedUpdate;
   static constexpr const char* cTargetTag = "ClearSightTarget";
 
   engine::LayerMask LayerMask = engine::LayerMask::None();  // layers searched for obstructions

@@ -30,6 +30,7 @@ class LineRendererEx {
 
 class DottedSightBehaviour : public engine::Component {
  public:
+  static constexpr engine::FrameCalls kFrameCalls = engine::FrameCalls::Update;
   static DottedSightBehaviour* Instance();
 
   engine::Ref<engine::LineRenderer> LineRenderer;  // set by the scene

@@ -5,9 +5,11 @@
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/core/time.h"
+#include "engine/core/trace.h"
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
 #include "essential/analytics.h"
+#include "essential/system_utility.h"
 
 namespace morvik::business::ads::internal::xiaomi {
 using engine::sdk::SDKAndroid;
@@ -34,7 +36,13 @@ void MiOauthInitializer::Start() { mTapCount = 0; }
 
 void MiOauthInitializer::Update() {
   Guarded([this] {
-    if (IsDoubleTap()) SDKAndroid::Instance().OnAppExit(this);
+    if (!IsDoubleTap()) return;
+    if (!mExitDialogPaused) {
+      mExitDialogPaused = true;
+      essential::SystemUtility::PauseGame(false);
+      engine::Trace::Emit("pause", {{"by", "exit_dialog"}});
+    }
+    SDKAndroid::Instance().OnAppExit(this);
   });
 }
 
@@ -57,7 +65,12 @@ void MiOauthInitializer::FinishLoginProcess(int code, const std::optional<engine
 }
 
 void MiOauthInitializer::OnExit(int code) {
-  Guarded([code] {
+  Guarded([this, code] {
+    if (mExitDialogPaused) {
+      mExitDialogPaused = false;
+      essential::SystemUtility::ResumeGame();
+      engine::Trace::Emit("resume", {{"by", "exit_dialog"}});
+    }
     if (code != c_ExitConfirmed) return;
     engine::Log::Info("Leaving was confirmed in the exit dialog; the application quits.");
     engine::Application::Quit();

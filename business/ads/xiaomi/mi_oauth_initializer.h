@@ -16,6 +16,7 @@ class MiOauthInitializer : public engine::Component,
                            public engine::sdk::IMiSDKLoginCallback,
                            public engine::sdk::IMiSDKExitCallback {
  public:
+  static constexpr engine::FrameCalls kFrameCalls = engine::FrameCalls::Update;
   static constexpr const char* c_ObjName = "MorvikMiOauth";
   static constexpr float cDoubleTapDuration = 1.0f;  // s of game time
   static constexpr int c_ExitConfirmed = 10001;
@@ -36,6 +37,8 @@ class MiOauthInitializer : public engine::Component,
   bool IsDoubleTap();
 
  private:
+  // The game stands still while the exit dialog is open (from its opening to its answer).
+  bool mExitDialogPaused = false;
   int32_t mTapCount = 0;
   float mFirstTapTime = 0;
 };

@@ -22,9 +22,11 @@ int Halve(int v) {
 }
 
 struct Throwing : Component {
+  static constexpr engine::FrameCalls kFrameCalls = engine::FrameCalls::Update;
   void Update() override { throw std::runtime_error("bad frame"); }
 };
 struct Counting : Component {
+  static constexpr engine::FrameCalls kFrameCalls = engine::FrameCalls::Update;
   int updates = 0;
   void Update() override { ++updates; }
 };

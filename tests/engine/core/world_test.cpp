@@ -12,6 +12,7 @@ namespace {
 std::vector<std::string> g_calls;
 
 struct Probe : Component {
+  static constexpr engine::FrameCalls kFrameCalls = engine::FrameCalls::Update;
   std::string tag;
   explicit Probe(std::string t = "p") : tag(std::move(t)) {}
   void Awake() override { g_calls.push_back(tag + ".Awake"); }
@@ -165,6 +166,7 @@ TEST(EventTest, SnapshotAndLastEqualHandlerRemoval) {
 
 namespace {
 struct LateOnly : Component {
+  static constexpr engine::FrameCalls kFrameCalls = engine::FrameCalls::LateUpdate | engine::FrameCalls::FixedUpdate;
   int late = 0, fixed = 0;
   void LateUpdate() override { ++late; }
   void FixedUpdate() override { ++fixed; }
@@ -191,4 +193,27 @@ TEST_F(WorldTest, EachPerFrameCallReachesTheClassesThatOverrideIt) {
   world.Step(1 / 60.f);
   EXPECT_EQ(l->late, 6);
   EXPECT_FALSE(l->isActiveAndEnabled());
+}
+
+namespace {
+// Adds a Probe to its node from inside the frame's Update walk, once.
+struct Spawner : Component {
+  static constexpr FrameCalls kFrameCalls = FrameCalls::Update;
+  bool done = false;
+  void Update() override {
+    if (done) return;
+    done = true;
+    node().AddComponent<Probe>("spawned");
+  }
+};
+}  // namespace
+
+TEST_F(WorldTest, AComponentMadeDuringAWalkJoinsTheFrameListsAfterIt) {
+  Boot([](Scene& s) { s.CreateRoot("spawner")->AddComponent<Spawner>(); });
+  world.Step(1 / 60.f);  // Spawner starts and spawns; the new Probe awakens at once
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "spawned.Awake"), 1);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "spawned.Update"), 0) << "not in the walk that made it";
+  world.Step(1 / 60.f);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "spawned.Start"), 1);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "spawned.Update"), 1);
 }

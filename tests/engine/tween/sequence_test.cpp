@@ -220,15 +220,20 @@ TEST_F(TweenTest, CallbacksMaySeekTheirOwnTween) {
   EXPECT_TRUE(s.IsComplete());
 }
 
+namespace {
+// Reads a node's x in Update and in LateUpdate.
+struct OrderProbe : Component {
+  static constexpr engine::FrameCalls kFrameCalls = engine::FrameCalls::Update | engine::FrameCalls::LateUpdate;
+  Node* watched = nullptr;
+  float inUpdate = -1, inLate = -1;
+  void Update() override { inUpdate = watched->localPosition().x; }
+  void LateUpdate() override { inLate = watched->localPosition().x; }
+};
+}  // namespace
+
 TEST_F(TweenTest, TweensRunAfterUpdateAndBeforeLateUpdate) {
-  struct Probe : Component {
-    Node* watched = nullptr;
-    float inUpdate = -1, inLate = -1;
-    void Update() override { inUpdate = watched->localPosition().x; }
-    void LateUpdate() override { inLate = watched->localPosition().x; }
-  };
   Node* n = MakeNode();
-  auto* probe = MakeNode("probe")->AddComponent<Probe>();
+  auto* probe = MakeNode("probe")->AddComponent<OrderProbe>();
   probe->watched = n;
   world.Step(1 / 60.f);  // the probe's first frame
   DoLocalMoveX(*n, 1, 1).SetEase(Ease::Linear);
