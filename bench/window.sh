@@ -45,21 +45,24 @@ for spec in "1 540x960 0,1" "33 540x960 0,1" "33 1080x1920 0-$((all - 1))"; do
   echo "| window $size, level $level: draw calls / GL calls per frame; peak memory | $draw / $gl; $rss MB |"
 done
 
-# Cold start, Mesa's shader cache off: exec to first swap, the game against clear-and-swap, side by side.
-cold() {  # command... -> ms from exec to its first swap
-  local t0 t1
-  t0=$(date +%s%N)
-  t1=$(env RR_STARTUP_STAMP=1 MESA_SHADER_CACHE_DISABLE=true LP_NUM_THREADS=2 taskset -c 0,1 "$@" 2>&1 |
-       awk '/^first_swap_unix_ns/{print $2; exit}')
-  awk -v a="$t0" -v b="${t1:-0}" 'BEGIN { printf "%.0f", (b > 0 ? (b - a) / 1e6 : -1) }'
-}
-export -f cold
+# Cold start, Mesa's shader cache off: exec to first swap, the game against clear-and-swap, side by
+# side in one display. The helper stamps the time before exec; the programs print their first swap.
+cat > "$work/cold.sh" <<'COLD'
+#!/usr/bin/env bash
+# cold.sh command... -> ms from exec to the command's first swap
+t0=$(date +%s%N)
+t1=$(env RR_STARTUP_STAMP=1 MESA_SHADER_CACHE_DISABLE=true LP_NUM_THREADS=2 taskset -c 0,1 "$@" 2>&1 |
+     awk '/^first_swap_unix_ns/{print $2; exit}')
+awk -v a="$t0" -v b="${t1:-0}" 'BEGIN { printf "%.0f", (b > 0 ? (b - a) / 1e6 : -1) }'
+COLD
+chmod +x "$work/cold.sh"
 echo '{}' > "$work/prefs.json"
 out=$("${XVFB[@]}" bash -c "
   for i in 1 2 3 4 5; do
-    echo game \$(cold '$bin' --seconds 0.5 --screen 540x960 --prefs '$work/prefs.json')
-    echo floor \$(cold '$floor' 540x960 0.2)
+    echo game \$('$work/cold.sh' '$bin' --seconds 0.5 --screen 540x960 --prefs '$work/prefs.json')
+    echo floor \$('$work/cold.sh' '$floor' 540x960 0.2)
   done")
-g=$(awk '/^game/{print $2}' <<<"$out" | sort -n | awk '{a[NR]=$1} END{print a[int((NR+1)/2)]}')
-f=$(awk '/^floor/{print $2}' <<<"$out" | sort -n | awk '{a[NR]=$1} END{print a[int((NR+1)/2)]}')
-echo "| cold start 540x960, median of 5: exec to first interactive frame, ms (clear-and-swap, ratio) | $g ($f, $(awk -v a="$g" -v b="$f" 'BEGIN{printf "%.2f", b > 0 ? a / b : 0}')) |"
+median() { sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
+g=$(awk '/^game/{print $2}' <<<"$out" | median)
+f=$(awk '/^floor/{print $2}' <<<"$out" | median)
+echo "| cold start 540x960, median of 5: exec to first interactive frame, ms (clear-and-swap, ratio) | $g ($f, $(awk -v a="$g" -v b="$f" 'BEGIN{printf "%.2f", (b > 0 ? a / b : 0)}')) |"

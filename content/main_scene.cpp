@@ -22,6 +22,7 @@
 #include "essential/panels/setting_toggle.h"
 #include "essential/panels/tap_operation_guide_panel_behaviour.h"
 #include "essential/pause_behaviour.h"
+#include "essential/score.h"
 #include "essential/view.h"
 #include "game/hero/hero.h"
 #include "kit/audio/sounds.h"
@@ -59,6 +60,34 @@ Node* Panel(Node& canvas, const std::string& name, std::vector<GameState> states
   return n;
 }
 
+// A dark rounded card under an end screen's texts, so the scene does not show through them.
+void Backing(Node& panel, Vector2 position, Vector2 size) {
+  auto* back = Place(panel, "Backing", {0.5f, 0.5f}, position, size)->AddComponent<engine::Image>();
+  back->shape = engine::Image::Shape::RoundedRect;
+  back->cornerRadius = 48;
+  back->color = {0.05f, 0.07f, 0.14f, 0.78f};
+}
+
+// "BEST" and the best score, kept up to date by the score.
+void BestScore(Node& panel, Vector2 position) {
+  AddText(*Place(panel, "BestLabel", {0.5f, 0.5f}, position + Vector2{-90, 0}, {260, 70}), "BEST", 48,
+          Rgb(255, 240, 178));
+  auto* best = AddText(*Place(panel, "BestScore", {0.5f, 0.5f}, position + Vector2{110, 0}, {260, 70}), "0", 56);
+  best->align = engine::Text::Align::Left;
+  auto& score = Score::Singleton();
+  score.AddBestScoreText(best);
+  score.UpdateBestScoreText();
+}
+
+// A score in percent: the number (right-aligned) and its sign beside it, read as one.
+engine::Text* Percent(Node& panel, Vector2 position, float size) {
+  auto* number = AddText(*Place(panel, "Score", {0.5f, 0.5f}, position + Vector2{-160, 0}, {500, size * 1.3f}), "0", size);
+  number->align = engine::Text::Align::Right;
+  auto* sign = AddText(*Place(panel, "Percent", {0.5f, 0.5f}, position + Vector2{190, 0}, {200, size * 1.3f}), "%", size * 0.8f);
+  sign->align = engine::Text::Align::Left;
+  return number;
+}
+
 void BuildPlayingPanels(Node& canvas) {
   Node* score = Panel(canvas, "ScorePanel", {GameState::Ready, GameState::Playing, GameState::Win, GameState::Won});
   Node* scoreText = Place(*score, "ScoreText", {0.5f, 1}, {0, -190}, {600, 150});
@@ -71,6 +100,7 @@ void BuildPlayingPanels(Node& canvas) {
 
   Node* ready = Panel(canvas, "ReadyPanel", {GameState::Ready});
   AddText(*Place(*ready, "Hint", {0.5f, 0}, {0, 420}, {900, 120}), "Tap to start", 76);
+  BestScore(*ready, {0, -410});
 }
 
 void BuildTapGuide(Node& canvas) {
@@ -92,6 +122,7 @@ void BuildTapGuide(Node& canvas) {
 void BuildAccomplishedPanel(Node& canvas) {
   Node* panel = Panel(canvas, "AccomplishedPanel", {GameState::Accomplished});
   panel->AddComponent<morvik::kit::AccomplishedScorePanelTween>();
+  Backing(*panel, {0, 270}, {980, 820});
   AddText(*Place(*panel, "Title", {0.5f, 0.5f}, {0, 560}, {900, 140}), "Level complete", 92, Rgb(255, 240, 178));
 
   // Stars: each filled star lies on its background, which pops in first.
@@ -114,14 +145,16 @@ void BuildAccomplishedPanel(Node& canvas) {
 
   Node* counter = Place(*panel, "Score", {0.5f, 0.5f}, {0, 40}, {700, 200});
   counter->AddComponent<morvik::game::AccomplishedScore>()->ScoreText = AddText(*counter, "0%", 150);
+  BestScore(*panel, {0, -70});
 }
 
 void BuildOverPanel(Node& canvas) {
   Node* panel = Panel(canvas, "OverPanel", {GameState::Over});
+  Backing(*panel, {0, 290}, {900, 560});
   AddText(*Place(*panel, "Title", {0.5f, 0.5f}, {0, 480}, {900, 140}), "Missed!", 100, Rgb(255, 150, 130));
   AddText(*Place(*panel, "ScoreLabel", {0.5f, 0.5f}, {0, 300}, {700, 80}), "SCORE", 52, Rgb(255, 240, 178));
-  Node* score = Place(*panel, "Score", {0.5f, 0.5f}, {0, 180}, {700, 160});
-  panel->AddComponent<AccomplishedScorePanelBehaviour>()->ScoreText = AddText(*score, "0", 120);
+  panel->AddComponent<AccomplishedScorePanelBehaviour>()->ScoreText = Percent(*panel, {0, 180}, 120);
+  BestScore(*panel, {0, 70});
 }
 
 // Every button of the interface ticks when clicked.
@@ -181,14 +214,15 @@ void BuildPause(Node& canvas) {
 
 // The end-of-level control: Accomplished → Restart (next level), Over → Restore (same level).
 void BuildRestartButton(Node& canvas, View& view) {
-  Node* restart = Place(canvas, "RestartButton", {0.5f, 0}, {0, 300}, {560, 150});
+  // Wide enough for its text through the whole shake of its scale.
+  Node* restart = Place(canvas, "RestartButton", {0.5f, 0}, {0, 300}, {760, 160});
   auto* button = restart->AddComponent<engine::Button>();
   button->onClick.Subscribe(engine::Bind(&view, &View::BtnRestart_Click));
   ClickSound(*button);
   auto* back = restart->AddComponent<engine::Image>();
   back->shape = engine::Image::Shape::RoundedRect;
   back->color = Rgb(214, 40, 48);
-  AddText(*restart, "Tap to continue", 64);
+  AddText(*restart, "Tap to continue", 58);
   restart->AddComponent<morvik::kit::RestartButtonTween>();
   restart->AddComponent<NodeActivator>()->GameStates = {GameState::Over, GameState::Accomplished};
 }

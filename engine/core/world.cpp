@@ -168,6 +168,8 @@ void World::EndLoading(Node* built) {
 
 void World::RegisterComponent(Component* c) {
   components_.push_back(c);
+  for (auto& t : by_type_)
+    if (t.matches && t.matches(c)) t.list.push_back(c);
   if (locked_ > 0) {
     joining_.push_back(c);
     return;
@@ -265,11 +267,17 @@ void World::DestroyNodeNow(Node* node) {
   }
 }
 
+std::size_t World::NextTypeSlot() {
+  static std::size_t next = 0;
+  return next++;
+}
+
 void World::CompactComponents() {
   if (!has_destroyed_ || locked_ > 0) return;  // nothing to drop: a frame without destroys walks no list
   has_destroyed_ = false;
   auto dead = [](Component* c) { return c == nullptr || c->destroyed_; };
   components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
+  for (auto& t : by_type_) t.list.erase(std::remove_if(t.list.begin(), t.list.end(), dead), t.list.end());
   to_start_.erase(std::remove_if(to_start_.begin(), to_start_.end(), dead), to_start_.end());
   for (auto* list : {&updaters_, &fixed_updaters_, &late_updaters_})
     list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());

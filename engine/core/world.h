@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/application.h"
@@ -74,11 +75,12 @@ class World {
   void RemoveFrameHook(int id);
 
   // Queries over every loaded scene, in creation order.
+  // Each queried type keeps its own list (made on the first query, kept up to date from then on),
+  // so a query walks only the components of its type and casts nothing at run time.
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
-    for (auto* c : components_)
-      if (c && !c->destroyed_)
-        if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->node().activeInHierarchy())) return t;
+    for (auto* c : ComponentsOfType<T>())
+      if (!c->destroyed_ && (includeInactive || c->node().activeInHierarchy())) return As<T>(c);
     return nullptr;
   }
   template <class T>
@@ -91,9 +93,9 @@ class World {
   template <class T>
   void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
     out.clear();
-    for (auto* c : components_)
-      if (c && !c->destroyed_)
-        if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->node().activeInHierarchy())) out.push_back(t);
+    for (auto* c : ComponentsOfType<T>())
+      if (!c->destroyed_ && (includeInactive || c->node().activeInHierarchy()))
+        out.push_back(As<T>(c));
   }
   std::size_t componentCount() const;
 
@@ -157,6 +159,38 @@ class World {
   int pending_scene_ = -1;
   int loading_depth_ = 0;
   std::vector<Component*> components_;  // creation order; null once destroyed
+  // Components by queried type, in creation order (destroyed ones until the next compaction).
+  struct TypeList {
+    bool (*matches)(const Component*) = nullptr;
+    std::vector<Component*> list;
+  };
+  mutable std::vector<TypeList> by_type_;
+  static std::size_t NextTypeSlot();
+  template <class T>
+  static std::size_t TypeSlot() {
+    static const std::size_t slot = NextTypeSlot();
+    return slot;
+  }
+  // A component of a type list as T: a plain downcast when T is a component type.
+  template <class T>
+  static T* As(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>)
+      return static_cast<T*>(c);
+    else
+      return ComponentCast<T>(c);
+  }
+  template <class T>
+  const std::vector<Component*>& ComponentsOfType() const {
+    const std::size_t slot = TypeSlot<T>();
+    if (slot >= by_type_.size()) by_type_.resize(slot + 1);
+    TypeList& t = by_type_[slot];
+    if (!t.matches) {
+      t.matches = [](const Component* c) { return ComponentCast<const T>(c) != nullptr; };
+      for (auto* c : components_)
+        if (c && !c->destroyed_ && t.matches(c)) t.list.push_back(c);
+    }
+    return t.list;
+  }
   // The components that override each per-frame call, in creation order: the frame walks only
   // these (most components — colliders, renderers, markers — have no per-frame work).
   std::vector<Component*> updaters_, fixed_updaters_, late_updaters_;

@@ -173,9 +173,11 @@ class Sink {
     Subscribe(std::move(h));
     return Connection(state_, std::move(key));
   }
-  template <class T, class R>
-  [[nodiscard]] Connection Connect(T* owner, R (T::*member)(Args...)) {
-    return Connect(Bind(owner, member));
+  // A member function of the owner's class or of one of its bases.
+  template <class T, class U, class R>
+    requires std::is_base_of_v<U, T>
+  [[nodiscard]] Connection Connect(T* owner, R (U::*member)(Args...)) {
+    return Connect(Bind(static_cast<U*>(owner), member));
   }
   // A callable of `owner` that only its connection ever removes.
   template <class T, class F>

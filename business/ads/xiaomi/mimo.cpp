@@ -158,67 +158,104 @@ void Banner::Destroy() {
   Unsubscribe();  // the bridge stays: a later request does not initialise the banner again
 }
 
-// ---- Interstitial ----------------------------------------------------------------------------
+// ---- Full-screen formats -----------------------------------------------------------------------
 
-Interstitial::Interstitial(const InterstitialParam* param) : internal::Interstitial(param) {}
-Interstitial::~Interstitial() { Unsubscribe(); }
+template <class Base, class Bridge>
+void MiMoFullScreen<Base, Bridge>::CallFormat(const char* verb, const engine::sdk::JavaArgs& args) const {
+  Call((std::string(verb) + mFormat).c_str(), args);
+}
 
-engine::Routine Interstitial::Request() {
+template <class Base, class Bridge>
+engine::Routine MiMoFullScreen<Base, Bridge>::Request() {
   co_await engine::NextFrame{};  // the base sequence: one frame
   Guarded([this] { RequestNow(); });
 }
 
-void Interstitial::RequestNow() {
-  if (b_IsRequesting) return;
+template <class Base, class Bridge>
+void MiMoFullScreen<Base, Bridge>::RequestNow() {
+  if (this->b_IsRequesting) return;
   if (!mCallbackBridge) {
-    mCallbackBridge = std::make_shared<InterstitialCallbackBridge>();
+    mCallbackBridge = std::make_shared<Bridge>();
     Subscribe();
-    if (!IsBlank(Id()) && AdSDK::MiMoJavaClass()) Call("InitInterstitial", {Id(), mCallbackBridge});
+    if (!IsBlank(this->Id()) && AdSDK::MiMoJavaClass()) CallFormat("Init", {this->Id(), mCallbackBridge});
   }
   if (AdSDK::MiMoJavaClass()) {
-    b_IsRequesting = true;
-    Call("LoadInterstitial");
+    this->b_IsRequesting = true;
+    CallFormat("Load");
   } else {
-    OnLoadFailed(this);
+    this->OnLoadFailed(this);
   }
 }
 
-void Interstitial::Subscribe() {
-  mBridgeConnections.Add(mCallbackBridge->AdLoadSuccess.Connect(this, &Interstitial::OnAdLoadSuccess));
-  mBridgeConnections.Add(mCallbackBridge->AdLoadFailed.Connect(this, &Interstitial::OnAdLoadFailed));
-  mBridgeConnections.Add(mCallbackBridge->AdOpening.Connect(this, &Interstitial::OnAdOpening));
-  mBridgeConnections.Add(mCallbackBridge->AdFailedToShow.Connect(this, &Interstitial::OnAdFailedToShow));
-  mBridgeConnections.Add(mCallbackBridge->AdClosed.Connect(this, &Interstitial::OnAdClosed));
+template <class Base, class Bridge>
+void MiMoFullScreen<Base, Bridge>::Subscribe() {
+  Bridge& b = *mCallbackBridge;
+  mBridgeConnections.Add(b.AdLoadSuccess.Connect(this, &MiMoFullScreen::OnAdLoadSuccess));
+  mBridgeConnections.Add(b.AdLoadFailed.Connect(this, &MiMoFullScreen::OnAdLoadFailed));
+  mBridgeConnections.Add(b.AdOpening.Connect(this, &MiMoFullScreen::OnAdOpening));
+  mBridgeConnections.Add(b.AdFailedToShow.Connect(this, &MiMoFullScreen::OnAdFailedToShow));
+  mBridgeConnections.Add(b.AdClosed.Connect(this, &MiMoFullScreen::OnAdClosed));
 }
 
-void Interstitial::Unsubscribe() {
-  mBridgeConnections.Release();
-}
-
-void Interstitial::OnAdLoadSuccess() {
+template <class Base, class Bridge>
+void MiMoFullScreen<Base, Bridge>::OnAdLoadSuccess() {
   Guarded([this] {
     m_IsReady = true;
-    OnLoadSuccess(this);
+    this->OnLoadSuccess(this);
   });
 }
 
-void Interstitial::OnAdLoadFailed() {
+template <class Base, class Bridge>
+void MiMoFullScreen<Base, Bridge>::OnAdLoadFailed() {
   Guarded([this] {
     m_IsReady = false;
-    OnLoadFailed(this);
+    this->OnLoadFailed(this);
   });
 }
 
-void Interstitial::OnAdOpening() {
-  Guarded([this] { OnOpening(this); });
+template <class Base, class Bridge>
+void MiMoFullScreen<Base, Bridge>::OnAdOpening() {
+  Guarded([this] { this->OnOpening(this); });
 }
+
+template <class Base, class Bridge>
+void MiMoFullScreen<Base, Bridge>::OnAdFailedToShow() {
+  Guarded([this] { this->OnFailedToPresent(); });
+}
+
+template <class Base, class Bridge>
+void MiMoFullScreen<Base, Bridge>::OnAdClosed() {
+  Guarded([this] {
+    m_IsReady = false;
+    this->OnClosed(this);
+  });
+}
+
+template <class Base, class Bridge>
+bool MiMoFullScreen<Base, Bridge>::Show() {
+  if (!m_IsReady || !AdSDK::MiMoJavaClass()) return false;
+  CallFormat("Show");
+  return true;
+}
+
+template <class Base, class Bridge>
+void MiMoFullScreen<Base, Bridge>::Destroy() {
+  if (!mCallbackBridge) return;
+  mBridgeConnections.Release();
+  CallFormat("Destroy");
+  mCallbackBridge.reset();  // the next request initialises the format again
+}
+
+template class MiMoFullScreen<internal::Interstitial, InterstitialCallbackBridge>;
+template class MiMoFullScreen<internal::Reward, RewardCallbackBridge>;
+template class MiMoFullScreen<internal::AppOpen, AppOpenCallbackBridge>;
 
 void Interstitial::OnAdFailedToShow() {
   Guarded([this] {
     // The plug-in's ad is destroyed below, so this placement has nothing left to show: it must
     // read as not ready, or the loader would never load a new one.
     m_IsReady = false;
-    Call("DestroyInterstitial");
+    CallFormat("Destroy");
     OnFailedToPresent();
   });
 }
@@ -226,175 +263,30 @@ void Interstitial::OnAdFailedToShow() {
 void Interstitial::OnAdClosed() {
   Guarded([this] {
     m_IsReady = false;
-    Call("DestroyInterstitial");
+    CallFormat("Destroy");
     OnClosed(this);
   });
-}
-
-bool Interstitial::Show() {
-  if (!m_IsReady || !AdSDK::MiMoJavaClass()) return false;
-  Call("ShowInterstitial");
-  return true;
-}
-
-void Interstitial::Destroy() {
-  if (!mCallbackBridge) return;
-  Unsubscribe();
-  Call("DestroyInterstitial");
-  mCallbackBridge.reset();  // the next request initialises the format again
-}
-
-// ---- Reward ----------------------------------------------------------------------------------
-
-Reward::Reward(const RewardParam* param) : internal::Reward(param) {}
-Reward::~Reward() { Unsubscribe(); }
-
-engine::Routine Reward::Request() {
-  co_await engine::NextFrame{};  // the base sequence: one frame
-  Guarded([this] { RequestNow(); });
-}
-
-void Reward::RequestNow() {
-  if (b_IsRequesting) return;
-  if (!mCallbackBridge) {
-    mCallbackBridge = std::make_shared<RewardCallbackBridge>();
-    Subscribe();
-    if (!IsBlank(Id()) && AdSDK::MiMoJavaClass()) Call("InitReward", {Id(), mCallbackBridge});
-  }
-  if (AdSDK::MiMoJavaClass()) {
-    b_IsRequesting = true;
-    Call("LoadReward");
-  } else {
-    OnLoadFailed(this);
-  }
 }
 
 void Reward::Subscribe() {
-  mBridgeConnections.Add(mCallbackBridge->AdLoadSuccess.Connect(this, &Reward::OnAdLoadSuccess));
-  mBridgeConnections.Add(mCallbackBridge->AdLoadFailed.Connect(this, &Reward::OnAdLoadFailed));
-  mBridgeConnections.Add(mCallbackBridge->AdOpening.Connect(this, &Reward::OnAdOpening));
-  mBridgeConnections.Add(mCallbackBridge->AdFailedToShow.Connect(this, &Reward::OnAdFailedToShow));
-  mBridgeConnections.Add(mCallbackBridge->AdClosed.Connect(this, &Reward::OnAdClosed));
+  MiMoFullScreen::Subscribe();
   mBridgeConnections.Add(mCallbackBridge->Rewarded.Connect(this, &Reward::OnAdRewarded));
-}
-
-void Reward::Unsubscribe() {
-  mBridgeConnections.Release();
-}
-
-void Reward::OnAdLoadSuccess() {
-  Guarded([this] {
-    m_IsReady = true;
-    OnLoadSuccess(this);
-  });
-}
-
-void Reward::OnAdLoadFailed() {
-  Guarded([this] {
-    m_IsReady = false;
-    OnLoadFailed(this);
-  });
-}
-
-void Reward::OnAdOpening() {
-  Guarded([this] { OnOpening(this); });
-}
-
-void Reward::OnAdFailedToShow() {
-  Guarded([this] { OnFailedToPresent(); });
-}
-
-void Reward::OnAdClosed() {
-  Guarded([this] {
-    m_IsReady = false;
-    OnClosed(this);
-  });
 }
 
 void Reward::OnAdRewarded() {
   Guarded([this] { OnRewarded(1); });
 }
 
-bool Reward::Show() {
-  if (!m_IsReady || !AdSDK::MiMoJavaClass()) return false;
-  Call("ShowReward");
-  return true;
-}
-
-void Reward::Destroy() {
-  if (!mCallbackBridge) return;
-  Unsubscribe();
-  Call("DestroyReward");
-  mCallbackBridge.reset();
-}
-
-// ---- App-open --------------------------------------------------------------------------------
-
-AppOpen::AppOpen(const AppOpenArgs* args) : internal::AppOpen(args) {}
-AppOpen::~AppOpen() { Unsubscribe(); }
-
-engine::Routine AppOpen::Request() {
-  co_await engine::NextFrame{};  // the base sequence: one frame
-  Guarded([this] { RequestNow(); });
-}
-
-void AppOpen::RequestNow() {
-  if (b_IsRequesting) return;
-  if (!mCallbackBridge) {
-    mCallbackBridge = std::make_shared<AppOpenCallbackBridge>();
-    Subscribe();
-    if (!IsBlank(Id()) && AdSDK::MiMoJavaClass()) Call("InitAppOpen", {Id(), mCallbackBridge});
-  }
-  if (AdSDK::MiMoJavaClass()) {
-    b_IsRequesting = true;
-    Call("LoadAppOpen");
-  } else {
-    OnLoadFailed(this);
-  }
-}
-
-// A failed app-open load is not subscribed: an app-open placement stays ready once loaded.
 void AppOpen::Subscribe() {
-  mBridgeConnections.Add(mCallbackBridge->AdLoadSuccess.Connect(this, &AppOpen::OnAdLoadSuccess));
-  mBridgeConnections.Add(mCallbackBridge->AdOpening.Connect(this, &AppOpen::OnAdOpening));
-  mBridgeConnections.Add(mCallbackBridge->AdFailedToShow.Connect(this, &AppOpen::OnAdFailedToShow));
-  mBridgeConnections.Add(mCallbackBridge->AdClosed.Connect(this, &AppOpen::OnAdClosed));
-}
-
-void AppOpen::Unsubscribe() {
-  mBridgeConnections.Release();
-}
-
-void AppOpen::OnAdLoadSuccess() {
-  Guarded([this] {
-    m_IsReady = true;
-    OnLoadSuccess(this);
-  });
-}
-
-void AppOpen::OnAdOpening() {
-  Guarded([this] { OnOpening(this); });
-}
-
-void AppOpen::OnAdFailedToShow() {
-  Guarded([this] { OnFailedToPresent(); });
+  AppOpenCallbackBridge& b = *mCallbackBridge;
+  mBridgeConnections.Add(b.AdLoadSuccess.Connect(this, &AppOpen::OnAdLoadSuccess));
+  mBridgeConnections.Add(b.AdOpening.Connect(this, &AppOpen::OnAdOpening));
+  mBridgeConnections.Add(b.AdFailedToShow.Connect(this, &AppOpen::OnAdFailedToShow));
+  mBridgeConnections.Add(b.AdClosed.Connect(this, &AppOpen::OnAdClosed));
 }
 
 void AppOpen::OnAdClosed() {
   Guarded([this] { OnClosed(this); });
-}
-
-bool AppOpen::Show() {
-  if (!m_IsReady || !AdSDK::MiMoJavaClass()) return false;
-  Call("ShowAppOpen");
-  return true;
-}
-
-void AppOpen::Destroy() {
-  if (!mCallbackBridge) return;
-  Unsubscribe();
-  Call("DestroyAppOpen");
-  mCallbackBridge.reset();
 }
 
 }  // namespace morvik::business::ads::internal::xiaomi

@@ -111,82 +111,68 @@ class Banner : public internal::Banner {
   bool mIsTop = false;
 };
 
-class Interstitial : public internal::Interstitial {
+// What the MiMo full-screen formats share: the plug-in calls named after the format
+// ("InitInterstitial", "LoadInterstitial", "ShowInterstitial", "DestroyInterstitial"), the
+// callback bridge made on the first request, and the ready flag the bridge's answers set.
+// Owner: a placement owns its bridge; the bridge's subscriptions are released with the placement.
+template <class Base, class Bridge>
+class MiMoFullScreen : public Base {
  public:
-  explicit Interstitial(const InterstitialParam* param);
-  ~Interstitial() override;
+  template <class Param>
+  MiMoFullScreen(const char* format, const Param* param) : Base(param), mFormat(format) {}
+  ~MiMoFullScreen() override { mBridgeConnections.Release(); }
   bool IsReady() const override { return m_IsReady; }
   bool Show() override;
   void Destroy() override;
 
  protected:
   engine::Routine Request() override;
-
- private:
-  void RequestNow();
-  void Subscribe();
-  void Unsubscribe();
-  void OnAdLoadSuccess();
-  void OnAdLoadFailed();
-  void OnAdOpening();
-  void OnAdFailedToShow();
-  void OnAdClosed();
+  // The bridge's answers this format listens to (every one but Rewarded by default).
+  virtual void Subscribe();
+  virtual void OnAdLoadSuccess();
+  virtual void OnAdLoadFailed();
+  virtual void OnAdOpening();
+  virtual void OnAdFailedToShow();
+  virtual void OnAdClosed();
+  void CallFormat(const char* verb, const engine::sdk::JavaArgs& args = {}) const;
 
   bool m_IsReady = false;
-  std::shared_ptr<InterstitialCallbackBridge> mCallbackBridge;
-  engine::Connections mBridgeConnections;  // to mCallbackBridge, released with this object
-};
-
-class Reward : public internal::Reward {
- public:
-  explicit Reward(const RewardParam* param);
-  ~Reward() override;
-  bool IsReady() const override { return m_IsReady; }
-  bool Show() override;
-  void Destroy() override;
-
- protected:
-  engine::Routine Request() override;
+  std::shared_ptr<Bridge> mCallbackBridge;
+  engine::Connections mBridgeConnections;  // to mCallbackBridge
 
  private:
   void RequestNow();
-  void Subscribe();
-  void Unsubscribe();
-  void OnAdLoadSuccess();
-  void OnAdLoadFailed();
-  void OnAdOpening();
-  void OnAdFailedToShow();
-  void OnAdClosed();
+  const char* mFormat;
+};
+
+class Interstitial : public MiMoFullScreen<internal::Interstitial, InterstitialCallbackBridge> {
+ public:
+  explicit Interstitial(const InterstitialParam* param) : MiMoFullScreen("Interstitial", param) {}
+
+ protected:
+  // The plug-in's ad is destroyed after a failed show or a close: a new one must be loaded.
+  void OnAdFailedToShow() override;
+  void OnAdClosed() override;
+};
+
+class Reward : public MiMoFullScreen<internal::Reward, RewardCallbackBridge> {
+ public:
+  explicit Reward(const RewardParam* param) : MiMoFullScreen("Reward", param) {}
+
+ protected:
+  void Subscribe() override;
   void OnAdRewarded();
-
-  bool m_IsReady = false;
-  std::shared_ptr<RewardCallbackBridge> mCallbackBridge;
-  engine::Connections mBridgeConnections;  // to mCallbackBridge, released with this object
 };
 
-class AppOpen : public internal::AppOpen {
+class AppOpen : public MiMoFullScreen<internal::AppOpen, AppOpenCallbackBridge> {
  public:
-  explicit AppOpen(const AppOpenArgs* args);
-  ~AppOpen() override;
-  bool IsReady() const override { return m_IsReady; }
-  bool Show() override;
-  void Destroy() override;
+  explicit AppOpen(const AppOpenArgs* args) : MiMoFullScreen("AppOpen", args) {}
 
  protected:
-  engine::Routine Request() override;
-
- private:
-  void RequestNow();
-  void Subscribe();
-  void Unsubscribe();
-  void OnAdLoadSuccess();
-  void OnAdOpening();
-  void OnAdFailedToShow();
-  void OnAdClosed();
-
-  bool m_IsReady = false;
-  std::shared_ptr<AppOpenCallbackBridge> mCallbackBridge;
-  engine::Connections mBridgeConnections;  // to mCallbackBridge, released with this object
+  // A failed app-open load is not listened to, and a close keeps it ready: an app-open
+  // placement stays ready once loaded.
+  void Subscribe() override;
+  void OnAdClosed() override;
 };
 
 }  // namespace morvik::business::ads::internal::xiaomi

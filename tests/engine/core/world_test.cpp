@@ -217,3 +217,33 @@ TEST_F(WorldTest, AComponentMadeDuringAWalkJoinsTheFrameListsAfterIt) {
   EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "spawned.Start"), 1);
   EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "spawned.Update"), 1);
 }
+
+namespace {
+struct Shape : Component {};
+struct Round : Shape {};
+struct Mark {  // not a component: found by a cross cast
+  virtual ~Mark() = default;
+};
+struct MarkedRound : Round, Mark {};
+}  // namespace
+
+// Queries keep one list per type from their first use on: later components join it in creation
+// order, destroyed ones leave it, base types and interfaces find what derives from them.
+TEST_F(WorldTest, TypeQueriesFollowCreationAndDestruction) {
+  Boot([](Scene& s) { s.CreateRoot("a")->AddComponent<Round>(); });
+  EXPECT_EQ(world.FindObjectsOfType<Shape>().size(), 1u);
+  EXPECT_EQ(world.FindObjectsOfType<Mark>().size(), 0u);
+  Node* b = world.CreateNode("b");
+  auto* marked = b->AddComponent<MarkedRound>();
+  auto* plain = world.CreateNode("c")->AddComponent<Shape>();
+  EXPECT_EQ(world.FindObjectsOfType<Shape>(), (std::vector<Shape*>{world.FindObjectOfType<Round>(), marked, plain}));
+  EXPECT_EQ(world.FindObjectsOfType<Mark>(), (std::vector<Mark*>{static_cast<Mark*>(marked)}));
+  EXPECT_EQ(b->GetComponent<Mark>(), static_cast<Mark*>(marked));
+  b->SetActive(false);
+  EXPECT_EQ(world.FindObjectsOfType<Round>().size(), 1u);
+  EXPECT_EQ(world.FindObjectsOfType<Round>(true).size(), 2u);
+  world.Destroy(b);
+  world.Step(1 / 60.f);
+  EXPECT_EQ(world.FindObjectsOfType<Shape>(true).size(), 2u);
+  EXPECT_EQ(world.FindObjectOfType<Mark>(true), nullptr);
+}
