@@ -1,6 +1,8 @@
 #include "business/ads/ui_banner_stop.h"
 
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 #include "engine/core/log.h"
@@ -12,8 +14,17 @@ namespace {
 // A float in its shortest round-trip text form ("1000", "1000.5").
 std::string FloatText(float v) {
   char buf[32];
+#ifdef __EMSCRIPTEN__
+  // The web toolchain's library has no floating-point to_chars: the fewest digits that read back.
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+    if (std::strtof(buf, nullptr) == v) break;
+  }
+  return buf;
+#else
   auto r = std::to_chars(buf, buf + sizeof buf, v);
   return std::string(buf, r.ptr);
+#endif
 }
 }  // namespace
 

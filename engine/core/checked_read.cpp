@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace engine::checked {
@@ -97,8 +98,18 @@ bool ParseUnsigned(std::string_view s, uint64_t max, uint64_t& out) {
 bool ParseDecimal(std::string_view s, double min, double max, double& out) {
   if (!IsDecimalNumber(s)) return false;
   double v = 0;
+#ifdef __EMSCRIPTEN__
+  // The web toolchain's library has no floating-point from_chars; the text is already known to
+  // be a plain decimal number, which strtod reads the same way in the C locale.
+  std::string text(s);
+  char* stop = nullptr;
+  errno = 0;
+  v = std::strtod(text.c_str(), &stop);
+  if (errno == ERANGE || stop != text.c_str() + text.size() || !std::isfinite(v) || v < min || v > max) return false;
+#else
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
   if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v) || v < min || v > max) return false;
+#endif
   out = v;
   return true;
 }

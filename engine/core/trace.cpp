@@ -1,6 +1,7 @@
 #include "engine/core/trace.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +18,7 @@ struct TraceState {
   int fd = -1;
   std::string path;
   std::string buffer;     // whole lines not yet written
+  bool eachLine = false;  // written at once, line by line (not a regular file)
   off_t written = 0;      // bytes of whole lines in the file
   std::string failure;
   bool capture = false;
@@ -67,6 +69,9 @@ std::string Trace::Open(const std::string& path) {
   s.written = 0;
   s.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (s.fd < 0) return "cannot write the trace '" + path + "': " + std::strerror(errno);
+  // A console or a pipe is read as the run goes (the browser's console above all): line by line.
+  struct stat st {};
+  s.eachLine = ::fstat(s.fd, &st) == 0 && !S_ISREG(st.st_mode);
   return "";
 }
 
@@ -95,7 +100,7 @@ void Trace::Emit(const std::string& ev, const TraceFields& fields) {
   if (s.fd >= 0) {
     s.buffer += text;
     s.buffer += '\n';
-    if (s.buffer.size() >= kBuffer) WriteBuffer();
+    if (s.eachLine || s.buffer.size() >= kBuffer) WriteBuffer();
   }
   if (s.capture) s.lines.push_back(std::move(text));
 }

@@ -18,7 +18,7 @@
 #include "engine/core/time.h"
 #include "engine/core/trace.h"
 #include "engine/input/input_system.h"
-#include "engine/render/overlay.h"
+#include "engine/player/pointer_router.h"
 #include "engine/render/renderer.h"
 #include "engine/render/ui_button.h"
 #include "engine/render/ui_layout.h"
@@ -39,21 +39,11 @@ struct WindowedPlayer::Impl {
   std::unique_ptr<Renderer> renderer;
   bool sdl = false;
 
-  // Input state.
+  // Input state: the mouse button and the primary touch; the router sends them on.
   bool mouseDown = false;
   std::optional<SDL_FingerID> finger;  // the primary touch
-  Ref<Button> pressedButton;
-  bool buttonOnlyPress = false;  // the press began on a button that keeps it from the game
+  PointerRouter router;
   std::function<void()> toggleSound;
-  std::optional<PointerEvent> pendingMove;
-  Vector2 scriptPointer{0, 0};  // where scripted presses land when a line gives no position
-
-  // The plug-ins' overlays: what they show, its layout, and a press that began on them (it and
-  // its release never reach the game).
-  overlay::State shown;
-  overlay::Layout layout;
-  overlay::Control held = overlay::Control::None;
-  bool overlayPress = false;
 
   // Renderer totals over the run, for its summary.
   int64_t drawnFrames = 0, drawCalls = 0, glCalls = 0, triangles = 0;
@@ -79,139 +69,6 @@ struct WindowedPlayer::Impl {
     Vector2 d{wx * dw / ww, wy * dh / wh};
     Rect vp = FitViewport(dw, dh, Screen::width(), Screen::height());
     return DrawableToScreen(d, dh, vp, Screen::width(), Screen::height(), clamp);
-  }
-
-  void FlushMove() {
-    if (pendingMove && !overlayPress) InputSystem::QueuePointer(*pendingMove);
-    pendingMove.reset();
-  }
-
-  // Reads what the plug-ins show and lays it out again when that (or the held control) changed.
-  void RefreshOverlay(bool force = false) {
-    overlay::State now;
-    if (sdk::StandIns::Installed()) {
-      if (auto* privacy = sdk::StandIns::Privacy()) now.consent_dialog = privacy->DialogOpen();
-      if (auto* gc = sdk::StandIns::GameCenter()) now.exit_dialog = gc->ExitDialogOpen();
-      if (auto* mimo = sdk::StandIns::MiMo()) {
-        if (auto kind = mimo->OpenFullScreenAd()) now.full_screen_ad = sdk::AdKindName(*kind);
-        const auto& banner = mimo->unit(sdk::AdKind::Banner);
-        now.banner = banner.visible;
-        now.banner_top = banner.top;
-      }
-    }
-    if (!force && now == shown) return;
-    shown = now;
-    layout = overlay::LayOut(shown, Screen::width(), Screen::height(), held);
-    // A control that went away with its overlay cannot be released on any more.
-    if (held != overlay::Control::None &&
-        std::none_of(layout.controls.begin(), layout.controls.end(), [&](const auto& c) { return c.control == held; }))
-      held = overlay::Control::None;
-  }
-
-  // The player's answer to an overlay; it reaches the plug-in at the start of the next frame,
-  // like every plug-in answer.
-  static void Answer(overlay::Control control) {
-    Trace::Emit("click", {{"overlay", overlay::ControlName(control)}});
-    sdk::PluginThread::Post(0, [control] {
-      if (!sdk::StandIns::Installed()) return;
-      switch (control) {
-        case overlay::Control::Accept:
-        case overlay::Control::Refuse:
-          if (auto* p = sdk::StandIns::Privacy()) p->AnswerDialog(control == overlay::Control::Accept);
-          break;
-        case overlay::Control::CloseAd:
-          if (auto* m = sdk::StandIns::MiMo()) m->CloseFullScreenAd();
-          break;
-        case overlay::Control::ExitConfirm:
-        case overlay::Control::ExitCancel:
-          if (auto* g = sdk::StandIns::GameCenter()) g->AnswerExitDialog(control == overlay::Control::ExitConfirm);
-          break;
-        case overlay::Control::None: break;
-      }
-    });
-  }
-
-  void Press(Vector2 p, PointerDevice device) {
-    FlushMove();
-    RefreshOverlay();
-    if (overlay::Covers(layout, p)) {
-      overlayPress = true;
-      held = overlay::ControlAt(layout, p);
-      RefreshOverlay(true);
-      return;
-    }
-    pressedButton = ui::ButtonAt(p);
-    buttonOnlyPress = pressedButton && pressedButton->consumesPointer;
-    if (!buttonOnlyPress) InputSystem::QueuePointer({PointerEvent::Down, p, device});
-  }
-
-  void Release(Vector2 p, PointerDevice device) {
-    FlushMove();
-    if (overlayPress) {
-      overlayPress = false;
-      RefreshOverlay();
-      overlay::Control c = held;
-      held = overlay::Control::None;
-      if (c != overlay::Control::None && overlay::ControlAt(layout, p) == c) Answer(c);
-      RefreshOverlay(true);
-      return;
-    }
-    if (!buttonOnlyPress) InputSystem::QueuePointer({PointerEvent::Up, p, device});
-    buttonOnlyPress = false;
-    Button* b = pressedButton.Get();
-    pressedButton.Reset();
-    if (b && ui::ButtonAt(p) == b) {
-      Trace::Emit("click", {{"button", b->node().name()}});
-      b->Click();
-    }
-  }
-
-  // The back key: while an overlay covers the screen it belongs to the overlay (it dismisses the
-  // exit dialog), otherwise to the game. Releases always reach the game, so no key stays down.
-  void Back(bool down) {
-    FlushMove();
-    if (down) {
-      RefreshOverlay();
-      if (layout.modal) {
-        if (shown.exit_dialog) Answer(overlay::Control::ExitCancel);
-        return;
-      }
-    }
-    InputSystem::QueueKey(input::Key::Back, down);
-  }
-
-  // A --taps line, as in headless runs, but through the same overlays as a finger.
-  void Apply(const ScriptAction& a, const PlayerConfig& config) {
-    if (a.position) scriptPointer = *a.position;
-    switch (a.kind) {
-      case ScriptAction::Kind::Down: Press(scriptPointer, PointerDevice::Touchscreen); break;
-      case ScriptAction::Kind::Up: Release(scriptPointer, PointerDevice::Touchscreen); break;
-      case ScriptAction::Kind::Move:
-        if (!overlayPress) InputSystem::QueuePointer({PointerEvent::Move, scriptPointer, PointerDevice::Touchscreen});
-        break;
-      case ScriptAction::Kind::Back:
-        Back(true);
-        Back(false);
-        break;
-      case ScriptAction::Kind::Pause:
-        InputSystem::QueueKey(input::Key::Pause, true);
-        InputSystem::QueueKey(input::Key::Pause, false);
-        break;
-      case ScriptAction::Kind::Restart:
-      case ScriptAction::Kind::Click: {
-        const std::string& name = a.kind == ScriptAction::Kind::Click ? a.button : config.restart_button;
-        RefreshOverlay();
-        if (layout.modal) {
-          Log::Info("Script line " + std::to_string(a.line) + ": the button '" + name + "' is covered by a plug-in's screen.");
-        } else if (auto* b = Button::FindShown(name)) {
-          Trace::Emit("click", {{"button", name}});
-          b->Click();
-        } else {
-          Log::Info("Script line " + std::to_string(a.line) + ": the button '" + name + "' is not shown.");
-        }
-        break;
-      }
-    }
   }
 
   void Handle(const SDL_Event& e, World& world) {
@@ -243,19 +100,19 @@ struct WindowedPlayer::Impl {
         }
         if (auto p = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y), false)) {
           mouseDown = true;
-          Press(*p, PointerDevice::Mouse);
+          router.Press(*p, PointerDevice::Mouse);
         }
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown) break;
         mouseDown = false;
         if (auto p = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y), true))
-          Release(*p, PointerDevice::Mouse);
+          router.Release(*p, PointerDevice::Mouse);
         break;
       case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
         if (auto p = ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), mouseDown))
-          pendingMove = PointerEvent{PointerEvent::Move, *p, PointerDevice::Mouse};
+          router.Move(*p, PointerDevice::Mouse);
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:
@@ -267,16 +124,16 @@ struct WindowedPlayer::Impl {
           if (finger) break;  // only the first finger drives the pointer
           if (auto p = ToScreen(wx, wy, false)) {
             finger = e.tfinger.fingerId;
-            Press(*p, PointerDevice::Touchscreen);
+            router.Press(*p, PointerDevice::Touchscreen);
           }
         } else if (finger && *finger == e.tfinger.fingerId) {
           auto p = ToScreen(wx, wy, true);
           if (!p) break;
           if (e.type == SDL_FINGERUP) {
             finger.reset();
-            Release(*p, PointerDevice::Touchscreen);
+            router.Release(*p, PointerDevice::Touchscreen);
           } else {
-            pendingMove = PointerEvent{PointerEvent::Move, *p, PointerDevice::Touchscreen};
+            router.Move(*p, PointerDevice::Touchscreen);
           }
         }
         break;
@@ -285,7 +142,7 @@ struct WindowedPlayer::Impl {
       case SDL_KEYUP:
         if (e.key.repeat) break;
         if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
-          Back(e.type == SDL_KEYDOWN);
+          router.Back(e.type == SDL_KEYDOWN);
         else if (e.key.keysym.sym == SDLK_p || e.key.keysym.sym == SDLK_SPACE)
           InputSystem::QueueKey(input::Key::Pause, e.type == SDL_KEYDOWN);
         else if (e.key.keysym.sym == SDLK_m && e.type == SDL_KEYDOWN && toggleSound)
@@ -305,11 +162,7 @@ struct WindowedPlayer::Impl {
   void Draw() {
     int dw, dh;
     DrawableSize(dw, dh);
-    Button* heldButton = pressedButton.Get();
-    renderer->SetPressedButton(
-        heldButton && ui::ButtonAt(InputSystem::PointerPosition()) == heldButton ? heldButton : nullptr);
-    RefreshOverlay();
-    renderer->SetOverlay(layout.empty() ? nullptr : &layout);
+    router.PrepareDraw(*renderer);
     renderer->Render(dw, dh);
     const Renderer::Stats& st = renderer->stats();
     ++drawnFrames;
@@ -390,7 +243,7 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
   } else {
     Log::Warning("Audio: " + noAudio + "; the game runs without sound.");
   }
-  m.scriptPointer = Vector2(config.screen_width / 2.0f, config.screen_height / 2.0f);
+  m.router.ResetScriptPointer(Vector2(config.screen_width / 2.0f, config.screen_height / 2.0f));
   std::size_t nextAction = 0;
   world.Boot(0);
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -433,11 +286,11 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
     dt = std::clamp(dt, 1e-4f, m.cfg.max_frame_dt);
     last = now;
 
-    m.FlushMove();
+    m.router.FlushMove();
     // Scripted actions are due by the unscaled time at the end of this frame.
     const double frameEnd = Time::unscaledTime() + dt;
     while (nextAction < config.script.size() && config.script[nextAction].time <= frameEnd + 1e-9)
-      m.Apply(config.script[nextAction++], config);
+      m.router.Apply(config.script[nextAction++], config.restart_button);
     if (config.each_frame) config.each_frame();
     world.Step(dt);
     stats.AfterStep();

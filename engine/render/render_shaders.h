@@ -1,12 +1,20 @@
-// GLSL sources of the renderer's two programs: lit/unlit geometry with fog and the world bend,
-// drawn instanced (model matrix and colour per instance), and the interface (shapes with soft
-// edges and fills, glyphs from the font atlas).
+// GLSL sources of the renderer's two programs, one text for desktop GL and WebGL 2: lit/unlit
+// geometry with fog and the world bend, drawn instanced (model matrix and colour per instance),
+// and the interface (shapes with soft edges and fills, glyphs from the font atlas).
 // Owner: static text, internal to the renderer.
 #pragma once
 
 namespace engine::shaders {
 
-inline constexpr const char* kGeometryVertex = R"(#version 330 core
+// Every source below is GLSL that reads the same as version 3.30 core and as ES 3.00; the
+// renderer puts this platform's header in front of it when it compiles the shader.
+#ifdef __EMSCRIPTEN__
+inline constexpr const char* kHeader = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+#else
+inline constexpr const char* kHeader = "#version 330 core\n";
+#endif
+
+inline constexpr const char* kGeometryVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
@@ -99,7 +107,7 @@ void main() {
 // surface keeps the early depth test of software rasterisers; with it, see-through texels are cut.
 inline constexpr const char* kGeometryVariants[] = {"", "#define ALPHA_CUT 1\n"};
 
-inline constexpr const char* kGeometryFragment = R"(#version 330 core
+inline constexpr const char* kGeometryFragment = R"(
 in vec3 vNormal;
 in vec2 vUV;
 in vec4 vColor;
@@ -175,7 +183,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kInterfaceVertex = R"(#version 330 core
+inline constexpr const char* kInterfaceVertex = R"(
 layout(location = 0) in vec2 aPos;    // logical screen pixels, origin bottom-left
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColor;
@@ -192,7 +200,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kInterfaceFragment = R"(#version 330 core
+inline constexpr const char* kInterfaceFragment = R"(
 in vec2 vUV;
 in vec4 vColor;
 in vec2 vLocal;

@@ -1,6 +1,5 @@
 #include "engine/render/renderer.h"
 
-#include <epoxy/gl.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -16,6 +15,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/culling.h"
 #include "engine/render/font.h"
+#include "engine/render/gl.h"
 #include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/material.h"
@@ -42,7 +42,8 @@ constexpr int kInstanceFloats = 29;   // model matrix 16, normal matrix 9, tint 
 
 GLuint CompileShader(GLenum type, const char* src, std::string* error) {
   GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &src, nullptr);
+  const char* parts[2] = {shaders::kHeader, src};
+  glShaderSource(s, 2, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -56,7 +57,8 @@ GLuint CompileShader(GLenum type, const char* src, std::string* error) {
   return s;
 }
 
-// `src` with `defines` inserted after its #version line.
+// `src` with `defines` inserted after its first line (the sources start with a line break; the
+// platform's #version header goes in front of them all).
 std::string WithDefines(const char* src, const char* defines) {
   std::string s(src);
   auto eol = s.find('\n');
@@ -335,8 +337,9 @@ struct Renderer::Impl {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
 
-  bool Init(std::string* error, int msaa) {
-    const char* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  bool Init(std::string* error, int msaa, const std::string& gpuName) {
+    const char* rendererName =
+        gpuName.empty() ? reinterpret_cast<const char*>(glGetString(GL_RENDERER)) : gpuName.c_str();
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     samples = ChooseMsaaSamples(rendererName ? rendererName : "", msaa, maxSamples);
@@ -1029,7 +1032,9 @@ struct Renderer::Impl {
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
 
-bool Renderer::Init(std::string* error, int msaa) { return impl_->Init(error, msaa); }
+bool Renderer::Init(std::string* error, int msaa, const std::string& gpuName) {
+  return impl_->Init(error, msaa, gpuName);
+}
 
 int Renderer::msaaSamples() const { return impl_->samples; }
 

@@ -1,4 +1,4 @@
-// The OpenGL renderer: draws the current World into the current OpenGL 3.3 core context —
+// The OpenGL renderer: draws the current World into the current OpenGL 3.3 core (or WebGL 2) context —
 // every camera in depth order (meshes lit, fogged and bent; lines; blended objects back to
 // front), then the interface on top (world labels, then images, buttons and text in hierarchy
 // order). The logical screen (Screen::width x height) is fitted into the drawable, centred,
@@ -29,8 +29,8 @@ class Renderer {
 
   // Needs a current context; false (with the reason in `error`) when shaders do not build.
   // `msaa`: samples per pixel of the offscreen frame (0 none); -1 chooses by the GPU (see
-  // antialiasing.h).
-  bool Init(std::string* error = nullptr, int msaa = -1);
+  // antialiasing.h). `gpuName` stands in for GL_RENDERER where that hides the GPU (browsers).
+  bool Init(std::string* error = nullptr, int msaa = -1, const std::string& gpuName = "");
   // Samples per pixel the frames are drawn with (0: straight into the window).
   int msaaSamples() const;
   void Render(int drawableWidth, int drawableHeight);

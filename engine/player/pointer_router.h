@@ -1,0 +1,53 @@
+// Where a player's pointer and back key go: onto the plug-ins' overlays (consent dialog,
+// full-screen ad, banner, exit dialog) when they cover the press, else to the game's input and
+// buttons. The windowed and the web player feed it in screen pixels and draw what it lays out;
+// --taps scripts go through it too, so scripted presses land where a finger would.
+// Owner: one per player; it holds only handles and plain values, the plug-ins stay the stand-ins'.
+#pragma once
+#include <optional>
+
+#include "engine/core/object.h"
+#include "engine/input/input_system.h"
+#include "engine/player/script.h"
+#include "engine/render/overlay.h"
+#include "engine/render/ui_button.h"
+
+namespace engine {
+class Renderer;
+}
+
+namespace engine::player {
+
+class PointerRouter {
+ public:
+  void Press(Vector2 screen, input::PointerDevice device);
+  void Release(Vector2 screen, input::PointerDevice device);
+  // Moves are coalesced: only the last one before the next press, release or frame is sent.
+  void Move(Vector2 screen, input::PointerDevice device);
+  void FlushMove();
+  // The back key: while an overlay covers the screen it belongs to the overlay (it dismisses the
+  // exit dialog), otherwise to the game. Releases always reach the game, so no key stays down.
+  void Back(bool down);
+  // A --taps line; `restartButton` names the button that "restart" clicks ("click" names its own).
+  void Apply(const ScriptAction& action, const std::string& restartButton);
+  void ResetScriptPointer(Vector2 at) { scriptPointer_ = at; }
+  // Hands the renderer the held button and the overlays to draw this frame.
+  void PrepareDraw(Renderer& renderer);
+  // Whether a press is held on an overlay (its moves do not reach the game).
+  bool OverlayPressed() const { return overlayPress_; }
+
+ private:
+  void RefreshOverlay(bool force = false);
+  static void Answer(overlay::Control control);
+
+  Ref<Button> pressedButton_;
+  std::optional<input::PointerEvent> pendingMove_;
+  Vector2 scriptPointer_{0, 0};  // where scripted presses land when a line gives no position
+  overlay::State shown_;
+  overlay::Layout layout_;
+  overlay::Control held_ = overlay::Control::None;
+  bool buttonOnlyPress_ = false;  // the press began on a button that keeps it from the game
+  bool overlayPress_ = false;  // a press began on an overlay: it and its release never reach the game
+};
+
+}  // namespace engine::player

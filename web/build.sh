@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Builds the game to WebAssembly into build-web/ with Debian's emscripten. Libraries that must be
+# compiled for the web (Bullet) come from Debian's source packages at pinned versions, fetched
+# with apt-get source through a private source list under build-web/ and cached there.
+# Called by ./run web (which installs the toolchain first); prints where the page is.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$PWD
+OUT=${WEB_BUILD_DIR:-$ROOT/build-web}
+BULLET_VERSION=3.24+dfsg-2   # the same Bullet as the desktop build (libbullet-dev)
+JOBS=${JOBS:-$(nproc)}
+
+# Debian's emscripten finds its JavaScript helpers (acorn) in Debian's node module folder.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+
+mkdir -p "$OUT"
+DEPS=$OUT/deps
+mkdir -p "$DEPS"
+
+# --- Bullet, from its Debian source package -------------------------------------------------
+bullet_prefix=$DEPS/bullet-$BULLET_VERSION
+if [[ ! -f $bullet_prefix/.built ]]; then
+  apt_dir=$DEPS/apt
+  mkdir -p "$apt_dir/lists/partial" "$apt_dir/archives/partial" "$DEPS/src"
+  suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
+  cat > "$apt_dir/sources.list" <<LIST
+deb-src http://deb.debian.org/debian $suite main
+LIST
+  apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=-"
+            -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir")
+  # The fetch writes only into our folder, which apt's sandbox user cannot enter.
+  [[ $(id -u) -eq 0 ]] && apt_opts+=(-o "APT::Sandbox::User=root")
+  echo "web: fetching Debian's bullet source $BULLET_VERSION" >&2
+  apt-get "${apt_opts[@]}" update -qq
+  src_dir=$DEPS/src/bullet-$BULLET_VERSION
+  rm -rf "$src_dir" && mkdir -p "$src_dir"
+  (cd "$src_dir" && apt-get "${apt_opts[@]}" source -qq --only-source "bullet=$BULLET_VERSION" >/dev/null)
+  tree=$(find "$src_dir" -mindepth 1 -maxdepth 1 -type d | head -1)
+  [[ -n $tree && -f $tree/CMakeLists.txt ]] || { echo "web: the bullet source was not unpacked" >&2; exit 1; }
+  echo "web: building bullet for the web" >&2
+  emcmake cmake -S "$tree" -B "$DEPS/bullet-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$bullet_prefix" -DBUILD_SHARED_LIBS=OFF \
+    -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_BULLET2_DEMOS=OFF -DBUILD_EXTRAS=OFF \
+    -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF \
+    -DBUILD_BULLET3=OFF -DINSTALL_LIBS=ON -DUSE_GLUT=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF \
+    -DUSE_DOUBLE_PRECISION=OFF >/dev/null
+  cmake --build "$DEPS/bullet-build" -j "$JOBS" --target LinearMath BulletCollision BulletDynamics >/dev/null
+  mkdir -p "$bullet_prefix/lib" "$bullet_prefix/include/bullet"
+  find "$DEPS/bullet-build" -name 'lib*.a' -exec cp {} "$bullet_prefix/lib/" \;
+  (cd "$tree/src" && find . -name '*.h' -exec cp --parents {} "$bullet_prefix/include/bullet/" \;)
+  rm -rf "$DEPS/bullet-build" "$src_dir"
+  touch "$bullet_prefix/.built"
+fi
+
+# --- Header-only libraries from Debian's include folders -------------------------------------
+inc=$DEPS/include
+mkdir -p "$inc"
+for d in glm nlohmann stb; do ln -sfn "/usr/include/$d" "$inc/$d"; done
+
+# --- The game ---------------------------------------------------------------------------------
+emcmake cmake -S "$ROOT" -B "$OUT/game" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DRR_WEB_BULLET="$bullet_prefix" -DRR_WEB_INCLUDE="$inc" >/dev/null
+cmake --build "$OUT/game" -j "$JOBS" --target rallyroad_web
+for f in index.html rallyroad.js rallyroad.wasm; do cp "$OUT/game/app/$f" "$OUT/$f"; done
