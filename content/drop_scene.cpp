@@ -23,7 +23,7 @@
 #include "essential/input/slide_behaviour.h"
 #include "game/cameras/camera_position_constraint.h"
 #include "game/course/baffles.h"
-#include "kit/assets/asset_tree.h"
+#include "game/course/asset_tree.h"
 #include "game/course/hazards.h"
 #include "game/course/multiple_cubes.h"
 #include "game/drop/drop_course.h"
