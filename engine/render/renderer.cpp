@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/type_ptr.hpp>
+#include <limits>
 #include <set>
 #include <unordered_map>
 
@@ -1105,15 +1106,19 @@ void Renderer::Render(int dw, int dh) {
       // Gather what the cameras draw once per frame.
       m.items.clear();
       m.stream.clear();
-      Vector3 eye = Camera::main() ? Camera::main()->node().position() : cameras[0]->node().position();
+      Camera* mainCam = Camera::main() ? Camera::main() : cameras[0];
+      Vector3 eye = mainCam->node().position();
+      // Screen pixels per world unit at unit distance (perspective) or anywhere (orthographic),
+      // for choosing a mesh's level of detail.
+      const Matrix4 mainProj = mainCam->projectionMatrix();
+      const bool perspective = mainProj[3][3] == 0;
+      const float pixelsPerUnit = mainProj[1][1] * 0.5f * mainCam->pixelRect().height * k;
       world->FindObjectsOfType(m.meshRenderers);
       for (MeshRenderer* r : m.meshRenderers) {
         if (!r->enabled()) continue;
         const auto& mesh = r->drawnMesh();
         const auto& mats = r->sharedMaterials();
         if (!mesh || mats.empty()) continue;
-        Impl::GpuMesh* gpu = m.Upload(mesh);
-        if (!gpu) continue;
         const Matrix4& model = r->node().localToWorld();
         uint32_t layerBit = 1u << (r->node().layer() & 31);
         // Bounding sphere of the mesh in world space.
@@ -1122,6 +1127,18 @@ void Renderer::Render(int dw, int dh) {
         float stretch = std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])),
                                   glm::length(Vector3(model[2]))});
         float radius = glm::length(local.extents) * stretch;
+        const std::shared_ptr<Mesh>* drawn = &mesh;
+        if (!mesh->lods().empty()) {
+          float pixels = radius * pixelsPerUnit / (perspective ? std::max(glm::length(center - eye), 1e-3f) : 1.f);
+          float bound = std::numeric_limits<float>::infinity();
+          for (const Mesh::Lod& lod : mesh->lods())
+            if (lod.mesh && pixels <= lod.maxPixels && lod.maxPixels < bound) {
+              bound = lod.maxPixels;
+              drawn = &lod.mesh;
+            }
+        }
+        Impl::GpuMesh* gpu = m.Upload(*drawn);
+        if (!gpu) continue;
         bool mirrored = glm::determinant(glm::mat3(model)) < 0;
         for (std::size_t i = 0; i < mats.size(); ++i) {
           if (!mats[i]) continue;
