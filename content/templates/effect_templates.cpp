@@ -31,7 +31,7 @@ engine::ParticleSystem* Burst(engine::Node& root, float duration, float lifetime
 
 engine::Template SurfaceExplosionGrass() {
   return {"SurfaceExplosionGrass", [](engine::Node& root) {
-            root.AddComponent<morvik::essential::ParticleSystemDestruct>()->OnlyDeactivate = false;
+            root.AddComponent<morvik::kit::ParticleSystemDestruct>()->OnlyDeactivate = false;
             auto* ps = Burst(root, 0.8f, 0.7f, 4.5f, 0.22f, Rgb(140, 220, 80), 1.2f, 40);
             ps->emission.bursts = {{0.f, 28}};
             ps->shape.angle = 60;
@@ -42,7 +42,7 @@ engine::Template SurfaceExplosionGrass() {
 engine::Template Fireworks() {
   return {"Fireworks", [](engine::Node& root) {
             root.AddComponent<morvik::game::Fireworks>();
-            root.AddComponent<morvik::essential::ParticleSystemDestruct>()->OnlyDeactivate = false;
+            root.AddComponent<morvik::kit::ParticleSystemDestruct>()->OnlyDeactivate = false;
             auto* ps = Burst(root, 1.6f, 1.4f, 7, 0.3f, Rgb(255, 215, 90), 0.6f, 120);
             ps->node().SetLocalPosition({0, 1, 0});
             ps->emission.bursts = {{0.f, 50}, {0.5f, 40}};

@@ -34,14 +34,14 @@ DropCourse* DropCourse::Instance() { return SceneInstance<DropCourse>::Get(); }
 
 int DropCourse::BaffleCount(int level) {
   // Six to nine planks on level 1, growing to 21 to 24 by level 30.
-  module::LevelDifficulty curve(6, 24, 3, 1, 30);
+  essential::LevelDifficulty curve(6, 24, 3, 1, 30);
   (void)level;  // the curve reads the level manager's level
   return std::max(1, curve.RandomInt());
 }
 
 int DropCourse::HazardCount(int level) {
   // None or one early, up to six from level 40.
-  module::LevelDifficulty curve(-1, 6, 2, 2, 40);
+  essential::LevelDifficulty curve(-1, 6, 2, 2, 40);
   (void)level;
   return std::max(0, curve.RandomInt());
 }
@@ -195,12 +195,15 @@ void CubeLanding::OnCollisionEnter(const engine::Collision& collision) {
 }
 
 const char* ObstacleKind(const engine::Node* node) {
+  // A hazard's touching parts carry the obstacle marker too, so the hazard that owns the part is
+  // looked for first, up the whole chain; a bare spike segment of a side wall is a SpikeTrap.
   for (const engine::Node* n = node; n; n = n->parent()) {
     if (n->GetComponent<BottomSpikeTrap>()) return "BottomSpikeTrap";
     if (n->GetComponent<SwingingClaws>()) return "SwingingClaws";
     if (n->GetComponent<SwingHammer>()) return "SwingHammer";
-    if (n->GetComponent<SpikeTrap>()) return "SpikeTrap";
   }
+  for (const engine::Node* n = node; n; n = n->parent())
+    if (n->GetComponent<SpikeTrap>()) return "SpikeTrap";
   return "Obstacle";
 }
 
