@@ -27,7 +27,7 @@
 #include "engine/render/ui_layout.h"
 #include "engine/render/viewport.h"
 #include "engine/sdk/plugin_thread.h"
-#include "engine/sdk/stand_ins.h"
+#include "engine/sdk/overlay_source.h"
 
 namespace engine::player {
 
@@ -235,17 +235,15 @@ bool WindowedPlayer::Open(const PlayerConfig& config, const WindowConfig& window
   return true;
 }
 
-int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
-  Impl& m = *impl_;
-  if (!m.window || !m.renderer) {
-    Log::Error("The windowed player runs only after Open() succeeded.");
-    return 2;
-  }
-  // In a window the player answers the plug-ins' dialogs and closes their ads.
-  const bool wasInteractive = sdk::StandIns::Interactive();
-  sdk::StandIns::SetInteractive(true);
-  m.toggleSound = config.toggle_sound;
-  // Sound on the device when there is one; without, the same mix runs at the frame clock.
+namespace {
+
+// Without vsync, frames are spaced to about this many per second.
+constexpr double kMaxFramesPerSecond = 240;
+// While paused the loop sleeps on the event queue this long at a time (milliseconds).
+constexpr int kPausedWaitMs = 500;
+
+// Sound on the device when there is one; without, the same mix runs at the frame clock.
+void StartAudio() {
   std::string noAudio;
   if (auto sink = SdlAudioSink::Open(Audio::mixer(), &noAudio)) {
     Log::Info("Audio: playing on SDL's '" + sink->name().substr(4) + "' driver.");
@@ -253,88 +251,57 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
   } else {
     Log::Warning("Audio: " + noAudio + "; the game runs without sound.");
   }
-  m.router.ResetScriptPointer(Vector2(config.screen_width / 2.0f, config.screen_height / 2.0f));
-  std::size_t nextAction = 0;
-  world.Boot(0);
-  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  const Uint64 start = SDL_GetPerformanceCounter();
+}
+
+// For start-up benchmarks (RR_STARTUP_STAMP): when the first frame reached the window, on the
+// wall clock.
+void StampFirstSwap() {
+  if (!SDL_getenv("RR_STARTUP_STAMP")) return;
+  timespec ts;
+  clock_gettime(CLOCK_REALTIME, &ts);
+  std::fprintf(stderr, "first_swap_unix_ns %lld\n", static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
+}
+
+}  // namespace
+
+// The clock of a windowed run: real frame times, clamped, without the time spent paused.
+struct WindowedPlayer::Clock {
+  double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 start = SDL_GetPerformanceCounter();
   Uint64 last = start;
   double pausedSeconds = 0;
-  int64_t frames = 0;
-  std::string reason = "seconds";
-  RunStats stats(config);
-  auto elapsed = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - start) / freq; };
-  // --seconds counts unscaled time, as headless runs do: the frames' clamped deltas, without the
-  // time spent minimised or in the background.
-  auto timeUp = [&] { return config.seconds >= 0 && Time::unscaledTime() + 1e-9 >= config.seconds; };
 
-  for (;;) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) m.Handle(e, world);
-    if (m.quit) {
-      reason = "window";
-      break;
-    }
-    if (timeUp()) break;
-    if (m.paused) {
-      // Minimised or in the background: sleep until something happens, redraw when exposed.
-      Uint64 t0 = SDL_GetPerformanceCounter();
-      if (SDL_WaitEventTimeout(&e, 500)) {
-        m.Handle(e, world);
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED && !m.minimised) {
-          m.Draw();
-          SDL_GL_SwapWindow(m.window);
-        }
-      }
-      pausedSeconds += static_cast<double>(SDL_GetPerformanceCounter() - t0) / freq;
-      last = SDL_GetPerformanceCounter();  // no catch-up after a pause
-      continue;
-    }
-
-    Uint64 now = SDL_GetPerformanceCounter();
-    float dt = frames == 0 ? HeadlessPlayer::kFrame : static_cast<float>(static_cast<double>(now - last) / freq);
-    dt = std::clamp(dt, 1e-4f, m.cfg.max_frame_dt);
+  double Seconds(Uint64 from, Uint64 to) const { return static_cast<double>(to - from) / freq; }
+  // The game time the next frame advances: one headless frame first, then the real time since
+  // the last frame within [1e-4, maxDt].
+  float NextDt(int64_t frames, float maxDt, Uint64 now) {
+    float dt = frames == 0 ? HeadlessPlayer::kFrame : static_cast<float>(Seconds(last, now));
     last = now;
-
-    m.router.FlushMove();
-    // Scripted actions are due by the unscaled time at the end of this frame.
-    const double frameEnd = Time::unscaledTime() + dt;
-    while (nextAction < config.script.size() && config.script[nextAction].time <= frameEnd + 1e-9)
-      m.router.Apply(config.script[nextAction++], config.restart_button);
-    if (config.each_frame) config.each_frame();
-    world.Step(dt);
-    stats.AfterStep();
-    Audio::Pump(dt);
-    ++frames;
-    if (Application::QuitRequested()) {
-      reason = "request";
-      break;
-    }
-    if (config.should_stop && config.should_stop()) {
-      reason = "levels";
-      break;
-    }
-    if (config.max_frames >= 0 && frames >= config.max_frames) {
-      reason = "frames";
-      break;
-    }
-    if (!Trace::Failure().empty()) {
-      reason = "trace";
-      break;
-    }
-    m.Draw();
-    SDL_GL_SwapWindow(m.window);
-    if (frames == 1 && SDL_getenv("RR_STARTUP_STAMP")) {
-      // For start-up benchmarks: when the first frame reached the window, on the wall clock.
-      timespec ts;
-      clock_gettime(CLOCK_REALTIME, &ts);
-      std::fprintf(stderr, "first_swap_unix_ns %lld\n", static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
-    }
-    // Without vsync, do not run faster than about 240 frames per second.
-    double frameTime = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
-    if (frameTime < 1.0 / 240) SDL_Delay(static_cast<Uint32>((1.0 / 240 - frameTime) * 1000) + 1);
+    return std::clamp(dt, 1e-4f, maxDt);
   }
+  double RunSeconds() const { return Seconds(start, SDL_GetPerformanceCounter()) - pausedSeconds; }
+};
 
+// Minimised or in the background: sleeps until something happens and redraws when exposed.
+void WindowedPlayer::WaitWhilePaused(World& world, Clock& clock) {
+  Impl& m = *impl_;
+  SDL_Event e;
+  Uint64 t0 = SDL_GetPerformanceCounter();
+  if (SDL_WaitEventTimeout(&e, kPausedWaitMs)) {
+    m.Handle(e, world);
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED && !m.minimised) {
+      m.Draw();
+      SDL_GL_SwapWindow(m.window);
+    }
+  }
+  clock.pausedSeconds += clock.Seconds(t0, SDL_GetPerformanceCounter());
+  clock.last = SDL_GetPerformanceCounter();  // no catch-up after a pause
+}
+
+// The screenshot, the run's summary and the end of the run; answers the exit code.
+int WindowedPlayer::Finish(World& world, const Clock& clock, int64_t frames, const std::string& reason,
+                           RunStats& stats) {
+  Impl& m = *impl_;
   if (!m.cfg.screenshot.empty()) {
     m.Draw();
     std::vector<uint8_t> rgba;
@@ -344,7 +311,7 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
     else
       Log::Error("Cannot write the screenshot '" + m.cfg.screenshot + "'.");
   }
-  double run = elapsed() - pausedSeconds;
+  double run = clock.RunSeconds();
   char summary[320];
   const double drawn = static_cast<double>(std::max<int64_t>(m.drawnFrames, 1));
   std::snprintf(summary, sizeof summary,
@@ -358,7 +325,72 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
   Audio::SetSink(nullptr);  // closes the device
   int code = FinishRun(world, reason);
   m.renderer->SetOverlay(nullptr);
-  sdk::StandIns::SetInteractive(wasInteractive);
+  return code;
+}
+
+int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
+  Impl& m = *impl_;
+  if (!m.window || !m.renderer) {
+    Log::Error("The windowed player runs only after Open() succeeded.");
+    return 2;
+  }
+  // In a window the person playing answers the overlays (dialogs, shown ads).
+  const bool wasInteractive = sdk::OverlaySources::Interactive();
+  sdk::OverlaySources::SetInteractive(true);
+  m.toggleSound = config.toggle_sound;
+  StartAudio();
+  ScriptRunner script(config.script, config.restart_button,
+                      Vector2(config.screen_width / 2.0f, config.screen_height / 2.0f));
+  world.Boot(0);
+  Clock clock;
+  int64_t frames = 0;
+  std::string reason = stop_reason::kSeconds;
+  RunStats stats(config);
+  // --seconds counts unscaled time, as headless runs do: the frames' clamped deltas, without the
+  // time spent minimised or in the background.
+  auto timeUp = [&] { return config.seconds >= 0 && Time::unscaledTime() + 1e-9 >= config.seconds; };
+
+  for (;;) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) m.Handle(e, world);
+    if (m.quit) {
+      reason = stop_reason::kWindow;
+      break;
+    }
+    if (timeUp()) break;
+    if (m.paused) {
+      WaitWhilePaused(world, clock);
+      continue;
+    }
+
+    Uint64 now = SDL_GetPerformanceCounter();
+    float dt = clock.NextDt(frames, m.cfg.max_frame_dt, now);
+    m.router.FlushMove();
+    // Scripted actions are due by the unscaled time at the end of this frame.
+    script.RunDue(Time::unscaledTime() + dt, m.router);
+    if (config.each_frame) config.each_frame();
+    world.Step(dt);
+    stats.AfterStep();
+    Audio::Pump(dt);
+    ++frames;
+    if (const char* why = StopAfterFrame(config)) {
+      reason = why;
+      break;
+    }
+    if (config.max_frames >= 0 && frames >= config.max_frames) {
+      reason = stop_reason::kFrames;
+      break;
+    }
+    m.Draw();
+    SDL_GL_SwapWindow(m.window);
+    if (frames == 1) StampFirstSwap();
+    double frameTime = clock.Seconds(now, SDL_GetPerformanceCounter());
+    if (frameTime < 1.0 / kMaxFramesPerSecond)
+      SDL_Delay(static_cast<Uint32>((1.0 / kMaxFramesPerSecond - frameTime) * 1000) + 1);
+  }
+
+  int code = Finish(world, clock, frames, reason, stats);
+  sdk::OverlaySources::SetInteractive(wasInteractive);
   return code;
 }
 
