@@ -35,8 +35,8 @@ floor_fps() {  # SIZE CORES
   LP_NUM_THREADS=$threads "${XVFB[@]}" taskset -c "$2" "$floor" "$1" "$secs" 2>/dev/null | awk '/^frames/{print $6}'
 }
 
-for spec in "1 540x960 0,1" "33 540x960 0,1" "33 1080x1920 0-$((all - 1))"; do
-  read -r level size cores <<<"$spec"
+for row in "1 540x960 0,1" "33 540x960 0,1" "33 1080x1920 0-$((all - 1))"; do
+  read -r level size cores <<<"$row"
   read -r fps draw gl rss <<<"$(game "$level" "$size" "$cores")"
   ffps=$(floor_fps "$size" "$cores")
   ratio=$(awk -v a="$fps" -v b="$ffps" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')

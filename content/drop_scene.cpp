@@ -80,7 +80,7 @@ void BuildCamera(engine::Scene& scene, Node& hero) {
   body->m_YDamping = 0.25f;
   body->m_ZDamping = 0;
   // The column slides, not the view: the camera keeps the course centred.
-  auto* centre = follow->AddComponent<morvik::baselib::CameraPositionConstraint>();
+  auto* centre = follow->AddComponent<morvik::game::CameraPositionConstraint>();
   centre->FreezeX = true;
   centre->X = 0;
 }

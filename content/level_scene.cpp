@@ -248,9 +248,9 @@ void BuildCameras(engine::Scene& scene, int bendSide, const engine::CurveMath& c
   composer->m_GroupFramingSize = 0.7f;
   composer->m_FrameDamping = 1.2f;
   composer->m_MinimumFOV = 35;
-  play->AddComponent<morvik::kit::GroupFramingCompatibility>();
+  play->AddComponent<morvik::game::GroupFramingCompatibility>();
   // A steady height while the group bobs with the ball.
-  auto* height = play->AddComponent<morvik::baselib::CameraPositionConstraint>();
+  auto* height = play->AddComponent<morvik::game::CameraPositionConstraint>();
   height->FreezeY = true;
   height->Y = 11.5f;
   auto* main = play->AddComponent<game::MainCamera>();

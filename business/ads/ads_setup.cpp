@@ -52,7 +52,7 @@ engine::Node* BuildAdsCanvas(engine::Node& parent, const AdsSettings& settings) 
 
 void RegisterStartup() {
   engine::Application::AfterSceneLoad([] { internal::RemoteOrder::InitRemoteSettings(); });
-  engine::Application::AfterSceneLoad([] { internal::xiaomi::MiOauthInitializer::Lay(); });
+  engine::Application::AfterSceneLoad([] { xiaomi::MiOauthInitializer::Lay(); });
 }
 
 }  // namespace morvik::business::ads

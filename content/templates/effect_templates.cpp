@@ -47,7 +47,7 @@ void Lifetime(engine::Node& root, float seconds) {
 // enough to read from the chasing camera over the grass.
 engine::Template SurfaceExplosionGrass() {
   return {"SurfaceExplosionGrass", [](engine::Node& root) {
-            root.AddComponent<morvik::essential::ParticleSystemDestruct>()->OnlyDeactivate = false;
+            root.AddComponent<morvik::kit::ParticleSystemDestruct>()->OnlyDeactivate = false;
             Lifetime(root, 1.4f);
             auto* puff = Burst(root, 0.3f, 1.1f, 2.4f, 1.1f, Rgb(240, 238, 220, 0.85f), 0.05f, 26);
             puff->emission.bursts = {{0.f, 26}};
@@ -65,7 +65,7 @@ engine::Template SurfaceExplosionGrass() {
 engine::Template Fireworks() {
   return {"Fireworks", [](engine::Node& root) {
             auto* fireworks = root.AddComponent<morvik::game::Fireworks>();
-            root.AddComponent<morvik::essential::ParticleSystemDestruct>()->OnlyDeactivate = false;
+            root.AddComponent<morvik::kit::ParticleSystemDestruct>()->OnlyDeactivate = false;
             constexpr float kShow = 2.4f;  // seconds of the show's clip
             Lifetime(root, kShow + 0.6f);
             // The show: the shells' rack rises a little while they burst.

@@ -89,10 +89,10 @@ engine::Template ScoreReward() {
             root.SetTag("ScorePopup");
             auto* text = root.AddComponent<engine::Text>();
             text->fontSize = 72;  // 0.72 world units in the world
-            auto* popup = root.AddComponent<morvik::module::ScoreRewardBehaviour>();
+            auto* popup = root.AddComponent<morvik::game::ScoreRewardBehaviour>();
             popup->ScoreText = text;
-            auto* tween = root.AddComponent<morvik::kit::ScoreRewardTween>();
-            tween->Mode = morvik::kit::ScoreRewardTween::ScoreRewardMode::MoveY;
+            auto* tween = root.AddComponent<morvik::game::ScoreRewardTween>();
+            tween->Mode = morvik::game::ScoreRewardTween::ScoreRewardMode::MoveY;
             tween->OffsetY = 1.2f;
             root.AddComponent<morvik::game::FlareLoader>();
           }};

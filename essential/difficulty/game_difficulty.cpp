@@ -4,7 +4,7 @@
 #include "engine/core/object.h"
 #include "essential/level_manager.h"
 
-namespace morvik::module {
+namespace morvik::essential {
 
 IntDifficulty::IntDifficulty(float fromDifficulty, float toDifficulty, float range, std::function<int()> getSlideValue,
                              int from, int to)
@@ -63,4 +63,4 @@ int LevelDifficulty::GetLevelIndex() {
   return manager->LevelIndex();
 }
 
-}  // namespace morvik::module
+}  // namespace morvik::essential

@@ -5,7 +5,7 @@
 
 #include "essential/difficulty/limit_range.h"
 
-namespace morvik::module {
+namespace morvik::essential {
 
 template <class T>
 class GameDifficulty {
@@ -58,4 +58,4 @@ class LevelDifficulty : public IntDifficulty {
 // Reserved for a curve over game time; it has no behaviour.
 class TimeDifficulty {};
 
-}  // namespace morvik::module
+}  // namespace morvik::essential

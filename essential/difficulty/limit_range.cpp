@@ -6,7 +6,7 @@
 #include "engine/core/random.h"
 #include "engine/math/math.h"
 
-namespace morvik::module {
+namespace morvik::essential {
 
 LimitRange::LimitRange(float fromLimit, float toLimit, float range)
     : m_FromLimit(fromLimit),
@@ -43,4 +43,4 @@ int LimitRange::RandomInt() const {
   return std::clamp(v, std::min(m_IntFromLimit, m_IntToLimit), std::max(m_IntFromLimit, m_IntToLimit));
 }
 
-}  // namespace morvik::module
+}  // namespace morvik::essential

@@ -2,7 +2,7 @@
 // from the window. Value type, no ownership; draws use the engine's generator.
 #pragma once
 
-namespace morvik::module {
+namespace morvik::essential {
 
 class LimitRange {
  public:
@@ -41,4 +41,4 @@ class LimitRange {
   float m_Min = 0, m_Max = 0;
 };
 
-}  // namespace morvik::module
+}  // namespace morvik::essential

@@ -2,7 +2,7 @@
 
 #include "engine/core/random.h"
 
-namespace morvik::module {
+namespace morvik::essential {
 
 int PercentDraw::IndexFor(std::span<const int> percents, int r) {
   long long sum = 0;
@@ -15,4 +15,4 @@ int PercentDraw::IndexFor(std::span<const int> percents, int r) {
 
 int PercentDraw::Draw(std::span<const int> percents) { return IndexFor(percents, engine::Random::Range(0, 100)); }
 
-}  // namespace morvik::module
+}  // namespace morvik::essential

@@ -4,7 +4,7 @@
 #pragma once
 #include <span>
 
-namespace morvik::module {
+namespace morvik::essential {
 
 class PercentDraw {
  public:
@@ -14,4 +14,4 @@ class PercentDraw {
   static int Draw(std::span<const int> percents);
 };
 
-}  // namespace morvik::module
+}  // namespace morvik::essential

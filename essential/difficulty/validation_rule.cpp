@@ -3,7 +3,7 @@
 #include "essential/difficulty/percent_draw.h"
 #include "essential/level_manager.h"
 
-namespace morvik::module {
+namespace morvik::essential {
 
 LevelProbabilityValidationRule::LevelProbabilityValidationRule(std::vector<LevelProbabilityValidationArgs> args)
     : m_Args(std::move(args)) {}
@@ -54,4 +54,4 @@ ValidationResult LevelProbabilityValidationRule::Draw(const LevelProbabilityVali
   return ValidationResult(result, {});
 }
 
-}  // namespace morvik::module
+}  // namespace morvik::essential

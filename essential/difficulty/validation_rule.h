@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace morvik::module {
+namespace morvik::essential {
 
 class ValidationResult {
  public:
@@ -58,4 +58,4 @@ class LevelProbabilityValidationRule : public ValidationRule {
   std::optional<std::vector<LevelProbabilityValidationArgs>> m_Args;
 };
 
-}  // namespace morvik::module
+}  // namespace morvik::essential

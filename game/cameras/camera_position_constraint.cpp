@@ -1,6 +1,6 @@
 #include "game/cameras/camera_position_constraint.h"
 
-namespace morvik::baselib {
+namespace morvik::game {
 
 void CameraPositionConstraint::PostPipelineStageCallback(engine::rig::VirtualCamera& /*vcam*/,
                                                          engine::rig::CameraStage stage,
@@ -12,4 +12,4 @@ void CameraPositionConstraint::PostPipelineStageCallback(engine::rig::VirtualCam
   if (FreezeZ) state.RawPosition.z = Z;
 }
 
-}  // namespace morvik::baselib
+}  // namespace morvik::game

@@ -4,7 +4,7 @@
 #pragma once
 #include "engine/camera_rig/virtual_camera.h"
 
-namespace morvik::baselib {
+namespace morvik::game {
 
 class CameraPositionConstraint : public engine::rig::VirtualCameraExtension {
  public:
@@ -19,4 +19,4 @@ class CameraPositionConstraint : public engine::rig::VirtualCameraExtension {
                                  engine::rig::CameraState& state, float deltaTime) override;
 };
 
-}  // namespace morvik::baselib
+}  // namespace morvik::game

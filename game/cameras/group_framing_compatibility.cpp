@@ -8,7 +8,7 @@
 #include "essential/screen/screen_compatibility.h"
 #include "game/rally/scene_instance.h"
 
-namespace morvik::kit {
+namespace morvik::game {
 
 using engine::rig::GroupComposer;
 using engine::rig::TargetGroup;
@@ -105,4 +105,4 @@ void GroupFramingCompatibility::KeepMargin() {
   if (Round3(RightMarginRatio) > 0) widen(right, RightMarginRatio);
 }
 
-}  // namespace morvik::kit
+}  // namespace morvik::game

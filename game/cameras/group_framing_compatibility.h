@@ -8,7 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/render/camera.h"
 
-namespace morvik::kit {
+namespace morvik::game {
 
 class GroupFramingCompatibility : public engine::Component {
  public:
@@ -40,4 +40,4 @@ class GroupFramingCompatibility : public engine::Component {
   engine::Ref<engine::Camera> mCamera;
 };
 
-}  // namespace morvik::kit
+}  // namespace morvik::game

@@ -73,7 +73,7 @@ void MainCamera::ChangeTarget(engine::Ref<engine::Node> nextTarget) {
 
   mCameraSequence.Insert(0, TweenWeight(targets, 0, 0, D));
   mCameraSequence.Insert(0, TweenWeight(targets, 2, 1, D));
-  float margin = Need(kit::GroupFramingCompatibility::Instance(), "GroupFramingCompatibility").GetLeftMargin();
+  float margin = Need(GroupFramingCompatibility::Instance(), "GroupFramingCompatibility").GetLeftMargin();
   mCameraSequence.Insert(0, TweenRadius(targets, 1, margin + 1, D));
   mCameraSequence.Insert(0, TweenWeight(targets, 3, cMinTennisWeight, D).SetEase(tw::Ease::InCirc));
 

@@ -10,7 +10,7 @@ struct FlarePoolRegistry {
 };
 
 // The scene's flare pool, without creating a registry when there is none.
-module::ObjectPool<Flare>* ScenePool() {
+kit::ObjectPool<Flare>* ScenePool() {
   if (AssetTree::ShuttingDown()) return nullptr;  // the pool goes away with its owner
   auto* world = engine::World::CurrentOrNull();
   auto* tree = world ? world->FindObjectOfType<AssetTree>(true) : nullptr;
@@ -19,8 +19,8 @@ module::ObjectPool<Flare>* ScenePool() {
 }  // namespace
 
 void AssetTree::Start() {
-  m_FlarePool = std::make_unique<module::ObjectPool<Flare>>(FlareTemplate, this, cFlareCapacity, cFlareMaxLength);
-  module::ScoreRewardBehaviour::Init(ScoreRewardTemplate, cScoreRewardCapacity, cScoreRewardMaxLength);
+  m_FlarePool = std::make_unique<kit::ObjectPool<Flare>>(FlareTemplate, this, cFlareCapacity, cFlareMaxLength);
+  ScoreRewardBehaviour::Init(ScoreRewardTemplate, cScoreRewardCapacity, cScoreRewardMaxLength);
 }
 
 void Flare::StopFollow() {

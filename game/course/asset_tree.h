@@ -39,14 +39,14 @@ class AssetTree : public essential::SingletonBehaviour<AssetTree> {
   static constexpr int cScoreRewardMaxLength = 7;
 
   // Made on the first frame; null before.
-  module::ObjectPool<Flare>* FlarePool() const { return m_FlarePool.get(); }
+  kit::ObjectPool<Flare>* FlarePool() const { return m_FlarePool.get(); }
 
   // Makes the flare pool, then the score popups' own pool (ScoreRewardTemplate, capacity and
   // maximum length below).
   void Start() override;
 
  private:
-  std::unique_ptr<module::ObjectPool<Flare>> m_FlarePool;
+  std::unique_ptr<kit::ObjectPool<Flare>> m_FlarePool;
 };
 
 }  // namespace morvik::game

@@ -34,14 +34,14 @@ DropCourse* DropCourse::Instance() { return SceneInstance<DropCourse>::Get(); }
 
 int DropCourse::BaffleCount(int level) {
   // Six to nine planks on level 1, growing to 21 to 24 by level 30.
-  module::LevelDifficulty curve(6, 24, 3, 1, 30);
+  essential::LevelDifficulty curve(6, 24, 3, 1, 30);
   (void)level;  // the curve reads the level manager's level
   return std::max(1, curve.RandomInt());
 }
 
 int DropCourse::HazardCount(int level) {
   // None or one early, up to six from level 40.
-  module::LevelDifficulty curve(-1, 6, 2, 2, 40);
+  essential::LevelDifficulty curve(-1, 6, 2, 2, 40);
   (void)level;
   return std::max(0, curve.RandomInt());
 }

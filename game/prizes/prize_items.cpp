@@ -85,8 +85,8 @@ void PrizeUtility::ShowRewardScore(PrizeTrajectoryType prizeType, int score, eng
     case PrizeTrajectoryType::MorningStar: kit::sounds::Play(kit::sounds::kSpikedStar); break;
     default: break;
   }
-  module::ScoreRewardBehaviour* popup =
-      module::ScoreRewardBehaviour::Show(score, target.position(), target.parent(), {0, 0, 0}, true);
+  ScoreRewardBehaviour* popup =
+      ScoreRewardBehaviour::Show(score, target.position(), target.parent(), {0, 0, 0}, true);
   if (!popup) return;  // the score is booked; nothing to colour
   const char* color = cNormalColor;
   engine::HapticPreset preset = engine::HapticPreset::LightImpact;

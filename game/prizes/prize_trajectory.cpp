@@ -201,15 +201,15 @@ void PrizeTrajectorys::Awake() {
 int PrizeTrajectorys::GetPrizeTrajectoryCount() {
   const int level = CurrentLevel();
   if (level == 1) return 1;
-  if (level == 2 || level == 3) return module::Random::RandomByProbability<int>({1, 2}, {50, 50});
-  return module::Random::RandomByProbability<int>({1, 2}, {67, 33});
+  if (level == 2 || level == 3) return kit::Random::RandomByProbability<int>({1, 2}, {50, 50});
+  return kit::Random::RandomByProbability<int>({1, 2}, {67, 33});
 }
 
 PrizeTrajectoryType PrizeTrajectorys::GetPrizeTrajectoryType(int count, PrizeTrajectoryType theOtherType) {
   using T = PrizeTrajectoryType;
   if (count == 1) {
     if (CurrentLevel() < 4) return T::Torus;
-    return module::Random::RandomByProbability<T>({T::Torus, T::Concave}, {100 - cConcaveProbability, cConcaveProbability});
+    return kit::Random::RandomByProbability<T>({T::Torus, T::Concave}, {100 - cConcaveProbability, cConcaveProbability});
   }
   switch (theOtherType) {
     case T::None: {

@@ -14,11 +14,11 @@
 #include "essential/score.h"
 #include "game/course/asset_tree.h"
 
-namespace morvik::module {
+namespace morvik::game {
 
 namespace {
 struct PoolState {
-  std::unique_ptr<ObjectPool<ScoreRewardBehaviour>> sPool;
+  std::unique_ptr<kit::ObjectPool<ScoreRewardBehaviour>> sPool;
   engine::Ref<engine::Node> holder;  // the "ScoreRewards" node of the current pool
   uint64_t shown = 0;                // popups shown so far
 };
@@ -26,7 +26,7 @@ PoolState& State() { return engine::ProcessSingleton<PoolState>(); }
 }  // namespace
 
 ScoreRewardBehaviour* RentAndPlace(engine::Vector3 pos, engine::Vector3 euler, engine::Node* parent) {
-  ObjectPool<ScoreRewardBehaviour>* pool = State().sPool.get();
+  kit::ObjectPool<ScoreRewardBehaviour>* pool = State().sPool.get();
   if (!pool) throw engine::MissingReferenceError("ScoreRewardBehaviour: the popup pool has not been created (Init).");
   ScoreRewardBehaviour* popup = pool->Rent(true);
   if (!popup) throw engine::MissingReferenceError("ScoreRewardBehaviour: no popup could be rented.");
@@ -55,11 +55,11 @@ void ScoreRewardBehaviour::Init(const engine::Template& t, int capacity, int max
     auto* marker = holder->AddComponent<game::ScoreRewards>();
     holder->SetParent(&engine::Need(essential::Framework::Singleton()).node(), true);
     st.holder = holder;
-    st.sPool = std::make_unique<ObjectPool<ScoreRewardBehaviour>>(t, marker, capacity, maxLength);
+    st.sPool = std::make_unique<kit::ObjectPool<ScoreRewardBehaviour>>(t, marker, capacity, maxLength);
   });
 }
 
-ObjectPool<ScoreRewardBehaviour>* ScoreRewardBehaviour::Pool() { return State().sPool.get(); }
+kit::ObjectPool<ScoreRewardBehaviour>* ScoreRewardBehaviour::Pool() { return State().sPool.get(); }
 
 ScoreRewardBehaviour* ScoreRewardBehaviour::Show(int score, engine::Vector3 pos, engine::Vector3 euler, bool isScore) {
   return Show(score, pos, nullptr, euler, isScore);
@@ -109,7 +109,7 @@ void ScoreRewardBehaviour::SetColor(engine::Color color) {
   essential::GuardedToSdk([&] { ScoreText->color = color; });
 }
 
-void ScoreRewardBehaviour::SetColor(const std::string& hexColor) { kit::ScoreTextEx::SetColor(ScoreText.Get(), hexColor); }
+void ScoreRewardBehaviour::SetColor(const std::string& hexColor) { ScoreTextEx::SetColor(ScoreText.Get(), hexColor); }
 
 void ScoreRewardBehaviour::ReturnToPool() {
   essential::GuardedToSdk([&] {
@@ -151,15 +151,7 @@ void ScoreRewardBehaviour::GiveWay(const engine::Camera* camera) {
   });
 }
 
-}  // namespace morvik::module
-
-namespace morvik::game {
-
-void ScoreRewards::LateUpdate() { module::ScoreRewardBehaviour::GiveWay(); }
-
-}  // namespace morvik::game
-
-namespace morvik::kit {
+void ScoreRewards::LateUpdate() { ScoreRewardBehaviour::GiveWay(); }
 
 namespace {
 int HexDigit(char c) {
@@ -207,7 +199,7 @@ void ScoreTextEx::SetColor(engine::Text* label, const std::string& hexColor) {
 
 void ScoreRewardTween::Awake() {
   // The tween is built from the pose at each activation, not at creation.
-  mScoreReward = GetComponent<module::ScoreRewardBehaviour>();
+  mScoreReward = GetComponent<ScoreRewardBehaviour>();
 }
 
 void ScoreRewardTween::OnEnable() {
@@ -236,11 +228,11 @@ void ScoreRewardTween::CreateTweener() {
     sequence.AppendInterval(c_RetractionDelay);
     sequence.Append(tw::DoScale(n, 0.0f, Duration).SetEase(r_RetractionEase));
   }
-  engine::Ref<module::ScoreRewardBehaviour> popup = mScoreReward;
+  engine::Ref<ScoreRewardBehaviour> popup = mScoreReward;
   sequence.SetLink(this).OnComplete([popup] {
     if (auto* p = popup.Get()) p->ReturnToPool();
   });
   b_Tween = sequence;
 }
 
-}  // namespace morvik::kit
+}  // namespace morvik::game

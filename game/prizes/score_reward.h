@@ -19,10 +19,10 @@
 #include "kit/assets/object_pool.h"
 #include "kit/tween/tween_runner.h"
 
-namespace morvik::module {
+namespace morvik::game {
 
 class ScoreRewardBehaviour : public engine::Component,
-                             public generic::IBehaviourDestroyed<ScoreRewardBehaviour> {
+                             public kit::IBehaviourDestroyed<ScoreRewardBehaviour> {
  public:
   static constexpr const char* cPoolName = "ScoreRewards";
   // Placement: successive popups stand this far to alternate sides of their prize (world units,
@@ -38,7 +38,7 @@ class ScoreRewardBehaviour : public engine::Component,
   // Creates the shared pool under a "ScoreRewards" node on the framework node; nothing for a
   // missing template. The asset registry calls this on its first frame.
   static void Init(const engine::Template& t, int capacity, int maxLength);
-  static ObjectPool<ScoreRewardBehaviour>* Pool();
+  static kit::ObjectPool<ScoreRewardBehaviour>* Pool();
 
   // Books `score` when isScore, then rents, places and labels a popup. Null on failure (the
   // score stays booked).
@@ -72,10 +72,6 @@ class ScoreRewardBehaviour : public engine::Component,
   uint64_t mShownSerial = 0;
 };
 
-}  // namespace morvik::module
-
-namespace morvik::game {
-
 // On the node that holds the pooled popups: applies the placement rule every late frame (it is
 // made after the level's camera, so it sees the camera where this frame leaves it).
 class ScoreRewards : public engine::Component {
@@ -83,10 +79,6 @@ class ScoreRewards : public engine::Component {
   static constexpr engine::FrameCalls kFrameCalls = engine::FrameCalls::LateUpdate;
   void LateUpdate() override;
 };
-
-}  // namespace morvik::game
-
-namespace morvik::kit {
 
 class ScoreTextEx {
  public:
@@ -98,7 +90,7 @@ class ScoreTextEx {
 
 // The popup's animation, rebuilt from its pose each time its node is activated; returns the
 // popup to its pool when done.
-class ScoreRewardTween : public internal::RestartOnEnableTween {
+class ScoreRewardTween : public kit::internal::RestartOnEnableTween {
  public:
   enum class ScoreRewardMode { None = 0, MoveX = 1, MoveY = 2, MoveZ = 3, Move = 4 };
   static constexpr float c_RetractionDelay = 0.1f;  // seconds
@@ -120,7 +112,7 @@ class ScoreRewardTween : public internal::RestartOnEnableTween {
   void CreateTweener() override;
 
  private:
-  engine::Ref<module::ScoreRewardBehaviour> mScoreReward;
+  engine::Ref<ScoreRewardBehaviour> mScoreReward;
 };
 
-}  // namespace morvik::kit
+}  // namespace morvik::game

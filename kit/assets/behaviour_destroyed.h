@@ -3,7 +3,7 @@
 #pragma once
 #include "engine/event/signal.h"
 
-namespace morvik::module::generic {
+namespace morvik::kit {
 
 template <class T>
 class IBehaviourDestroyed {
@@ -13,4 +13,4 @@ class IBehaviourDestroyed {
   virtual engine::Sink<T*>& Destroyed() = 0;
 };
 
-}  // namespace morvik::module::generic
+}  // namespace morvik::kit

@@ -14,7 +14,7 @@
 #include "engine/core/world.h"
 #include "kit/assets/behaviour_destroyed.h"
 
-namespace morvik::module {
+namespace morvik::kit {
 
 template <class T>
 class ObjectPool {
@@ -102,7 +102,7 @@ class ObjectPool {
       node->SetActive(false);
       T* instance = node->GetComponent<T>();
       if (!instance) return;
-      if (auto* notifier = dynamic_cast<generic::IBehaviourDestroyed<T>*>(instance)) {
+      if (auto* notifier = dynamic_cast<IBehaviourDestroyed<T>*>(instance)) {
         std::weak_ptr<State> weak = s;
         notifier->Destroyed().Subscribe(engine::BindFn<T*>(s.get(), "ObjectPool.Remove", [weak](T* gone) {
           if (auto alive = weak.lock()) Forget(*alive, gone);
@@ -127,4 +127,4 @@ class ObjectPool {
   std::shared_ptr<State> m;
 };
 
-}  // namespace morvik::module
+}  // namespace morvik::kit

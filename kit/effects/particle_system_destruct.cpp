@@ -3,7 +3,7 @@
 #include "engine/core/node.h"
 #include "engine/core/world.h"
 
-namespace morvik::essential {
+namespace morvik::kit {
 
 void ParticleSystemDestruct::Awake() {
   for (auto* ps : node().GetComponentsInChildren<engine::ParticleSystem>(false))
@@ -41,4 +41,4 @@ void ParticleSystemDestruct::CancelDestruct() {
   node().SetActive(false);
 }
 
-}  // namespace morvik::essential
+}  // namespace morvik::kit

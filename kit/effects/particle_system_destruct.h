@@ -10,7 +10,7 @@
 #include "engine/event/signal.h"
 #include "engine/render/particle_system.h"
 
-namespace morvik::essential {
+namespace morvik::kit {
 
 class ParticleSystemDestruct : public engine::Component {
  public:
@@ -40,4 +40,4 @@ class ParticleSystemDestruct : public engine::Component {
   float m_Inverval = 0;  // seconds of game time
 };
 
-}  // namespace morvik::essential
+}  // namespace morvik::kit

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace morvik::module {
+namespace morvik::kit {
 
 bool SameVector(engine::Vector3 a, engine::Vector3 b) {
   engine::Vector3 d = a - b;
@@ -20,4 +20,4 @@ engine::Vector3 Circle::GetPoint(engine::Vector3 center, float radius, float deg
   return center;
 }
 
-}  // namespace morvik::module
+}  // namespace morvik::kit

@@ -2,7 +2,7 @@
 #pragma once
 #include "engine/math/math.h"
 
-namespace morvik::module {
+namespace morvik::kit {
 
 class Circle {
  public:
@@ -15,4 +15,4 @@ class Circle {
 // Vector equality as the engine compares vectors: squared distance below 1e-10.
 bool SameVector(engine::Vector3 a, engine::Vector3 b);
 
-}  // namespace morvik::module
+}  // namespace morvik::kit

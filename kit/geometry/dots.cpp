@@ -6,7 +6,7 @@
 #include "kit/geometry/dots_polygon.h"
 #include "kit/geometry/dots_segment.h"
 
-namespace morvik::module {
+namespace morvik::kit {
 
 std::vector<engine::Vector3> DotsCircle::CreateCircleDots(engine::Vector3 center, float radius, int count,
                                                           engine::Vector3 axis, float initialDegrees,
@@ -57,19 +57,19 @@ std::vector<engine::Vector3> DotsPolygon::CreatePolygonDots(engine::Vector3 cent
 }
 
 std::vector<engine::Vector3> DotsSegment::CreateSegmentDots(engine::Vector3 start, engine::Vector3 approximatelyEnd,
-                                                            float spacing, core::module::RoundingMode roundingMode) {
+                                                            float spacing, RoundingMode roundingMode) {
   if (!(spacing > 0)) return {};
   engine::Vector3 delta = approximatelyEnd - start;
   float ratio = glm::length(delta) / spacing;
   float n = 0;
   switch (roundingMode) {
-    case core::module::RoundingMode::Round:
+    case RoundingMode::Round:
       n = engine::math::RoundToEven(ratio);
       break;
-    case core::module::RoundingMode::Ceiling:
+    case RoundingMode::Ceiling:
       n = std::ceil(ratio);
       break;
-    case core::module::RoundingMode::Floor:
+    case RoundingMode::Floor:
       n = std::floor(ratio);
       break;
     default:
@@ -84,4 +84,4 @@ std::vector<engine::Vector3> DotsSegment::CreateSegmentDots(engine::Vector3 star
   return out;
 }
 
-}  // namespace morvik::module
+}  // namespace morvik::kit

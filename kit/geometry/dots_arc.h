@@ -5,7 +5,7 @@
 
 #include "kit/geometry/dots_instance.h"
 
-namespace morvik::module {
+namespace morvik::kit {
 
 class DotsArc {
  public:
@@ -49,4 +49,4 @@ class DotsArc {
   }
 };
 
-}  // namespace morvik::module
+}  // namespace morvik::kit

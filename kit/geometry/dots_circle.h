@@ -5,7 +5,7 @@
 
 #include "kit/geometry/dots_instance.h"
 
-namespace morvik::module {
+namespace morvik::kit {
 
 template <class T>
 struct DotsCircleAndInstanceArgs {
@@ -51,4 +51,4 @@ class DotsCircle {
   }
 };
 
-}  // namespace morvik::module
+}  // namespace morvik::kit

@@ -14,7 +14,7 @@
 #include "engine/math/math.h"
 #include "kit/geometry/circle.h"
 
-namespace morvik::module {
+namespace morvik::kit {
 
 template <class T>
 using DotsCompletedCallback = std::function<void(const std::vector<T*>&)>;
@@ -126,4 +126,4 @@ class DotsCircleInstance {
   DotsCompletedCallback<T> m_CompletedCallback;
 };
 
-}  // namespace morvik::module
+}  // namespace morvik::kit

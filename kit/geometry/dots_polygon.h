@@ -5,7 +5,7 @@
 
 #include "kit/geometry/dots_circle.h"
 
-namespace morvik::module {
+namespace morvik::kit {
 
 template <class T>
 struct DotsPolygonAndInstanceArgs : DotsCircleAndInstanceArgs<T> {
@@ -32,4 +32,4 @@ class DotsPolygon {
   }
 };
 
-}  // namespace morvik::module
+}  // namespace morvik::kit

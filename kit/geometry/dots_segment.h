@@ -6,7 +6,7 @@
 #include "kit/geometry/dots_instance.h"
 #include "kit/numeric/numeric.h"
 
-namespace morvik::module {
+namespace morvik::kit {
 
 template <class T>
 struct SegmentObjectsArgs {
@@ -18,7 +18,7 @@ struct SegmentObjectsArgs {
   engine::Vector3 Start{0, 0, 0};
   engine::Vector3 ApproximatelyEnd{0, 0, 0};
   float Space = 1;  // world units between points
-  core::module::RoundingMode RoundingMode = core::module::RoundingMode::Round;
+  kit::RoundingMode RoundingMode = kit::RoundingMode::Round;
   DotsCompletedCallback<T> CompletedCallback;
 };
 
@@ -28,7 +28,7 @@ class DotsSegment {
   // the distance over spacing rounded by `roundingMode`; the start itself is not included.
   // None unless spacing > 0 and n > 0.
   static std::vector<engine::Vector3> CreateSegmentDots(engine::Vector3 start, engine::Vector3 approximatelyEnd,
-                                                        float spacing, core::module::RoundingMode roundingMode);
+                                                        float spacing, RoundingMode roundingMode);
 
   template <class T>
   static void CreateSegment(const SegmentObjectsArgs<T>& args, engine::Sink<>& behaviourDestroyingEvent) {
@@ -48,4 +48,4 @@ class DotsParabola {
   static std::vector<engine::Vector3> CreateParabolaDots(engine::Vector3, engine::Vector3, float, int) { return {}; }
 };
 
-}  // namespace morvik::module
+}  // namespace morvik::kit

@@ -3,7 +3,7 @@
 #include "engine/core/assert.h"
 #include "engine/core/random.h"
 
-namespace morvik::module {
+namespace morvik::kit {
 namespace {
 void AssertShape(engine::Vector3 tl, engine::Vector3 tr, engine::Vector3 bl, engine::Vector3 br) {
   engine::Assert::IsTrue(tl.y == tr.y && bl.y == br.y, "The trapezoid's top and bottom edges must be horizontal.");
@@ -37,4 +37,4 @@ engine::Vector3 IsoscelesTrapezoid::GetPoint(engine::Vector3 tl, engine::Vector3
   return {x, y, tl.z};
 }
 
-}  // namespace morvik::module
+}  // namespace morvik::kit

@@ -3,7 +3,7 @@
 #pragma once
 #include "engine/math/math.h"
 
-namespace morvik::module {
+namespace morvik::kit {
 
 class IsoscelesTrapezoid {
  public:
@@ -18,4 +18,4 @@ class IsoscelesTrapezoid {
                                   engine::Vector3 bottomRight);
 };
 
-}  // namespace morvik::module
+}  // namespace morvik::kit

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace morvik::module {
+namespace morvik::kit {
 
 engine::Vector3 Parabola::GetPoint(engine::Vector3 start, engine::Vector3 end, float height, float t,
                                    ParabolaYMode mode) {
@@ -29,4 +29,4 @@ float Parabola::GetPosY_FixedHeight(engine::Vector3 start, engine::Vector3 end, 
   return 4 * h * t - 4 * h * t * t;
 }
 
-}  // namespace morvik::module
+}  // namespace morvik::kit

@@ -4,7 +4,7 @@
 
 #include "engine/math/math.h"
 
-namespace morvik::module {
+namespace morvik::kit {
 
 enum class ParabolaYMode : int32_t { None = 0, FixedHeight = 1 };
 
@@ -20,4 +20,4 @@ class Parabola {
   static float GetPosY_FixedHeight(engine::Vector3 start, engine::Vector3 end, float height, float t);
 };
 
-}  // namespace morvik::module
+}  // namespace morvik::kit

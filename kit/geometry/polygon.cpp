@@ -2,7 +2,7 @@
 
 #include <limits>
 
-namespace morvik::module {
+namespace morvik::kit {
 namespace {
 float SignedArea(const std::vector<engine::Vector2>& p) {
   float a = 0;
@@ -67,4 +67,4 @@ std::vector<int> Polygon::Triangulate(const std::vector<engine::Vector2>& points
   return indices;
 }
 
-}  // namespace morvik::module
+}  // namespace morvik::kit

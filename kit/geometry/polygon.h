@@ -5,7 +5,7 @@
 #include "engine/math/math.h"
 #include "kit/geometry/triangle.h"
 
-namespace morvik::module {
+namespace morvik::kit {
 
 class Polygon {
  public:
@@ -20,4 +20,4 @@ class Polygon {
                                       std::vector<TriangleVertices>& triangles);
 };
 
-}  // namespace morvik::module
+}  // namespace morvik::kit

@@ -1,6 +1,6 @@
 #include "kit/geometry/quadratic_equation.h"
 
-namespace morvik::module {
+namespace morvik::kit {
 
 QuadraticEquation::QuadraticEquation(engine::Vector2 p1, engine::Vector2 p2, engine::Vector2 p3) {
   float x1 = p1.x, x2 = p2.x, x3 = p3.x;
@@ -15,4 +15,4 @@ QuadraticEquation::QuadraticEquation(engine::Vector2 p1, engine::Vector2 p2, eng
   m_OpenDirection = m_A == 0 ? OpenDirection::None : (m_A > 0 ? OpenDirection::Up : OpenDirection::Down);
 }
 
-}  // namespace morvik::module
+}  // namespace morvik::kit

@@ -3,15 +3,11 @@
 #include <cstdint>
 
 #include "engine/math/math.h"
+#include "kit/numeric/equation.h"
 
-namespace morvik::module {
+namespace morvik::kit {
 
 enum class OpenDirection : int32_t { None = 0, Up = 1, Down = 2 };
-
-class Equation {
- public:
-  virtual ~Equation() = default;
-};
 
 class QuadraticEquation : public Equation {
  public:
@@ -22,12 +18,12 @@ class QuadraticEquation : public Equation {
   float A() const { return m_A; }
   float B() const { return m_B; }
   float C() const { return m_C; }
-  module::OpenDirection GetOpenDirection() const { return m_OpenDirection; }
+  OpenDirection GetOpenDirection() const { return m_OpenDirection; }
   float GetPoint(float x) const { return m_A * x * x + m_B * x + m_C; }
 
  private:
   float m_A = 0, m_B = 0, m_C = 0;
-  module::OpenDirection m_OpenDirection = module::OpenDirection::None;
+  OpenDirection m_OpenDirection = OpenDirection::None;
 };
 
-}  // namespace morvik::module
+}  // namespace morvik::kit

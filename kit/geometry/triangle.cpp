@@ -4,7 +4,7 @@
 
 #include "engine/core/random.h"
 
-namespace morvik::module {
+namespace morvik::kit {
 
 float Triangle::TriArea(engine::Vector2 p1, engine::Vector2 p2, engine::Vector2 p3) {
   engine::Vector2 a = p1 - p2, b = p1 - p3;
@@ -17,4 +17,4 @@ engine::Vector2 Triangle::RandomWithinTriangle(engine::Vector2 p1, engine::Vecto
   return (1 - r1) * p1 + r1 * (1 - r2) * p2 + r1 * r2 * p3;
 }
 
-}  // namespace morvik::module
+}  // namespace morvik::kit

@@ -4,7 +4,7 @@
 
 #include "engine/math/math.h"
 
-namespace morvik::module {
+namespace morvik::kit {
 
 // A triangle's three vertices.
 using TriangleVertices = std::array<engine::Vector2, 3>;
@@ -16,4 +16,4 @@ class Triangle {
   static engine::Vector2 RandomWithinTriangle(engine::Vector2 p1, engine::Vector2 p2, engine::Vector2 p3);
 };
 
-}  // namespace morvik::module
+}  // namespace morvik::kit

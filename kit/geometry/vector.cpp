@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace morvik::module {
+namespace morvik::kit {
 
 float Vector::AngleOfDirection(engine::Vector3 from, engine::Vector3 to, engine::Vector3 axis) {
   float lengths = std::sqrt(glm::dot(from, from) * glm::dot(to, to));
@@ -39,4 +39,4 @@ engine::Vector3 Vector::Rotate(engine::Vector3 vector, float angle, engine::Vect
   return AngleToQuaternion(angle, axis) * vector;
 }
 
-}  // namespace morvik::module
+}  // namespace morvik::kit

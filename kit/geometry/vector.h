@@ -4,7 +4,7 @@
 #include "engine/core/node.h"
 #include "engine/math/math.h"
 
-namespace morvik::module {
+namespace morvik::kit {
 
 class Vector {
  public:
@@ -21,4 +21,4 @@ class Vector {
   static engine::Vector3 Rotate(engine::Vector3 vector, float angle, engine::Vector3 axis = engine::math::kForward);
 };
 
-}  // namespace morvik::module
+}  // namespace morvik::kit

@@ -26,7 +26,7 @@ void SplineFigure::CreateFigure() {
   engine::Spline* spline = Spline.Get();
   if (!spline || !SplineTiling.Get() || !(Radius > 0) || DotCount <= 2) return;
   std::vector<engine::Vector3> points =
-      module::DotsCircle::CreateCircleDots({0, 0, 0}, Radius, DotCount, Axis, 0, false);
+      DotsCircle::CreateCircleDots({0, 0, 0}, Radius, DotCount, Axis, 0, false);
   points.push_back(points.front());
   const std::size_t last = points.size() - 1;
   std::vector<engine::SplineNode> nodes;

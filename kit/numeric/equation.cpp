@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace morvik::core::module {
+namespace morvik::kit {
 
 std::vector<double> Equation::SolveQuadraticEquation(double a, double b, double c) {
   if (a == 0) {
@@ -22,4 +22,4 @@ std::vector<float> Equation::SolveQuadraticEquation(float a, float b, float c) {
   return out;
 }
 
-}  // namespace morvik::core::module
+}  // namespace morvik::kit

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace morvik::core::module {
+namespace morvik::kit {
 
 bool RelativePosition::CheckCircleTouch(float x1, float y1, float r1, float x2, float y2, float r2) {
   float dx = x1 - x2, dy = y1 - y2, r = r1 + r2;
@@ -55,4 +55,4 @@ std::vector<int> Numeric::GetPrimeNumbers(int max) {
   return list;
 }
 
-}  // namespace morvik::core::module
+}  // namespace morvik::kit

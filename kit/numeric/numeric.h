@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace morvik::core::module {
+namespace morvik::kit {
 
 enum class RoundingMode : int32_t { Round = 0, Ceiling = 1, Floor = 2 };
 
@@ -34,4 +34,4 @@ class Numeric {
   static std::vector<int> GetPrimeNumbers(int max);
 };
 
-}  // namespace morvik::core::module
+}  // namespace morvik::kit

@@ -6,7 +6,7 @@
 #include "kit/geometry/circle.h"
 #include "kit/geometry/polygon.h"
 
-namespace morvik::module {
+namespace morvik::kit {
 
 std::vector<int> Random::Range(int min, int max, int requirement, bool isSort) {
   if (min >= max || requirement <= 0 || static_cast<long long>(max) - min < requirement) return {};
@@ -71,10 +71,6 @@ std::optional<TriangleVertices> Random::PickRandomTriangle(const std::vector<Tri
   return triangles.back();
 }
 
-}  // namespace morvik::module
-
-namespace morvik::core::module {
-
 int Random::Sign() { return (engine::Random::NextUInt() & 2u) != 0 ? 1 : -1; }
 
-}  // namespace morvik::core::module
+}  // namespace morvik::kit

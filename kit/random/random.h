@@ -1,4 +1,4 @@
-// Random choices of the kit: weighted draws in percent, distinct integers, and points on
+// Random choices of the kit: weighted draws in percent, distinct integers, a random sign, and points on
 // circles, in rectangles and in polygons. Static helpers; every draw uses the engine's generator
 // (float ranges include both ends, integer ranges exclude the upper end).
 #pragma once
@@ -11,7 +11,7 @@
 #include "essential/difficulty/percent_draw.h"
 #include "kit/geometry/triangle.h"
 
-namespace morvik::module {
+namespace morvik::kit {
 
 class Random {
  public:
@@ -20,7 +20,7 @@ class Random {
   template <class T>
   static T RandomByProbability(const std::vector<T>& targets, const std::vector<int>& probabilities) {
     if (targets.size() != probabilities.size()) return T{};
-    int i = PercentDraw::Draw(probabilities);
+    int i = essential::PercentDraw::Draw(probabilities);
     return i < 0 ? T{} : targets[static_cast<std::size_t>(i)];
   }
 
@@ -63,15 +63,8 @@ class Random {
   static engine::Vector2 PickRandomPoint(const std::vector<TriangleVertices>& triangles);
   // A triangle drawn by area; none for an empty list.
   static std::optional<TriangleVertices> PickRandomTriangle(const std::vector<TriangleVertices>& triangles);
-};
 
-}  // namespace morvik::module
-
-namespace morvik::core::module {
-
-class Random {
- public:
   static int Sign();  // −1 or +1
 };
 
-}  // namespace morvik::core::module
+}  // namespace morvik::kit

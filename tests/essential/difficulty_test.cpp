@@ -9,7 +9,7 @@
 #include "essential/level_manager.h"
 #include "spine_fixture.h"
 
-using namespace morvik::module;
+using namespace morvik::essential;
 using morvik::essential::GameState;
 using morvik::essential::GameStateInfo;
 using morvik::essential::LevelManager;

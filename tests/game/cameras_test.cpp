@@ -34,7 +34,7 @@ using morvik::essential::GameState;
 using morvik::essential::GameStateInfo;
 using morvik::game::MainCamera;
 using morvik::game::WinCamera;
-using morvik::kit::GroupFramingCompatibility;
+using morvik::game::GroupFramingCompatibility;
 
 namespace {
 
@@ -306,7 +306,7 @@ TEST_F(CamerasTest, PositionConstraintPinsTheChosenAxesAfterTheBody) {
                  Case{true, true, true, false}}) {
     SCOPED_TRACE(testing::Message() << c.fx << c.fy << c.fz << c.enabled);
     Build(1080, 1920);
-    auto* constraint = s.vcam->node().AddComponent<morvik::baselib::CameraPositionConstraint>();
+    auto* constraint = s.vcam->node().AddComponent<morvik::game::CameraPositionConstraint>();
     constraint->FreezeX = c.fx;
     constraint->X = pin.x;
     constraint->FreezeY = c.fy;

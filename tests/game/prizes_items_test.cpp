@@ -16,8 +16,8 @@
 using namespace morvik::game;
 using morvik::essential::GameState;
 using morvik::essential::Score;
-using morvik::kit::ScoreRewardTween;
-using morvik::module::ScoreRewardBehaviour;
+using morvik::game::ScoreRewardTween;
+using morvik::game::ScoreRewardBehaviour;
 using course_test::CourseFixture;
 using engine::Vector3;
 
@@ -270,7 +270,7 @@ TEST_F(PrizesTest, LabelColourFromHexStrings) {
                {"zz", {0, 0, 0, 0}},
                {"", {0, 0, 0, 0}}};
   for (const auto& c : cases) {
-    morvik::kit::ScoreTextEx::SetColor(&label, c.text);
+    morvik::game::ScoreTextEx::SetColor(&label, c.text);
     EXPECT_EQ(label.color, c.colour) << c.text;
   }
 }

@@ -213,7 +213,7 @@ struct RallyFixture : ::testing::Test {
     tree->FlareTemplate = {"Flare", [](engine::Node& n) { n.AddComponent<Flare>(); }};
     tree->FireworksTemplate = {"Fireworks", [](engine::Node& n) { n.AddComponent<Fireworks>(); }};
     tree->ScoreRewardTemplate = {"ScoreReward", [](engine::Node& n) {
-                                   auto* popup = n.AddComponent<morvik::module::ScoreRewardBehaviour>();
+                                   auto* popup = n.AddComponent<morvik::game::ScoreRewardBehaviour>();
                                    popup->ScoreText = n.CreateChild("Label")->AddComponent<engine::Text>();
                                  }};
     tree->TapGuideSphereTemplate = {"TapGuideSphere", [](engine::Node& n) {
@@ -287,7 +287,7 @@ struct RallyFixture : ::testing::Test {
       engine::Node* cam = level->CreateChild("PlayCamera");
       cam->AddComponent<engine::rig::VirtualCamera>();
       cam->AddComponent<engine::rig::GroupComposer>();
-      auto* framing = cam->AddComponent<morvik::kit::GroupFramingCompatibility>();
+      auto* framing = cam->AddComponent<morvik::game::GroupFramingCompatibility>();
       framing->LeftMarginRatio = framing->RightMarginRatio = 0;
       auto* group = level->CreateChild("TargetGroup")->AddComponent<engine::rig::TargetGroup>();
       auto* main = cam->AddComponent<MainCamera>();

@@ -13,8 +13,8 @@
 using morvik::game::AssetTree;
 using morvik::game::Flare;
 using morvik::game::FlareLoader;
-using morvik::module::ScoreRewardBehaviour;
-using morvik::module::ObjectPool;
+using morvik::game::ScoreRewardBehaviour;
+using morvik::kit::ObjectPool;
 
 namespace {
 constexpr float kFrame = 1 / 60.f;
@@ -22,7 +22,7 @@ constexpr float kFrame = 1 / 60.f;
 enum class PrizeTrajectoryType { None = 0, Torus = 1, Diamond = 2, MorningStar = 3, Concave = 4 };
 
 struct Plain : engine::Component {};
-struct Notifying : engine::Component, morvik::module::generic::IBehaviourDestroyed<Notifying> {
+struct Notifying : engine::Component, morvik::kit::IBehaviourDestroyed<Notifying> {
   engine::Signal<Notifying, Notifying*> destroyed;
   engine::Sink<Notifying*>& Destroyed() override { return destroyed; }
   void OnDestroy() override { destroyed.Raise(this); }

@@ -20,10 +20,9 @@
 #include "kit/numeric/equation.h"
 #include "kit/numeric/numeric.h"
 
-using namespace morvik::module;
+using namespace morvik::kit;
 using engine::Vector2;
 using engine::Vector3;
-namespace core = morvik::core::module;
 
 namespace {
 void ExpectNear(Vector3 a, Vector3 b, float tol = 1e-5f) {
@@ -178,20 +177,20 @@ TEST(EquationTest, RealRootsOfQuadraticsAndLines) {
   const Case cases[] = {
       {1, -3, 2, {1, 2}}, {1, 2, 1, {-1}}, {1, 0, 1, {}}, {0, 2, -4, {2}}, {0, 0, 5, {}}, {-1, 0, 4, {2, -2}},
   };
-  for (const auto& k : cases) EXPECT_EQ(core::Equation::SolveQuadraticEquation(k.a, k.b, k.c), k.roots);
-  EXPECT_EQ(core::Equation::SolveQuadraticEquation(1.f, -3.f, 2.f), (std::vector<float>{1, 2}));
+  for (const auto& k : cases) EXPECT_EQ(Equation::SolveQuadraticEquation(k.a, k.b, k.c), k.roots);
+  EXPECT_EQ(Equation::SolveQuadraticEquation(1.f, -3.f, 2.f), (std::vector<float>{1, 2}));
 }
 
 TEST(NumericTest, ProgressionsFigurateNumbersAndContacts) {
-  EXPECT_FLOAT_EQ(core::Numeric::GetArithmeticProgression(4, 1, 2), 7);
-  EXPECT_FLOAT_EQ(core::Numeric::GetGeometricProgression(4, 2, 3), 54);
-  EXPECT_EQ(core::Numeric::GetGeometricProgression(4, 0, 3), 0.f);
-  EXPECT_EQ(core::Numeric::GetSquareNumbers(5), 25);
-  EXPECT_EQ(core::Numeric::GetSquareNumbers(-1), -1);
-  EXPECT_EQ(core::Numeric::GetTriangularNumber(4), 10);
-  EXPECT_EQ(core::Numeric::GetTermial(-2), -1);
-  EXPECT_TRUE(core::RelativePosition::CheckCircleTouch(0, 0, 1, 3, 4, 4));  // exactly touching
-  EXPECT_FALSE(core::RelativePosition::CheckCircleTouch(0, 0, 1, 3, 4, 3.9f));
+  EXPECT_FLOAT_EQ(Numeric::GetArithmeticProgression(4, 1, 2), 7);
+  EXPECT_FLOAT_EQ(Numeric::GetGeometricProgression(4, 2, 3), 54);
+  EXPECT_EQ(Numeric::GetGeometricProgression(4, 0, 3), 0.f);
+  EXPECT_EQ(Numeric::GetSquareNumbers(5), 25);
+  EXPECT_EQ(Numeric::GetSquareNumbers(-1), -1);
+  EXPECT_EQ(Numeric::GetTriangularNumber(4), 10);
+  EXPECT_EQ(Numeric::GetTermial(-2), -1);
+  EXPECT_TRUE(RelativePosition::CheckCircleTouch(0, 0, 1, 3, 4, 4));  // exactly touching
+  EXPECT_FALSE(RelativePosition::CheckCircleTouch(0, 0, 1, 3, 4, 3.9f));
 
   struct Case {
     int n, a1, sum, d;
@@ -202,7 +201,7 @@ TEST(NumericTest, ProgressionsFigurateNumbersAndContacts) {
   };
   for (const auto& k : cases) {
     int d = 99;
-    auto terms = core::Numeric::GetRoughlyArithmeticProgression(k.n, k.a1, k.sum, d);
+    auto terms = Numeric::GetRoughlyArithmeticProgression(k.n, k.a1, k.sum, d);
     EXPECT_EQ(terms, k.terms) << k.n << "," << k.a1 << "," << k.sum;
     EXPECT_EQ(d, k.d);
     if (k.n > 1) {
@@ -212,11 +211,11 @@ TEST(NumericTest, ProgressionsFigurateNumbersAndContacts) {
 }
 
 TEST(NumericTest, PrimesUpToMax) {
-  EXPECT_EQ(core::Numeric::GetPrimeNumbers(30), (std::vector<int>{2, 3, 5, 7, 11, 13, 17, 19, 23, 29}));
-  EXPECT_EQ(core::Numeric::GetPrimeNumbers(2), (std::vector<int>{2}));
-  EXPECT_TRUE(core::Numeric::GetPrimeNumbers(1).empty());
-  EXPECT_EQ(core::Numeric::GetPrimeNumbers(100).size(), 25u);
-  EXPECT_EQ(core::Numeric::GetPrimeNumbers(10000).size(), 1229u);
+  EXPECT_EQ(Numeric::GetPrimeNumbers(30), (std::vector<int>{2, 3, 5, 7, 11, 13, 17, 19, 23, 29}));
+  EXPECT_EQ(Numeric::GetPrimeNumbers(2), (std::vector<int>{2}));
+  EXPECT_TRUE(Numeric::GetPrimeNumbers(1).empty());
+  EXPECT_EQ(Numeric::GetPrimeNumbers(100).size(), 25u);
+  EXPECT_EQ(Numeric::GetPrimeNumbers(10000).size(), 1229u);
 }
 
 TEST(DotsTest, CirclesArcsAndPolygons) {
@@ -248,19 +247,19 @@ TEST(DotsTest, CirclesArcsAndPolygons) {
 
 TEST(DotsTest, SegmentPointsByRoundingMode) {
   struct Case {
-    core::RoundingMode mode;
+    RoundingMode mode;
     std::size_t count;
   };
-  const Case cases[] = {{core::RoundingMode::Round, 3}, {core::RoundingMode::Ceiling, 4}, {core::RoundingMode::Floor, 3}};
+  const Case cases[] = {{RoundingMode::Round, 3}, {RoundingMode::Ceiling, 4}, {RoundingMode::Floor, 3}};
   for (const auto& k : cases) {
     auto dots = DotsSegment::CreateSegmentDots({0, 0, 0}, {0, 0, 10}, 3, k.mode);
     ASSERT_EQ(dots.size(), k.count);
     ExpectNear(dots.front(), {0, 0, 3});
     ExpectNear(dots.back(), {0, 0, 3.f * k.count});
   }
-  EXPECT_TRUE(DotsSegment::CreateSegmentDots({0, 0, 0}, {0, 0, 10}, 0, core::RoundingMode::Round).empty());
-  EXPECT_TRUE(DotsSegment::CreateSegmentDots({0, 0, 0}, {0, 0, 1}, 3, core::RoundingMode::Floor).empty());
-  EXPECT_TRUE(DotsSegment::CreateSegmentDots({0, 0, 0}, {0, 0, 10}, 3, static_cast<core::RoundingMode>(9)).empty());
+  EXPECT_TRUE(DotsSegment::CreateSegmentDots({0, 0, 0}, {0, 0, 10}, 0, RoundingMode::Round).empty());
+  EXPECT_TRUE(DotsSegment::CreateSegmentDots({0, 0, 0}, {0, 0, 1}, 3, RoundingMode::Floor).empty());
+  EXPECT_TRUE(DotsSegment::CreateSegmentDots({0, 0, 0}, {0, 0, 10}, 3, static_cast<RoundingMode>(9)).empty());
 }
 
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/render/particle_system.h"
 #include "kit/effects/particle_system_destruct.h"
 
-using morvik::essential::ParticleSystemDestruct;
+using morvik::kit::ParticleSystemDestruct;
 
 namespace {
 struct ParticleDestructTest : ::testing::Test {

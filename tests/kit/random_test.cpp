@@ -9,9 +9,9 @@
 #include "kit/geometry/polygon.h"
 #include "kit/random/random.h"
 
-using morvik::module::PercentDraw;
-using morvik::module::Random;
-using morvik::module::TriangleVertices;
+using morvik::essential::PercentDraw;
+using morvik::kit::Random;
+using morvik::kit::TriangleVertices;
 using engine::Vector2;
 using engine::Vector3;
 
@@ -121,7 +121,7 @@ TEST_F(RandomTest, PolygonPointsAreInsideAndTrianglesWeightedByArea) {
 TEST_F(RandomTest, SignIsPlusOrMinusOne) {
   int plus = 0;
   for (int i = 0; i < 2000; ++i) {
-    int s = morvik::core::module::Random::Sign();
+    int s = morvik::kit::Random::Sign();
     ASSERT_TRUE(s == 1 || s == -1);
     plus += s == 1;
   }

@@ -11,7 +11,7 @@
 #include "essential/analytics.h"
 #include "essential/system_utility.h"
 
-namespace morvik::business::ads::internal::xiaomi {
+namespace morvik::business::ads::xiaomi {
 using engine::sdk::SDKAndroid;
 using essential::Guarded;
 
@@ -96,4 +96,4 @@ bool MiOauthInitializer::IsDoubleTap() {
   return answer;
 }
 
-}  // namespace morvik::business::ads::internal::xiaomi
+}  // namespace morvik::business::ads::xiaomi

@@ -10,7 +10,7 @@
 #include "engine/core/component.h"
 #include "engine/sdk/game_center_sdk.h"
 
-namespace morvik::business::ads::internal::xiaomi {
+namespace morvik::business::ads::xiaomi {
 
 class MiOauthInitializer : public engine::Component,
                            public engine::sdk::IMiSDKLoginCallback,
@@ -43,4 +43,4 @@ class MiOauthInitializer : public engine::Component,
   float mFirstTapTime = 0;
 };
 
-}  // namespace morvik::business::ads::internal::xiaomi
+}  // namespace morvik::business::ads::xiaomi

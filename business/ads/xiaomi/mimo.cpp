@@ -4,7 +4,13 @@
 #include "engine/core/statics.h"
 #include "essential/analytics.h"
 
-namespace morvik::business::ads::internal::xiaomi {
+namespace morvik::business::ads::xiaomi {
+// The network-independent placement classes this binding derives from.
+using internal::AdSDKParam;
+using internal::BannerParam;
+using internal::FullScreenAd;
+using internal::IsBlank;
+
 namespace {
 using engine::sdk::JavaClass;
 using essential::Guarded;
@@ -228,4 +234,4 @@ void Banner::Hide() {
   Call("Hide");
 }
 
-}  // namespace morvik::business::ads::internal::xiaomi
+}  // namespace morvik::business::ads::xiaomi

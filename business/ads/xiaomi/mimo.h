@@ -13,7 +13,7 @@
 #include "business/ads/ad_network.h"
 #include "engine/sdk/java_bridge.h"
 
-namespace morvik::business::ads::internal::xiaomi {
+namespace morvik::business::ads::xiaomi {
 
 inline constexpr const char* c_MiMoJavaClass = "cn.morvik.xiaomi.mimo.MiMo";
 
@@ -67,7 +67,7 @@ class AdSDK : public internal::AdSDK {
 
   // Sets the application id, takes the class handle and, when the id is not blank, initialises
   // the SDK on the plug-in.
-  explicit AdSDK(const AdSDKParam& sdkParam);
+  explicit AdSDK(const internal::AdSDKParam& sdkParam);
   ~AdSDK() override = default;
   void OnInitFailed();
 
@@ -138,7 +138,7 @@ class Banner : public MiMoPlacement<internal::Banner, BannerCallbackBridge, c_Ba
   // Whether a screen of the current size passes `solution`'s test.
   static bool IsCompatible(CompatibleSolution solution);
 
-  explicit Banner(const BannerParam* bannerParam);
+  explicit Banner(const internal::BannerParam* bannerParam);
   bool Show() override;
   void Hide() override;
   void InitBannerPos(bool& isBannerPosInited) override;
@@ -168,4 +168,4 @@ class AppOpen : public MiMoPlacement<internal::AppOpen, AppOpenCallbackBridge, c
   using MiMoPlacement::MiMoPlacement;
 };
 
-}  // namespace morvik::business::ads::internal::xiaomi
+}  // namespace morvik::business::ads::xiaomi

@@ -1,0 +1,187 @@
+// Queries against the simulation (rays, overlaps, bounds) and the Physics entry points. Every
+// query first pulls the nodes' current state, so it sees what game code did this frame.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/node.h"
+#include "engine/physics/simulation_state.h"
+
+namespace engine {
+namespace physics_detail {
+namespace {
+
+// The shortest rotation turning unit vector `from` onto unit vector `to`.
+Quaternion FromTo(Vector3 from, Vector3 to) {
+  float d = glm::dot(from, to);
+  if (d > 1 - 1e-6f) return math::Identity();
+  if (d < -1 + 1e-6f) {
+    Vector3 axis = std::fabs(from.x) < 0.9f ? glm::cross(from, math::kRight) : glm::cross(from, math::kForward);
+    return glm::angleAxis(math::kPi, glm::normalize(axis));
+  }
+  return glm::angleAxis(std::acos(d), glm::normalize(glm::cross(from, to)));
+}
+
+// Filter shared by the queries.
+bool QueryAccepts(const btBroadphaseProxy* p, LayerMask mask, bool hitTriggers) {
+  const Proxy* px = ProxyOf(p);
+  if (!px || !px->solid_shape) return false;
+  if (!mask.Contains(px->layer)) return false;
+  return hitTriggers || !px->trigger;
+}
+
+}  // namespace
+
+std::optional<RaycastHit> Simulation::Raycast(Vector3 origin, Vector3 direction, float maxDistance, LayerMask mask,
+                                              bool hitTriggers) {
+  Vector3 dir = math::Normalized(direction);
+  if (dir == Vector3(0) || !(maxDistance > 0)) return std::nullopt;
+  float length = std::min(maxDistance, Physics::kMaxRayLength);
+  Sync(false, 0);
+  struct Callback : btCollisionWorld::ClosestRayResultCallback {
+    LayerMask mask;
+    bool triggers;
+    int child = -1;
+    Callback(const btVector3& from, const btVector3& to, LayerMask m, bool t)
+        : ClosestRayResultCallback(from, to), mask(m), triggers(t) {}
+    bool needsCollision(btBroadphaseProxy* p) const override { return QueryAccepts(p, mask, triggers); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+      // For a body's compound shape Bullet reports the child's index here.
+      child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+      return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+  };
+  // Bullet tests every object along the whole ray, however close the first hit; casting in
+  // growing pieces lets a near hit end the search early.
+  std::optional<Callback> cb;
+  for (float start = 0, end = std::min(length, 4.f);; start = end, end = std::min(length, end * 4)) {
+    // Each piece starts a little before the last one ended: a ray starting on a surface (or within
+    // its margin) misses it.
+    btVector3 from = Bt(origin + dir * std::max(0.f, start - 0.1f)), to = Bt(origin + dir * end);
+    cb.emplace(from, to, mask, hitTriggers);
+    world_.rayTest(from, to, *cb);
+    if (cb->hasHit() || end >= length) break;
+  }
+  if (!cb->hasHit()) return std::nullopt;
+  ColliderRec* rec = Resolve(cb->m_collisionObject, cb->child);
+  if (!rec) return std::nullopt;
+  RaycastHit hit;
+  hit.point = Gl(cb->m_hitPointWorld);
+  hit.normal = math::Normalized(Gl(cb->m_hitNormalWorld));
+  hit.distance = math::Distance(origin, hit.point);
+  hit.collider = rec->ref;
+  return hit;
+}
+
+std::vector<Collider*> Simulation::Overlap(btConvexShape& shape, const btTransform& pose, LayerMask mask,
+                                           bool hitTriggers) {
+  Sync(false, 0);
+  btCollisionObject probe;
+  probe.setCollisionShape(&shape);
+  probe.setWorldTransform(pose);
+  struct Callback : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* probe;
+    const Simulation* sim;
+    LayerMask mask;
+    bool triggers;
+    std::vector<ColliderRec*> found;
+    bool needsCollision(btBroadphaseProxy* p) const override { return QueryAccepts(p, mask, triggers); }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
+                             const btCollisionObjectWrapper* w1, int, int i1) override {
+      if (cp.getDistance() > 0) return 0;
+      bool first_is_probe = w0->getCollisionObject() == probe;
+      const btCollisionObject* other = first_is_probe ? w1->getCollisionObject() : w0->getCollisionObject();
+      int index = first_is_probe ? i1 : i0;
+      if (ColliderRec* rec = sim->Resolve(other, index)) found.push_back(rec);
+      return 0;
+    }
+  } cb;
+  cb.probe = &probe;
+  cb.sim = this;
+  cb.mask = mask;
+  cb.triggers = hitTriggers;
+  world_.contactTest(&probe, cb);
+  std::sort(cb.found.begin(), cb.found.end(), [](auto* x, auto* y) { return x->id < y->id; });
+  cb.found.erase(std::unique(cb.found.begin(), cb.found.end()), cb.found.end());
+  std::vector<Collider*> out;
+  for (auto* rec : cb.found)
+    if (rec->collider) out.push_back(rec->collider);
+  return out;
+}
+
+Bounds Simulation::BoundsOf(const ColliderRec& c) const {
+  btVector3 lo, hi;
+  if (c.object && c.in_world && c.shape) {
+    c.shape->getAabb(c.object->getWorldTransform(), lo, hi);
+  } else if (c.member_of && c.member_of->rb && c.shape) {
+    btTransform child(btQuaternion::getIdentity(), Bt(c.scaled_center));
+    c.shape->getAabb(c.member_of->rb->getWorldTransform() * child, lo, hi);
+  } else {
+    Node* n = c.collider ? c.collider->nodePtr() : nullptr;
+    return Bounds(n ? n->position() : Vector3(0), Vector3(0));
+  }
+  return Bounds::FromMinMax(Gl(lo), Gl(hi));
+}
+
+Bounds Simulation::BoundsOf(const BodyRec& b) const {
+  if (b.rb && !b.members.empty()) {
+    btVector3 lo, hi;
+    b.rb->getAabb(lo, hi);
+    return Bounds::FromMinMax(Gl(lo), Gl(hi));
+  }
+  Node* n = b.body ? b.body->nodePtr() : nullptr;
+  return Bounds(n ? n->position() : Vector3(0), Vector3(0));
+}
+
+}  // namespace physics_detail
+
+using physics_detail::Simulation;
+
+// ---- Physics ---------------------------------------------------------------------------------
+
+Vector3 Physics::gravity() { return physics_detail::Gravity(); }
+
+void Physics::SetGravity(Vector3 gravity) {
+  physics_detail::Gravity() = gravity;
+  if (auto* s = Simulation::Find()) s->ApplyGravity();
+}
+
+std::optional<RaycastHit> Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, LayerMask mask,
+                                           bool hitTriggers) {
+  auto* s = Simulation::Find();
+  return s ? s->Raycast(origin, direction, maxDistance, mask, hitTriggers) : std::nullopt;
+}
+
+std::vector<Collider*> Physics::OverlapCapsule(Vector3 point0, Vector3 point1, float radius, LayerMask mask,
+                                               bool hitTriggers) {
+  auto* s = Simulation::Find();
+  if (!s || !(radius >= 0)) return {};
+  Vector3 axis = point1 - point0;
+  float length = glm::length(axis);
+  Vector3 mid = (point0 + point1) * 0.5f;
+  float r = std::max(radius, 1e-4f);
+  if (length <= 1e-6f) {
+    btSphereShape sphere(r);
+    return s->Overlap(sphere, btTransform(btQuaternion::getIdentity(), physics_detail::Bt(mid)), mask, hitTriggers);
+  }
+  // Bullet's capsule lies along its local y; turn y onto the segment.
+  Quaternion turn = physics_detail::FromTo(math::kUp, axis / length);
+  btCapsuleShape capsule(r, length);
+  return s->Overlap(capsule, btTransform(physics_detail::Bt(turn), physics_detail::Bt(mid)), mask, hitTriggers);
+}
+
+std::vector<Collider*> Physics::OverlapSphere(Vector3 center, float radius, LayerMask mask, bool hitTriggers) {
+  return OverlapCapsule(center, center, radius, mask, hitTriggers);
+}
+
+void Physics::SyncTransforms() {
+  if (auto* s = Simulation::Find()) s->Sync(false, 0);
+}
+
+Bounds Collider::bounds() const {
+  auto* s = Simulation::Find();
+  if (!s || !rec_) return Bounds(nodePtr() ? nodePtr()->position() : Vector3(0), Vector3(0));
+  s->Sync(false, 0);
+  return rec_ ? s->BoundsOf(*rec_) : Bounds(nodePtr() ? nodePtr()->position() : Vector3(0), Vector3(0));
+}
+
+}  // namespace engine

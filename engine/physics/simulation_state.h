@@ -1,0 +1,211 @@
+// Internal to the physics module: the simulation's state, shared by the files that implement it
+// (simulation.cpp: lifetime, registration and the step; simulation_sync.cpp: pulling state from
+// the nodes; contacts.cpp: contact pairs and enter notifications; queries.cpp: rays, overlaps and
+// bounds). Not for game code, and only for the physics module's own sources: it brings in Bullet.
+// Owner: one Simulation per process, made with the first collider or body and dropped when a
+// World ends (Statics reset).
+#pragma once
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/math/bounds.h"
+#include "engine/math/math.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/simulation.h"
+
+namespace engine {
+class Node;
+
+namespace physics_detail {
+
+inline btVector3 Bt(Vector3 v) { return btVector3(v.x, v.y, v.z); }
+inline Vector3 Gl(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); }
+inline btQuaternion Bt(Quaternion q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline Quaternion Gl(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
+
+// The gravity every body falls with (units/s^2), process-wide.
+Vector3& Gravity();
+
+struct BodyRec;
+struct ColliderRec;
+
+// The user pointer of every Bullet object we make: what it stands for, and the inputs of the
+// pair filter as of the last sync.
+struct Proxy {
+  ColliderRec* collider = nullptr;  // a collider's own object
+  BodyRec* body = nullptr;          // a dynamic body (a compound of its colliders)
+  int layer = 0;
+  const BodyRec* owner = nullptr;  // the body the object belongs to; null when static
+  bool solid_shape = true;         // false for a body's placeholder (a body without colliders)
+  bool trigger = false;
+
+  bool SameFilter(const Proxy& o) const {
+    return layer == o.layer && owner == o.owner && solid_shape == o.solid_shape && trigger == o.trigger;
+  }
+};
+
+struct ColliderRec {
+  Collider* collider = nullptr;  // null once the collider is destroyed
+  Ref<Collider> ref;
+  uint64_t id = 0;
+
+  // Shape, built for the node's scale.
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btTriangleMesh> mesh;
+  bool shape_ok = false;
+  uint64_t shape_definition = 0;  // the collider's definitionVersion() it was built from
+  uint64_t scale_checked = 0;     // node transform version the scale was last compared at
+  Vector3 shape_scale{0, 0, 0};
+  Vector3 scaled_center{0, 0, 0};
+  uint64_t shape_generation = 0;  // bumped on every rebuild
+  bool resized = false;           // the shape was resized in place; its object's bounds are stale
+  bool warned_concave = false;
+
+  // The collider's own Bullet object (static, kinematic, trigger, or following a body's node).
+  std::unique_ptr<btRigidBody> object;
+  bool in_world = false;
+  bool object_kinematic = false;
+  uint64_t object_shape_generation = 0;
+  uint64_t object_definition = 0;  // definition its flags and material were set from
+  uint64_t pose_version = 0;
+  Proxy proxy;
+
+  // Motion over the last step, for contact reports.
+  Vector3 step_position{0, 0, 0};
+  bool has_step_position = false;
+  Vector3 velocity{0, 0, 0};
+
+  BodyRec* owner = nullptr;      // attached body as of the last sync
+  BodyRec* member_of = nullptr;  // part of that body's compound shape
+  int child_index = -1;
+  BodyRec* owner_cache = nullptr;
+  uint64_t owner_cache_version = 0, owner_cache_generation = 0;
+};
+
+struct BodyRec {
+  Body* body = nullptr;  // null once the body is destroyed
+  uint64_t id = 0;
+  bool participating = false;
+
+  std::unique_ptr<btRigidBody> rb;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btSphereShape> placeholder;
+  bool in_world = false;
+  bool was_active = false;
+  std::vector<ColliderRec*> members, next_members;
+  std::vector<uint64_t> member_generations;
+  uint64_t settings_version = 0;
+  uint64_t written_version = 0;  // node transform version right after our last write
+  Vector3 pre_velocity{0, 0, 0};
+  Proxy proxy;
+
+  // Kinematic motion.
+  Vector3 step_position{0, 0, 0};
+  bool has_step_position = false;
+  Vector3 kinematic_velocity{0, 0, 0};
+};
+
+inline Proxy* ProxyOf(const btCollisionObject* o) { return o ? static_cast<Proxy*>(o->getUserPointer()) : nullptr; }
+inline Proxy* ProxyOf(const btBroadphaseProxy* p) {
+  return p ? ProxyOf(static_cast<const btCollisionObject*>(p->m_clientObject)) : nullptr;
+}
+
+struct PairFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    const Proxy* a = ProxyOf(p0);
+    const Proxy* b = ProxyOf(p1);
+    if (!a || !b || !a->solid_shape || !b->solid_shape) return false;
+    if (!a->owner && !b->owner) return false;             // two static colliders
+    if (a->owner && a->owner == b->owner) return false;   // parts of one body
+    return LayersCollide(a->layer, b->layer);
+  }
+};
+
+class Simulation {
+ public:
+  static Simulation& Get();
+  static Simulation* Find();
+
+  Simulation();
+  ~Simulation();
+
+  void Add(Collider& c);
+  void Remove(Collider& c);
+  void Add(Body& b);
+  void Remove(Body& b);
+
+  void Sync(bool stepping, float dt);
+  void Step(float dt);
+  void ApplyGravity();
+
+  std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction, float maxDistance, LayerMask mask,
+                                    bool hitTriggers);
+  std::vector<Collider*> Overlap(btConvexShape& shape, const btTransform& pose, LayerMask mask, bool hitTriggers);
+  Bounds BoundsOf(const ColliderRec& c) const;
+  Bounds BoundsOf(const BodyRec& b) const;
+
+ private:
+  struct Contact {
+    ColliderRec* a;
+    ColliderRec* b;  // a->id < b->id
+    float distance;
+    Vector3 point;
+    Vector3 normal;  // from b towards a
+  };
+  struct Event {
+    Ref<Collider> a, b;
+    bool trigger;
+    std::vector<ContactPoint> contacts;  // normals from b towards a, deepest first
+    Vector3 velocity_a, velocity_b;
+  };
+
+  BodyRec* OwnerOf(ColliderRec& c, const Node& node);
+  void EnsureShape(ColliderRec& c, const Node& node);
+  bool ResizeInPlace(ColliderRec& c, Collider& col, Vector3 signed_scale, Vector3 scale);
+  void SyncCollider(ColliderRec& c, bool stepping, float dt);
+  void SyncBody(BodyRec& b, bool stepping, float dt);
+  void RebuildBody(BodyRec& b);
+  void RemoveObject(ColliderRec& c);
+  void RemoveFromWorld(ColliderRec& c);
+  void RemoveBodyObject(BodyRec& b);
+  void ApplyPending(BodyRec& b);
+  void WriteBack();
+  // After a step: the contacts Bullet holds, the pairs that began touching, their handlers.
+  void CollectAndDispatch();
+  std::vector<Contact> CollectContacts() const;
+  std::vector<Event> UpdatePairs(const std::vector<Contact>& contacts);
+  static void Dispatch(const std::vector<Event>& events);
+  ColliderRec* Resolve(const btCollisionObject* o, int index) const;
+  static Vector3 VelocityOf(const ColliderRec& c);
+  void Retire(ColliderRec& c);
+
+  PairFilter filter_;  // outlives the world that calls it
+  btDefaultCollisionConfiguration config_;
+  btCollisionDispatcher dispatcher_{&config_};
+  btDbvtBroadphase broadphase_;
+  btSequentialImpulseConstraintSolver solver_;
+  btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
+
+  std::vector<std::unique_ptr<ColliderRec>> colliders_;  // creation order
+  std::vector<std::unique_ptr<BodyRec>> bodies_;         // creation order
+  std::vector<std::unique_ptr<btCollisionShape>> retired_shapes_;
+  std::vector<std::unique_ptr<btTriangleMesh>> retired_meshes_;
+  std::vector<std::pair<const Node*, BodyRec*>> body_nodes_;
+  std::unordered_map<const Node*, BodyRec*> body_by_node_;
+  uint64_t body_generation_ = 1;
+  uint64_t matrix_generation_ = 0;
+  std::vector<std::pair<uint64_t, uint64_t>> pairs_;  // touching pairs after the last step, sorted
+  uint64_t next_id_ = 1;
+  bool has_dead_ = false;
+  bool syncing_ = false;
+};
+
+}  // namespace physics_detail
+}  // namespace engine
