@@ -61,7 +61,7 @@ engine::Template SurfaceExplosionGrass() {
 }
 
 // A cube's (or a platform's) fireworks: five shells of different colours that burst into spheres
-// one after another above it, timed by the show's animation.
+// one after another around it, timed by the show's animation.
 engine::Template Fireworks() {
   return {"Fireworks", [](engine::Node& root) {
             auto* fireworks = root.AddComponent<morvik::game::Fireworks>();
@@ -87,11 +87,13 @@ engine::Template Fireworks() {
               engine::Color color;
               float ratio;
             };
-            const ShellLook shells[] = {{{-1.8f, 4.2f, 0.5f}, Rgb(255, 215, 90), 4.0f},
-                                        {{2.0f, 5.2f, -0.5f}, Rgb(255, 90, 170), 2.8f},
-                                        {{0.2f, 6.4f, 1.0f}, Rgb(90, 220, 255), 2.0f},
-                                        {{-2.4f, 5.8f, -1.0f}, Rgb(150, 255, 120), 1.6f},
-                                        {{2.2f, 3.8f, 1.2f}, Rgb(255, 150, 60), 1.3f}};
+            // The first two low and in front, the later ones high above the column, so the end
+            // screen's card, which comes up meanwhile, hides none of them.
+            const ShellLook shells[] = {{{-2.6f, 1.8f, -2.0f}, Rgb(255, 215, 90), 4.0f},
+                                        {{2.6f, 2.2f, -2.0f}, Rgb(255, 90, 170), 2.8f},
+                                        {{0.0f, 12.5f, 0.0f}, Rgb(90, 220, 255), 2.0f},
+                                        {{-3.0f, 11.5f, 0.5f}, Rgb(150, 255, 120), 1.6f},
+                                        {{3.0f, 13.0f, 0.5f}, Rgb(255, 150, 60), 1.3f}};
             int i = 0;
             for (const ShellLook& look : shells) {
               engine::Node* shell = rack->CreateChild("Shell" + std::to_string(i++));

@@ -9,7 +9,10 @@
 #include "content/templates/templates.h"
 #include "engine/core/template.h"
 #include "engine/render/particle_system.h"
+#include "content/palette.h"
 #include "game/hero/hero.h"
+#include "game/rally/racket.h"
+#include "game/rally/racket_hit_animation.h"
 #include "kit/animation/animator_behaviour.h"
 #include "tests/kit/kit_fixture.h"
 
@@ -177,4 +180,35 @@ TEST_F(Animation, FireworksShellsBurstOneAfterAnotherInStepWithTheShow) {
     EXPECT_TRUE(everyWay[i]) << "a round burst, not a jet";
     if (i > 0) EXPECT_GT(burstAt[i], burstAt[i - 1] + 0.05) << "one after another";
   }
+}
+
+// The game's racket: when its swing meets the ball, its animator plays the hit (the head gives
+// and springs back) and the puff, timed to that clip, leaves the strings.
+TEST_F(Animation, TheRacketsHitPlaysItsStateAndItsPuffWhenTheSwingArrives) {
+  Node* root = engine::Instantiate(content::templates::Racket(content::Palette::Make(0)), nullptr, false);
+  ASSERT_NE(root, nullptr);
+  auto* racket = root->GetComponent<morvik::game::Racket>();
+  auto* hit = root->GetComponent<morvik::game::RacketHitAnimation>();
+  ASSERT_NE(racket, nullptr);
+  ASSERT_NE(hit, nullptr);
+  Node* head = root->Find("Model/Head");
+  Node* puff = root->Find("Puff");
+  ASSERT_NE(head, nullptr);
+  ASSERT_NE(puff, nullptr);
+  Frames(1);
+  const Vector3 rest = head->localScale();
+  EXPECT_FALSE(puff->activeSelf());
+  EXPECT_EQ(hit->States->PlayingStateIndex(), -1);
+
+  racket->BounceTennis();
+  Frames(10);  // before the swing arrives
+  EXPECT_EQ(head->localScale(), rest);
+  Frames(8);   // 0.3 s: arrived 0.1 s ago
+  EXPECT_EQ(hit->States->PlayingStateIndex(), morvik::game::RacketHitAnimation::cHitState);
+  EXPECT_NE(head->localScale(), rest);
+  EXPECT_TRUE(puff->activeSelf());
+  EXPECT_GT(puff->GetComponent<ParticleSystem>()->particleCount(), 0);
+  Frames(30);
+  EXPECT_EQ(hit->States->PlayingStateIndex(), -1) << "the hit has finished";
+  EXPECT_NEAR(glm::length(head->localScale() - rest), 0, 1e-4f);
 }
