@@ -119,20 +119,22 @@ void BuildTapGuide(Node& canvas) {
   Node* overlay = guide->CreateChild("ReadyCanvas");
   overlay->AddComponent<engine::RectTransform>()->Stretch();
   overlay->AddComponent<engine::Image>()->color = {0, 0, 0, 0.35f};
-  // Where to tap: a ripple that keeps growing out of the spot, and a finger pressing on it. Both
-  // tweens ignore the time scale, since the guide holds the game while it waits.
-  Node* ring = Place(*overlay, "Ring", {0.5f, 0.5f}, {0, -120}, {300, 300});
+  // Where to tap: a ripple that keeps growing out of the spot, and a finger pressing on it, beside
+  // the road's middle where the ball comes down. Both tweens ignore the time scale, since the
+  // guide holds the game while it waits.
+  const Vector2 kSpot{300, -220};
+  Node* ring = Place(*overlay, "Ring", {0.5f, 0.5f}, kSpot, {300, 300});
   auto* ringImage = ring->AddComponent<engine::Image>();
   ringImage->shape = engine::Image::Shape::Circle;
   ringImage->color = Rgb(255, 240, 178, 0.45f);
   ring->AddComponent<morvik::kit::TapRingTween>();
-  Node* spot = Place(*overlay, "Spot", {0.5f, 0.5f}, {0, -120}, {90, 90});
+  Node* spot = Place(*overlay, "Spot", {0.5f, 0.5f}, kSpot, {90, 90});
   auto* spotImage = spot->AddComponent<engine::Image>();
   spotImage->shape = engine::Image::Shape::Circle;
   spotImage->color = Rgb(255, 240, 178, 0.9f);
-  // The hand's pivot is its fingertip, at the spot's lower edge (so the ball under the spot
-  // stays in view), and its press shrinks it towards the tap.
-  Node* hand = Place(*overlay, "Hand", {0.5f, 0.5f}, {20, -160}, {200, 330}, {0.42f, 1});
+  // The hand's pivot is its fingertip, at the spot's lower edge, and its press shrinks it
+  // towards the tap.
+  Node* hand = Place(*overlay, "Hand", {0.5f, 0.5f}, kSpot + Vector2{10, -30}, {200, 330}, {0.42f, 1});
   hand->AddComponent<morvik::kit::TapHandTween>();
   const std::pair<Vector2, Vector2> parts[] = {{{47, 0}, {74, 180}},       // the finger, from the tip
                                               {{19, 130}, {150, 200}}};  // the hand below it
