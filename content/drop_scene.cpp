@@ -39,9 +39,12 @@ namespace {
 constexpr int kCubeCount = 9;
 constexpr float kCubeWidth = 1.25f;     // world units; the row spans 11.25, the course's width
 constexpr float kWallStep = 5.0f;       // world units between spike segments on a side wall
+constexpr int kWallSpikes = 5;          // points per segment
+constexpr float kWallTop = 7.0f;        // centre of the highest segment: the walls fill the view above the resting hero
 constexpr float kWallDepth = 140.0f;    // the walls reach this far down (the longest column and its cubes)
 constexpr float kHeroRadius = 0.3f;
 constexpr float kCameraBelow = 2.0f;    // the camera looks a little below the hero, where it falls
+constexpr float kCameraBack = 18.5f;    // far enough that the spiked side walls stand inside the view
 
 Node* BuildHero(engine::Scene& scene, const Palette& p) {
   Node* hero = scene.CreateRoot("Hero");
@@ -61,7 +64,7 @@ Node* BuildHero(engine::Scene& scene, const Palette& p) {
 void BuildCamera(engine::Scene& scene, Node& hero) {
   Node* output = scene.CreateRoot("MainCamera");
   output->SetTag("MainCamera");
-  output->SetLocalPosition({0, -kCameraBelow, -17});
+  output->SetLocalPosition({0, -kCameraBelow, -kCameraBack});
   auto* camera = output->AddComponent<engine::Camera>();
   camera->fieldOfView = 60;
   camera->farClipPlane = 200;
@@ -69,13 +72,13 @@ void BuildCamera(engine::Scene& scene, Node& hero) {
   output->AddComponent<engine::rig::CameraBrain>();
 
   Node* follow = scene.CreateRoot("DropCamera");
-  follow->SetLocalPosition({0, -kCameraBelow, -17});
+  follow->SetLocalPosition({0, -kCameraBelow, -kCameraBack});
   auto* vcam = follow->AddComponent<engine::rig::VirtualCamera>();
   vcam->m_Priority = 10;
   vcam->m_Follow = &hero;
   vcam->m_Lens.FieldOfView = 60;
   auto* body = follow->AddComponent<engine::rig::Transposer>();
-  body->m_FollowOffset = {0, -kCameraBelow, -17};
+  body->m_FollowOffset = {0, -kCameraBelow, -kCameraBack};
   body->m_XDamping = 0;
   body->m_YDamping = 0.25f;
   body->m_ZDamping = 0;
@@ -93,10 +96,12 @@ game::SpikeTrap* WallSegment(Node& wall, int i, float y, const Palette& p) {
   auto* box = seg->AddComponent<engine::BoxCollider>();
   box->SetSize({0.5f, kWallStep, 2});
   box->SetTrigger(true);
-  AddShape(*seg, "Base", p.unitBox, p.hazardMat, {-0.15f, 0, 0}, {0.3f, kWallStep, 1.4f});
-  for (int k = 0; k < 3; ++k)
+  AddShape(*seg, "Base", p.unitBox, p.hazardMat, {-0.2f, 0, 0}, {0.4f, kWallStep, 1.4f});
+  // Slim points a unit apart, reaching about as far in as the trigger does.
+  for (int k = 0; k < kWallSpikes; ++k)
     AddShape(*seg, ("Spike" + std::to_string(k)).c_str(), p.diamond, p.spikeMat,
-             {0.15f, (static_cast<float>(k) - 1) * kWallStep / 3, 0}, {0.9f, 0.9f, 0.9f}, {0, 0, -90});
+             {0, (static_cast<float>(k) + 0.5f) * kWallStep / kWallSpikes - kWallStep / 2, 0}, {0.8f, 1.1f, 0.8f},
+             {0, 0, -90});
   return seg->AddComponent<game::SpikeTrap>();
 }
 
@@ -114,7 +119,7 @@ Node* BuildWalls(engine::Scene& scene, const Palette& p) {
     if (side == 1) wall->SetLocalEulerAngles({0, 180, 0});
     auto* column = wall->AddComponent<game::VerticalSpikeTrap>();
     int i = 0;
-    for (float y = 2; y > -kWallDepth; y -= kWallStep, ++i) column->mSpikeTraps.emplace_back(WallSegment(*wall, i, y, p));
+    for (float y = kWallTop; y > -kWallDepth; y -= kWallStep, ++i) column->mSpikeTraps.emplace_back(WallSegment(*wall, i, y, p));
     (side == 0 ? traps->LeftSpikeTrap : traps->RightSpikeTrap) = column;
   }
   Node* floor = root->CreateChild("BottomSpikeTrap");
@@ -127,9 +132,9 @@ Node* BuildWalls(engine::Scene& scene, const Palette& p) {
   box->SetSize({40, 0.8f, 4});
   box->SetTrigger(true);
   AddShape(*spikes, "Base", p.unitBox, p.hazardMat, {0, -0.3f, 0}, {16, 0.3f, 1.4f});
-  for (int k = 0; k < 15; ++k)
+  for (int k = 0; k < 23; ++k)
     AddShape(*spikes, ("Spike" + std::to_string(k)).c_str(), p.diamond, p.spikeMat,
-             {static_cast<float>(k - 7) * 1.0f, 0.1f, 0}, {0.8f, 0.9f, 0.8f});
+             {static_cast<float>(k - 11) * 0.7f, 0.1f, 0}, {0.8f, 1.1f, 0.8f});
   return floor;
 }
 

@@ -31,11 +31,15 @@ std::shared_ptr<const Palette> Palette::Make(int bendType) {
 
   p->unitBox = sh::Box({1, 1, 1});
   p->unitSphere = sh::Sphere(0.5f, 16, 10);
+  p->unitSphere->SetLods({{sh::Sphere(0.5f, 10, 6), 17}});
   p->ballSphere = sh::Sphere(0.3f, 20, 14);
   p->sightSphere = sh::Sphere(0.83f, 20, 14);
   p->jumpSphere = sh::Sphere(0.5f, 16, 10);
   p->cylinder = sh::Cylinder(0.5f, 1, 16);
+  // Rings and spheres are the most finely cut meshes of a course and most of them are far away:
+  // coarser cuts stand in where the difference is under a pixel.
   p->ring = sh::Torus(0.58f, 0.06f, 28, 8);
+  p->ring->SetLods({{sh::Torus(0.58f, 0.06f, 16, 6), 36}, {sh::Torus(0.58f, 0.06f, 10, 4), 14}});
   p->diamond = sh::Diamond(0.3f, 0.5f, 8);
   p->star = sh::Star(8, 0.4f, 0.18f, 0.2f);
   p->arrow = sh::Box({0.32f, 0.32f, 0.05f});
@@ -65,8 +69,10 @@ std::shared_ptr<const Palette> Palette::Make(int bendType) {
   p->crown = MakeMaterial("Crown", Rgb(46, 140, 64), b);
   p->platformMat = MakeMaterial("JumpPlatform", Rgb(120, 90, 200), b);
   p->baffleMat = MakeMaterial("Baffle", Rgb(236, 178, 84), b);
-  p->hazardMat = MakeMaterial("Hazard", Rgb(70, 74, 96), b);
-  p->spikeMat = MakeMaterial("Spike", Rgb(200, 205, 215), b);
+  // What hurts the falling ball reads as danger against the night-blue column: dark crimson
+  // bodies, bright red points.
+  p->hazardMat = MakeMaterial("Hazard", Rgb(120, 30, 44), b);
+  p->spikeMat = MakeMaterial("Spike", Rgb(245, 70, 60), b);
   // The ball's shadow: a soft dark spot, blended, writing no depth.
   p->blobShadow = MakeMaterial("BlobShadow", Rgb(20, 30, 20, 0.5f), b, true);
   p->blobShadow->SetShader("Unlit/Transparent");
