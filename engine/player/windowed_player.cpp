@@ -302,11 +302,13 @@ void WindowedPlayer::WaitWhilePaused(World& world, Clock& clock) {
 int WindowedPlayer::Finish(World& world, const Clock& clock, int64_t frames, const std::string& reason,
                            RunStats& stats) {
   Impl& m = *impl_;
+  bool outputs_written = true;  // the screenshot and the stats the run was asked for
   if (!m.cfg.screenshot.empty()) {
     m.Draw();
     std::vector<uint8_t> rgba;
     int w = 0, h = 0;
-    if (m.renderer->ReadPixels(rgba, w, h) && Renderer::SavePng(m.cfg.screenshot, rgba, w, h))
+    outputs_written = m.renderer->ReadPixels(rgba, w, h) && Renderer::SavePng(m.cfg.screenshot, rgba, w, h);
+    if (outputs_written)
       Log::Info("Screenshot written to '" + m.cfg.screenshot + "'.");
     else
       Log::Error("Cannot write the screenshot '" + m.cfg.screenshot + "'.");
@@ -320,10 +322,11 @@ int WindowedPlayer::Finish(World& world, const Clock& clock, int64_t frames, con
                 static_cast<long long>(frames), run, run > 0 ? frames / run : 0.0, m.drawCalls / drawn,
                 m.glCalls / drawn, m.triangles / drawn, m.renderer->msaaSamples());
   Log::Info(summary);
-  stats.Finish();
+  outputs_written = stats.Finish() && outputs_written;
   Audio::Pump(0);          // the last played frames to the recorder
   Audio::SetSink(nullptr);  // closes the device
   int code = FinishRun(world, reason);
+  if (code == 0 && !outputs_written) code = 1;
   m.renderer->SetOverlay(nullptr);
   return code;
 }
