@@ -28,7 +28,7 @@
 #include "game/course/multiple_cubes.h"
 #include "game/drop/drop_course.h"
 #include "game/hero/hero.h"
-#include "game/rally/shared.h"
+#include "game/rally/course_metrics.h"
 
 namespace content {
 namespace game = morvik::game;
@@ -105,8 +105,7 @@ Node* BuildWalls(engine::Scene& scene, const Palette& p) {
   Node* root = scene.CreateRoot("SpikeTraps");
   // Where SpikeTraps puts the walls on its first frame (the course's half width); standing there
   // from the start, they never meet the hero resting at the top before then.
-  const float half = static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height()) *
-                     game::Shared::cMainCameraHeight * 0.5f;
+  const float half = game::CourseMetrics::ForScreen(engine::Screen::width(), engine::Screen::height()).halfWidth;
   auto* traps = root->AddComponent<game::SpikeTraps>();
   for (int side = 0; side < 2; ++side) {
     Node* wall = root->CreateChild(side == 0 ? "LeftSpikeTrap" : "RightSpikeTrap");
