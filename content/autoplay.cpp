@@ -37,6 +37,9 @@ constexpr float kAimFraction = 0.9f;    // swing when the ball will be inside th
 constexpr float kLandAt = 0.35f;         // aim this share of a plank's width from its pivot (hazards lie beyond it)
 constexpr float kSlideSpeed = 14.0f;     // world units per second the finger moves the column at most
 constexpr float kBallRadius = 0.3f;
+constexpr float kLetGoBeyond = 1.0f;     // world units from the middle beyond which an outward plank is let go by
+constexpr float kDecideAbove = 1.0f;     // world units above a plank below which the decision stands
+constexpr float kPastFreeEnd = 1.2f;     // world units beyond a let-go plank's free end the ball drops
 constexpr float kGripMargin = 0.08f;     // share of the screen width at each edge where the finger lets go
 }  // namespace
 
@@ -103,6 +106,13 @@ void Autoplay::Tick() {
   engine::Node* watched = nullptr;
   if (Tennis* ball = Tennis::Instance()) watched = &ball->node();
   else if (auto* hero = morvik::game::Hero::Instance()) watched = &hero->node();
+  if (watched != watched_.Get()) {
+    // A new level's ball: its first position says nothing of how the last level's ball moved.
+    watched_ = watched;
+    last_time_ = -1;
+    velocity_ = {0, 0, 0};
+    samples_ = 0;
+  }
   if (watched && watched->activeInHierarchy()) {
     engine::Vector3 p = watched->position();
     double t = engine::Time::time();
@@ -110,10 +120,22 @@ void Autoplay::Tick() {
     if (t != last_time_) {
       last_ball_ = p;
       last_time_ = t;
+      // The falling hero moves only on physics steps, five in six frames: its velocity is read
+      // over the last six frames, which always hold five steps.
+      const size_t n = recent_.size();
+      recent_[samples_ % n] = {p, t};
+      ++samples_;
+      if (samples_ >= n) {
+        const Sample& old = recent_[samples_ % n];
+        fall_velocity_ = (p - old.at) / static_cast<float>(t - old.time);
+      } else {
+        fall_velocity_ = velocity_;
+      }
     }
   } else {
     last_time_ = -1;
     velocity_ = {0, 0, 0};
+    samples_ = 0;
   }
 
   // The end screen: click the restart button once it has been on screen for a moment.
@@ -203,9 +225,27 @@ bool Autoplay::DropTarget(engine::Vector3& target) {
     }
     if (!aimed_at_.SameAs(engine::Ref<engine::Object>(plank))) {
       aimed_at_ = plank;
+      let_go_ = false;
       // A misjudged slide brings the ball down beyond the plank's free end.
       aim_offset_ = Draw() < miss_ ? engine::math::Magnitude(half) * 2 * (1 - kLandAt) + 1.0f : 0;
       if (aim_offset_ != 0 && half.x < 0) aim_offset_ = -aim_offset_;
+    }
+    // Each landing throws the ball down the plank's slope. A plank that would throw it towards
+    // the side wall it is already near is let go by: the ball drops past its free end and the
+    // next plank, sloping the other way, brings it back.
+    const float dir = half.x < 0 ? -1.f : 1.f;
+    const float top = std::max(pivot.y, pivot.y + 2 * half.y);
+    if (ball.y - kBallRadius - top > kDecideAbove) {
+      const float fallTo = ball.y - kBallRadius - top;
+      const float g = -engine::Physics::gravity().y;
+      const float t = g > 0 ? (fall_velocity_.y + std::sqrt(fall_velocity_.y * fall_velocity_.y + 2 * g * fallTo)) / g : 0;
+      const float at = ball.x + fall_velocity_.x * t;
+      let_go_ = dir * at > kLetGoBeyond;
+    }
+    if (let_go_) {
+      target = pivot + half * 2.f;
+      target.x += dir * kPastFreeEnd;
+      return true;
     }
     target = pivot + half * (2 * kLandAt);
     target.x += aim_offset_;
@@ -237,6 +277,9 @@ void Autoplay::DropTick(GameState state) {
     aimed_at_.Reset();
     return;
   }
+  // While the game stands still (an ad over it, the pause screen) the player sees nothing move
+  // and keeps the finger where it is.
+  if (engine::Time::timeScale() == 0) return;
   if (!holding_) {
     if (now < cooldown_until_) return;
     Finger(PointerEvent::Down, centre);  // the press starts the level in Ready
@@ -258,8 +301,8 @@ void Autoplay::DropTick(GameState state) {
   const float g = -engine::Physics::gravity().y;
   const float drop = ball.y - kBallRadius - target.y;
   float t = 0;
-  if (drop > 0 && g > 0) t = (velocity_.y + std::sqrt(velocity_.y * velocity_.y + 2 * g * drop)) / g;
-  const float ballX = ball.x + velocity_.x * t;
+  if (drop > 0 && g > 0) t = (fall_velocity_.y + std::sqrt(fall_velocity_.y * fall_velocity_.y + 2 * g * drop)) / g;
+  const float ballX = ball.x + fall_velocity_.x * t;
   // Slide the column so the target comes under the ball, no faster than a finger would.
   const float step = kSlideSpeed / 60.0f;
   const float shift = std::clamp(ballX - target.x, -step, step);

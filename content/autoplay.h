@@ -3,6 +3,8 @@
 // through the input queue like a finger would. Owner: the app owns the bot; it holds nothing but
 // handles and its own seeded draw for deliberate misses.
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/core/object.h"
@@ -10,6 +12,7 @@
 
 namespace engine {
 class Button;
+class Node;
 }
 namespace morvik::essential {
 class TapOperationGuidePanelBehaviour;
@@ -49,9 +52,17 @@ class Autoplay {
   double ad_open_since_ = -1;  // unscaled time a full-screen ad was first seen open (windowed)
   engine::Ref<morvik::game::Racket> decided_for_;  // the racket whose swing was decided
   bool skip_ = false;                              // the decision: let this racket's swing go by
+  engine::Ref<engine::Node> watched_;  // the ball whose motion velocity_ follows
   engine::Vector3 last_ball_{0, 0, 0};
   double last_time_ = -1;
   engine::Vector3 velocity_{0, 0, 0};
+  struct Sample {
+    engine::Vector3 at;
+    double time;
+  };
+  std::array<Sample, 7> recent_{};   // the ball's last positions, one per frame of game time
+  size_t samples_ = 0;               // positions taken since the ball was first seen
+  engine::Vector3 fall_velocity_{0, 0, 0};  // over the last six frames
   // What the player looks at on the interface, found once (they live across level loads).
   engine::Ref<engine::Button> restart_;
   engine::Ref<morvik::essential::TapOperationGuidePanelBehaviour> guide_;
@@ -61,6 +72,7 @@ class Autoplay {
   engine::Vector2 finger_{0, 0};
   engine::Ref<engine::Object> aimed_at_;  // the plank or cube the current slide is for
   float aim_offset_ = 0;                 // world units added to the aim: a misjudged slide
+  bool let_go_ = false;                  // the aimed plank would throw the ball into a side wall
 };
 
 }  // namespace content

@@ -90,10 +90,9 @@ game::SpikeTrap* WallSegment(Node& wall, int i, float y, const Palette& p, const
   box->SetSize({def.segmentWidth, def.step, def.segmentDepth});
   box->SetTrigger(true);
   AddShape(*seg, "Base", p.unitBox, p.hazardMat, {def.baseX, 0, 0}, {def.baseWidth, def.step, def.baseDepth});
-  const float middle = static_cast<float>(def.spikesPerSegment - 1) / 2;
   for (int k = 0; k < def.spikesPerSegment; ++k)
     AddShape(*seg, ("Spike" + std::to_string(k)).c_str(), p.diamond, p.spikeMat,
-             {def.spikeX, (static_cast<float>(k) - middle) * def.step / static_cast<float>(def.spikesPerSegment), 0},
+             {def.spikeX, (static_cast<float>(k) + 0.5f) * def.step / static_cast<float>(def.spikesPerSegment) - def.step / 2, 0},
              def.spikeSize, def.spikeEuler);
   return seg->AddComponent<game::SpikeTrap>();
 }

@@ -155,7 +155,7 @@ struct HeroDef {
 // centred while the column slides.
 struct DropCameraDef {
   float below = 2.0f;
-  float back = 17;           // distance in front of the column, towards the viewer
+  float back = 18.5f;        // in front of the column: far enough that the spiked side walls stand inside the view
   float fov = 60;            // degrees
   float farClip = 200;
   Rgb8 background{40, 44, 70};
@@ -167,20 +167,21 @@ struct DropCameraDef {
 struct WallsDef {
   float step = 5.0f;     // between spike segments on a side wall
   float depth = 140.0f;  // the walls reach this far down (the longest column and its cubes)
-  float top = 2;         // the highest segment's centre
+  float top = 7;         // the highest segment's centre: the walls fill the view above the resting hero
   // A segment, `step` tall: its trigger's width and depth, its base's inward offset, width and
-  // depth, and its spikes (evenly over the height, pointing inwards).
+  // depth, and its spikes: slim points spread evenly over the height (a unit apart), pointing
+  // inwards and reaching about as far in as the trigger does.
   float segmentWidth = 0.5f, segmentDepth = 2;
-  float baseX = -0.15f, baseWidth = 0.3f, baseDepth = 1.4f;
-  int spikesPerSegment = 3;
-  float spikeX = 0.15f;
-  engine::Vector3 spikeSize{0.9f, 0.9f, 0.9f}, spikeEuler{0, 0, -90};
+  float baseX = -0.2f, baseWidth = 0.4f, baseDepth = 1.4f;
+  int spikesPerSegment = 5;
+  float spikeX = 0;
+  engine::Vector3 spikeSize{0.8f, 1.1f, 0.8f}, spikeEuler{0, 0, -90};
   engine::Vector3 floorBox{40, 0.8f, 4};
   engine::Vector3 floorBaseAt{0, -0.3f, 0}, floorBaseSize{16, 0.3f, 1.4f};
-  int floorSpikes = 15;
-  float floorSpikeStep = 1.0f;
+  int floorSpikes = 23;
+  float floorSpikeStep = 0.7f;
   float floorSpikeY = 0.1f;
-  engine::Vector3 floorSpikeSize{0.8f, 0.9f, 0.8f};
+  engine::Vector3 floorSpikeSize{0.8f, 1.1f, 0.8f};
 };
 
 // The nine cubes side by side, each with a solid top the hero lands on.

@@ -64,8 +64,10 @@ std::shared_ptr<const Palette> Palette::Make(int bendType) {
   p->crown = MakeMaterial("Crown", Rgb(46, 140, 64), b);
   p->platformMat = MakeMaterial("JumpPlatform", Rgb(120, 90, 200), b);
   p->baffleMat = MakeMaterial("Baffle", Rgb(236, 178, 84), b);
-  p->hazardMat = MakeMaterial("Hazard", Rgb(70, 74, 96), b);
-  p->spikeMat = MakeMaterial("Spike", Rgb(200, 205, 215), b);
+  // What hurts the falling ball reads as danger against the night-blue column: dark crimson
+  // bodies, bright red points.
+  p->hazardMat = MakeMaterial("Hazard", Rgb(120, 30, 44), b);
+  p->spikeMat = MakeMaterial("Spike", Rgb(245, 70, 60), b);
 
   // Multiples 1 to 9 from cool blue to hot red.
   static constexpr int kCube[9][3] = {{70, 110, 230}, {60, 160, 240}, {50, 200, 210}, {70, 200, 120}, {150, 210, 70},

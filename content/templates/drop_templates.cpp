@@ -11,11 +11,12 @@ namespace content::templates {
 
 namespace {
 int LayerOf(const char* name) { return engine::Layers::NameToLayer(name); }
+constexpr float kRopeBehind = 0.9f;  // world units behind the column's plane
 
 // A trigger box on the obstacle layer, drawn with `mesh`.
-engine::Node* ObstaclePart(engine::Node& parent, const char* name, const Palette& p, const MeshPtr& mesh,
+engine::Node* ObstaclePart(engine::Node& parent, const char* name, const MaterialPtr& material, const MeshPtr& mesh,
                            engine::Vector3 at, engine::Vector3 scale) {
-  engine::Node* part = AddShape(parent, name, mesh, p.hazardMat, at, scale);
+  engine::Node* part = AddShape(parent, name, mesh, material, at, scale);
   part->SetLayer(LayerOf(morvik::game::SpikeTrap::cLayer));
   part->AddComponent<engine::BoxCollider>()->SetTrigger(true);
   return part;
@@ -50,8 +51,8 @@ engine::Template Claws(PalettePtr palette) {
               engine::Node* claw = root.CreateChild(i == 0 ? "Claw0" : "Claw1");
               // Raised until play starts; the swing lowers each to 10 degrees below level.
               claw->SetLocalEulerAngles({0, i == 0 ? 0.f : 180.f, 50});
-              ObstaclePart(*claw, "Arm", p, p.unitBox, {0.55f, 0, 0}, {1.1f, 0.18f, 0.3f});
-              ObstaclePart(*claw, "Hook", p, p.diamond, {1.1f, -0.15f, 0}, {0.5f, 0.6f, 0.5f});
+              ObstaclePart(*claw, "Arm", p.hazardMat, p.unitBox, {0.55f, 0, 0}, {1.1f, 0.18f, 0.3f});
+              ObstaclePart(*claw, "Hook", p.spikeMat, p.diamond, {1.1f, -0.15f, 0}, {0.5f, 0.6f, 0.5f});
               claws->ClawTrans[static_cast<size_t>(i)] = claw;
             }
           }};
@@ -64,10 +65,15 @@ engine::Template Hammer(PalettePtr palette) {
             hammer->AxisTrans = root.CreateChild("Axis");
             // A unit-long rope that InitPos stretches from the axis down to the head.
             engine::Node* pole = root.CreateChild("Pole");
-            AddShape(*pole, "Rope", p.cylinder, p.post, {0, 0, 0}, {0.08f, 1, 0.08f});
+            // Hung from far up, so the rope runs behind the column's plane: the ball passes in
+            // front of it, never through it.
+            AddShape(*pole, "Rope", p.cylinder, p.post, {0, 0, kRopeBehind}, {0.06f, 1, 0.06f});
             hammer->PoleTrans = pole;
             engine::Node* axe = root.CreateChild("Axe");
-            ObstaclePart(*axe, "Head", p, p.unitBox, {0, 0, 0}, {0.9f, 0.55f, 0.55f});
+            ObstaclePart(*axe, "Head", p.hazardMat, p.unitBox, {0, 0, 0}, {0.9f, 0.55f, 0.55f});
+            for (int side = 0; side < 2; ++side)
+              AddShape(*axe, side == 0 ? "SpikeLeft" : "SpikeRight", p.diamond, p.spikeMat,
+                       {side == 0 ? -0.5f : 0.5f, 0, 0}, {0.6f, 0.8f, 0.6f}, {0, 0, side == 0 ? 90.f : -90.f});
             hammer->AxeTrans = axe;
           }};
 }

@@ -193,12 +193,15 @@ void CubeLanding::OnCollisionEnter(const engine::Collision& collision) {
 }
 
 const char* ObstacleKind(const engine::Node* node) {
+  // A hazard's touching parts carry the obstacle marker too, so the hazard that owns the part is
+  // looked for first, up the whole chain; a bare spike segment of a side wall is a SpikeTrap.
   for (const engine::Node* n = node; n; n = n->parent()) {
     if (n->GetComponent<BottomSpikeTrap>()) return "BottomSpikeTrap";
     if (n->GetComponent<SwingingClaws>()) return "SwingingClaws";
     if (n->GetComponent<SwingHammer>()) return "SwingHammer";
-    if (n->GetComponent<SpikeTrap>()) return "SpikeTrap";
   }
+  for (const engine::Node* n = node; n; n = n->parent())
+    if (n->GetComponent<SpikeTrap>()) return "SpikeTrap";
   return "Obstacle";
 }
 

@@ -84,6 +84,14 @@ TEST_F(DropRun, TheBotWinsMostOfTenLevelsKeepsDropProgressApartAndRepeatsItsTrac
   EXPECT_EQ(progress.front(), 0);
   EXPECT_EQ(progress.back(), wins);
   ExpectFairRounds(trace);
+  // While an ad stands the game still, the finger stays put: no press, no release.
+  bool paused = false, sawPause = false;
+  for (auto& e : trace) {
+    if (e["ev"] == "pause") paused = sawPause = true;
+    if (e["ev"] == "resume") paused = false;
+    if (e["ev"] == "tap") EXPECT_FALSE(paused) << e;
+  }
+  EXPECT_TRUE(sawPause) << "an interstitial came up";
   const json prefs = json::parse(Text(P("a.jsonl.prefs")));
   EXPECT_EQ(prefs["GameMode"], 1);
   EXPECT_EQ(prefs["SucceedLevelIndexKey"], 1);
@@ -150,4 +158,27 @@ TEST_F(DropRun, TheModeControlOnTheStartScreenSwitchesToTheOtherModesLevel) {
   const json prefs = json::parse(Text(P("p.json")));
   EXPECT_EQ(prefs["GameMode"], 1);
   EXPECT_EQ(prefs["SucceedLevelIndexKey"], 0);
+}
+
+TEST_F(DropRun, PlanksSlidOutFromUnderTheHeroLoseTheLevelOnTheSpikedFloor) {
+  // Almost a screen's width to the right at once: every plank and cube leaves the hero's way.
+  std::ofstream(P("away.txt")) << "1.0 down 20 900\n1.1 move 1060 900\n1.2 up 1060 900\n";
+  ASSERT_EQ(Headless("--mode drop --seconds 9 --taps " + P("away.txt") + " --prefs " + P("p.json") + " --trace " +
+                     P("t.jsonl")),
+            0);
+  auto trace = Read(P("t.jsonl"));
+  EXPECT_TRUE(Of(trace, "baffle").empty());
+  auto touched = Of(trace, "obstacle");
+  ASSERT_EQ(touched.size(), 1u);
+  EXPECT_EQ(touched[0]["kind"], "BottomSpikeTrap");
+  auto rounds = Rounds(trace);
+  ASSERT_EQ(rounds.size(), 1u);
+  EXPECT_EQ(rounds[0].end["result"], "lose");
+  EXPECT_EQ(rounds[0].end["raw"], 0);
+  std::vector<std::string> states;
+  for (auto& e : Of(trace, "state")) states.push_back(e["state"]);
+  const std::vector<std::string> tail{"Playing", "Lose", "Lost", "Over"};
+  ASSERT_GE(states.size(), tail.size());
+  EXPECT_EQ(std::vector<std::string>(states.end() - 4, states.end()), tail);
+  ExpectFairRounds(trace);
 }
