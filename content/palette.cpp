@@ -31,11 +31,15 @@ std::shared_ptr<const Palette> Palette::Make(int bendType) {
 
   p->unitBox = sh::Box({1, 1, 1});
   p->unitSphere = sh::Sphere(0.5f, 16, 10);
+  p->unitSphere->SetLods({{sh::Sphere(0.5f, 10, 6), 17}});
   p->ballSphere = sh::Sphere(0.3f, 20, 14);
   p->sightSphere = sh::Sphere(0.83f, 20, 14);
   p->jumpSphere = sh::Sphere(0.5f, 16, 10);
   p->cylinder = sh::Cylinder(0.5f, 1, 16);
+  // Rings and spheres are the most finely cut meshes of a course and most of them are far away:
+  // coarser cuts stand in where the difference is under a pixel.
   p->ring = sh::Torus(0.58f, 0.06f, 28, 8);
+  p->ring->SetLods({{sh::Torus(0.58f, 0.06f, 16, 6), 36}, {sh::Torus(0.58f, 0.06f, 10, 4), 14}});
   p->diamond = sh::Diamond(0.3f, 0.5f, 8);
   p->star = sh::Star(8, 0.4f, 0.18f, 0.2f);
   p->arrow = sh::Box({0.32f, 0.32f, 0.05f});

@@ -10,6 +10,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/audio/audio.h"
 #include "engine/core/application.h"
@@ -182,6 +185,13 @@ bool WindowedPlayer::Open(const PlayerConfig& config, const WindowConfig& window
     if (error) *error = why;
     return false;
   };
+#if defined(__GLIBC__)
+  // A software GL driver allocates and frees megabytes per frame (vertex and bin buffers);
+  // glibc's default handing of the heap top back to the system on each free made the next
+  // frame fault every page in again. Keep it.
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+#endif
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");  // kept, but ignored by their SDL_TOUCH_MOUSEID
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)

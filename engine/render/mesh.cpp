@@ -33,6 +33,7 @@ Mesh& Mesh::operator=(const Mesh& o) {
   colors_ = o.colors_;
   tangents_ = o.tangents_;
   submeshes_ = o.submeshes_;
+  lods_.clear();
   Changed();
   return *this;
 }

@@ -72,6 +72,16 @@ class Mesh {
   uint64_t id() const { return id_; }
   uint64_t version() const { return version_; }
 
+  // Coarser stand-ins for drawing: a renderer draws `mesh` instead of this one while this mesh's
+  // bounding sphere is at most `maxPixels` in radius on screen (the smallest bound that holds
+  // wins). They need the same sub-meshes. A copy of the mesh has none (it may be edited).
+  struct Lod {
+    std::shared_ptr<Mesh> mesh;
+    float maxPixels = 0;
+  };
+  void SetLods(std::vector<Lod> lods) { lods_ = std::move(lods); }
+  const std::vector<Lod>& lods() const { return lods_; }
+
  private:
   void Changed() { ++version_; bounds_dirty_ = true; }
 
@@ -82,6 +92,7 @@ class Mesh {
   std::vector<Color> colors_;
   std::vector<Vector4> tangents_;
   std::vector<std::vector<uint32_t>> submeshes_;
+  std::vector<Lod> lods_;
   mutable Bounds bounds_;
   mutable bool bounds_dirty_ = true;
 };

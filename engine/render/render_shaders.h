@@ -23,8 +23,7 @@ layout(location = 3) in vec4 aColor;
 layout(location = 4) in mat4 aModel;       // locations 4-7
 layout(location = 8) in mat3 aNormalMat;   // locations 8-10
 layout(location = 11) in vec4 aTint;       // the material's colour
-uniform mat4 uView;
-uniform mat4 uProj;
+uniform mat4 uViewProj;
 uniform int uBend;      // 0 none, 2 runner, 29 spiral
 uniform vec4 uBendA;    // vertical size, vertical offset, horizontal size, horizontal offset
 uniform vec2 uBendB;    // twist degrees per unit, twist offset
@@ -32,43 +31,46 @@ uniform vec3 uCamPos;
 uniform vec3 uCamFwd;   // horizontal forward of the camera, unit
 uniform vec3 uCamRight; // horizontal right of the camera, unit
 uniform vec4 uTexST;
-out vec3 vNormal;
+#if TEXTURE != 0
 out vec2 vUV;
-out vec4 vColor;
-out vec3 vWorld;
-out float vDist;
-out vec4 vTint;
+#endif
 #ifdef VERTEX_LIGHTING
+// Shaded per vertex: far fewer vertices than pixels when a CPU rasterises. The colours are
+// final but for the fog; vFog is the fog's linear factor, clamped per pixel.
 uniform int uLit;
 uniform vec3 uAmbient;
 uniform int uLightCount;
 uniform vec3 uLightDir[4];
 uniform vec3 uLightColor[4];
 uniform int uTwoSided;  // 1 when back faces are drawn too
-out vec3 vLightFront, vLightBack;  // diffuse and ambient, for each side
-out vec3 vSpecFront, vSpecBack;
-
-void Light(vec3 n, vec3 v, out vec3 light, out vec3 specular) {
-  light = uAmbient;
-  specular = vec3(0.0);
-  for (int i = 0; i < uLightCount; ++i) {
-    vec3 l = -uLightDir[i];
-    light += uLightColor[i] * max(dot(n, l), 0.0);
-    vec3 h = normalize(l + v);
-    specular += uLightColor[i] * pow(max(dot(n, h), 0.0), 40.0) * 0.18;
-  }
-}
+uniform int uFogMode;   // -1 off, 0 linear, 1 exponential, 2 exponential squared
+uniform vec4 uFogParams;
+out vec4 vFront, vBack;
+out float vFog;
+#else
+out vec3 vNormal;
+out vec4 vColor;
+out vec3 vWorld;
+out float vDist;
 #endif
 
 vec3 Turn(vec3 v, vec3 k, float a) {
   return v * cos(a) + cross(k, v) * sin(a) + k * dot(k, v) * (1.0 - cos(a));
 }
 
+#ifdef VERTEX_LIGHTING
+// x^40 by squaring: the specular exponent without a logarithm per vertex.
+float Pow40(float x) {
+  float x2 = x * x, x4 = x2 * x2, x8 = x4 * x4, x16 = x8 * x8;
+  return x16 * x16 * x8;
+}
+#endif
+
 void main() {
   vec4 w = aModel * vec4(aPos, 1.0);
   vec3 n = normalize(aNormalMat * aNormal);
   vec3 rel = w.xyz - uCamPos;
-  vDist = length(rel);
+  float dist = length(rel);
   if (uBend != 0) {
     float d = dot(rel, uCamFwd);
     float dv = max(0.0, d - uBendA.y);
@@ -84,40 +86,76 @@ void main() {
       n = Turn(n, uCamFwd, a);
     }
   }
-  vWorld = w.xyz;
-  vNormal = n;
+#if TEXTURE != 0
+  vUV = aUV * uTexST.xy + uTexST.zw;
+#endif
+  vec4 c = aTint * aColor;
 #ifdef VERTEX_LIGHTING
-  // Lit per vertex: far fewer vertices than pixels when a CPU rasterises.
-  vLightFront = vLightBack = vec3(1.0);
-  vSpecFront = vSpecBack = vec3(0.0);
+  vec3 front = vec3(1.0), back = vec3(1.0), specFront = vec3(0.0), specBack = vec3(0.0);
   if (uLit == 1) {
     vec3 v = normalize(uCamPos - w.xyz);
-    Light(n, v, vLightFront, vSpecFront);
-    if (uTwoSided == 1) Light(-n, v, vLightBack, vSpecBack);
+    front = back = uAmbient;
+    for (int i = 0; i < uLightCount; ++i) {
+      vec3 l = -uLightDir[i];
+      float dl = dot(n, l), dh = dot(n, normalize(l + v));
+      front += uLightColor[i] * max(dl, 0.0);
+      specFront += uLightColor[i] * (Pow40(max(dh, 0.0)) * 0.18);
+      back += uLightColor[i] * max(-dl, 0.0);
+      specBack += uLightColor[i] * (Pow40(max(-dh, 0.0)) * 0.18);
+    }
   }
+  vFront = vec4(c.rgb * front + specFront, c.a);
+  vBack = uTwoSided == 1 ? vec4(c.rgb * back + specBack, c.a) : vFront;
+  if (uFogMode == 0) {
+    vFog = (uFogParams.y - dist) / max(uFogParams.y - uFogParams.x, 1e-4);
+  } else if (uFogMode == 1) {
+    vFog = exp(-uFogParams.z * dist);
+  } else if (uFogMode == 2) {
+    float x = uFogParams.z * dist;
+    vFog = exp(-x * x);
+  } else {
+    vFog = 1.0;
+  }
+#else
+  vWorld = w.xyz;
+  vNormal = n;
+  vDist = dist;
+  vColor = c;
 #endif
-  vUV = aUV * uTexST.xy + uTexST.zw;
-  vColor = aColor;
-  vTint = aTint;
-  gl_Position = uProj * uView * w;
+  gl_Position = uViewProj * w;
 }
 )";
 
-// Variants of the geometry program, each compiled once at start: without discarding, an opaque
-// surface keeps the early depth test of software rasterisers; with it, see-through texels are cut.
-inline constexpr const char* kGeometryVariants[] = {"", "#define ALPHA_CUT 1\n"};
+// Variants of the geometry program, each compiled once at start. TEXTURE is the material's
+// procedural texture (0 plain, 1 dots, 2 soft spot, 3 glyphs of the font atlas): a software
+// rasteriser runs every branch of a shader for every pixel, so each texture has its own program.
+// Without discarding (ALPHA_CUT unset), an opaque surface keeps the early depth test of software
+// rasterisers; with it, see-through texels are cut.
+inline constexpr const char* kGeometryVariants[] = {
+    "#define TEXTURE 0\n",
+    "#define TEXTURE 0\n#define ALPHA_CUT 1\n",
+    "#define TEXTURE 1\n#define ALPHA_CUT 1\n",
+    "#define TEXTURE 2\n#define ALPHA_CUT 1\n",
+    "#define TEXTURE 3\n#define ALPHA_CUT 1\n",
+};
 
 inline constexpr const char* kGeometryFragment = R"(
-in vec3 vNormal;
+#if TEXTURE != 0
 in vec2 vUV;
+#endif
+#if TEXTURE == 3
+uniform sampler2D uGlyphs;  // the font atlas, texture unit 0
+#endif
+uniform vec3 uFogColor;
+uniform vec4 uFogParams;    // start, end, density, linear strength 0..1
+#ifdef VERTEX_LIGHTING
+in vec4 vFront, vBack;
+in float vFog;
+#else
+in vec3 vNormal;
 in vec4 vColor;
 in vec3 vWorld;
 in float vDist;
-in vec4 vTint;
-#ifdef VERTEX_LIGHTING
-in vec3 vLightFront, vLightBack;
-in vec3 vSpecFront, vSpecBack;
-#endif
 uniform int uLit;
 uniform vec3 uAmbient;
 uniform int uLightCount;
@@ -125,30 +163,31 @@ uniform vec3 uLightDir[4];
 uniform vec3 uLightColor[4];
 uniform vec3 uCamPos;
 uniform int uFogMode;       // -1 off, 0 linear, 1 exponential, 2 exponential squared
-uniform vec3 uFogColor;
-uniform vec4 uFogParams;    // start, end, density, linear strength 0..1
-uniform int uTexture;       // 0 plain, 1 dots, 2 soft spot, 3 glyphs of the font atlas
-uniform sampler2D uGlyphs;  // the font atlas, texture unit 0
+#endif
 out vec4 oColor;
 
 void main() {
-  vec4 c = vTint * vColor;
-  if (uTexture == 1) {
-    float r = length(fract(vUV) - 0.5);
-    float aa = max(fwidth(r), 1e-4);
-    c.a *= 1.0 - smoothstep(0.3 - aa, 0.3 + aa, r);
-  } else if (uTexture == 2) {
-    float r = length(vUV * 2.0 - 1.0);
-    c.a *= clamp(1.0 - r, 0.0, 1.0);
-  } else if (uTexture == 3) {
-    c.a *= texture(uGlyphs, vUV).r;
-  }
+#ifdef VERTEX_LIGHTING
+  vec4 c = gl_FrontFacing ? vFront : vBack;
+#else
+  vec4 c = vColor;
+#endif
+#if TEXTURE == 1
+  float r = length(fract(vUV) - 0.5);
+  float aa = max(fwidth(r), 1e-4);
+  c.a *= 1.0 - smoothstep(0.3 - aa, 0.3 + aa, r);
+#elif TEXTURE == 2
+  c.a *= clamp(1.0 - length(vUV * 2.0 - 1.0), 0.0, 1.0);
+#elif TEXTURE == 3
+  c.a *= texture(uGlyphs, vUV).r;
+#endif
 #ifdef ALPHA_CUT
   if (c.a < 0.004) discard;
 #endif
 #ifdef VERTEX_LIGHTING
-  if (uLit == 1)
-    c.rgb = gl_FrontFacing ? c.rgb * vLightFront + vSpecFront : c.rgb * vLightBack + vSpecBack;
+  // Linear fog is linear in the distance, so its factor interpolates exactly; clamped here.
+  // uFogParams.w, the linear fog's strength, is 1 for the other modes.
+  c.rgb = mix(uFogColor, c.rgb, 1.0 - (1.0 - clamp(vFog, 0.0, 1.0)) * uFogParams.w);
 #else
   if (uLit == 1) {
     vec3 n = normalize(vNormal);
@@ -164,7 +203,6 @@ void main() {
     }
     c.rgb = c.rgb * light + specular;
   }
-#endif
   if (uFogMode >= 0) {
     float f = 1.0;
     if (uFogMode == 0) {
@@ -179,6 +217,7 @@ void main() {
     }
     c.rgb = mix(uFogColor, c.rgb, clamp(f, 0.0, 1.0));
   }
+#endif
   oColor = c;
 }
 )";

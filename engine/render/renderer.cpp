@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/type_ptr.hpp>
+#include <limits>
 #include <set>
 #include <unordered_map>
 
@@ -218,12 +219,25 @@ struct Renderer::Impl {
 
   bool ready = false;
   struct GeoUniforms {
-    GLint view, proj, bend, bendA, bendB, camPos, camFwd, camRight, texST, lit, ambient, lightCount, lightDir,
-        lightColor, fogMode, fogColor, fogParams, texture, twoSided;
+    GLint viewProj, bend, bendA, bendB, camPos, camFwd, camRight, texST, lit, ambient, lightCount, lightDir,
+        lightColor, fogMode, fogColor, fogParams, twoSided;
   };
-  static constexpr int kVariants = 2;  // see shaders::kGeometryVariants
+  static constexpr int kVariants = 5;  // see shaders::kGeometryVariants
   GLuint geoPrograms[kVariants] = {};
   GeoUniforms geoUniforms[kVariants] = {};
+  // The camera's uniforms, sent to a variant the first time it draws for that camera.
+  struct CameraUniforms {
+    Matrix4 viewProj{1.0f};
+    Vector3 eye{0}, fwd{0, 0, 1}, right{1, 0, 0}, ambient{0};
+    Vector3 fogColor{0};
+    Vector4 fogParams{0};
+    int fogMode = -1;
+    bool bend = false;
+    Vector4 bendA{0};
+    Vector2 bendB{0};
+  } cameraUniforms;
+  uint32_t cameraStamp = 0;
+  uint32_t variantStamp[kVariants] = {};
   GLuint ui = 0;
   GeoUniforms g{};  // of the program in use
   int variant = -1;
@@ -353,10 +367,9 @@ struct Renderer::Impl {
       if (!geo) return false;
       geoPrograms[v] = geo;
       auto G = [&](const char* n) { return glGetUniformLocation(geo, n); };
-      geoUniforms[v] = {G("uView"), G("uProj"), G("uBend"), G("uBendA"), G("uBendB"), G("uCamPos"), G("uCamFwd"),
+      geoUniforms[v] = {G("uViewProj"), G("uBend"), G("uBendA"), G("uBendB"), G("uCamPos"), G("uCamFwd"),
                         G("uCamRight"), G("uTexST"), G("uLit"), G("uAmbient"), G("uLightCount"), G("uLightDir"),
-                        G("uLightColor"), G("uFogMode"), G("uFogColor"), G("uFogParams"), G("uTexture"),
-                        G("uTwoSided")};
+                        G("uLightColor"), G("uFogMode"), G("uFogColor"), G("uFogParams"), G("uTwoSided")};
     }
     ui = LinkProgram(shaders::kInterfaceVertex, shaders::kInterfaceFragment, error);
     if (!ui) return false;
@@ -579,19 +592,47 @@ struct Renderer::Impl {
     }
   }
 
+  // The program for a material's texture, with or without cutting see-through texels (the
+  // order of shaders::kGeometryVariants).
+  static int VariantOf(int texture, bool cut) { return texture == 0 ? (cut ? 1 : 0) : 1 + texture; }
+
   void UseVariant(int v) {
     if (v == variant) return;
     ++glCalls, glUseProgram(geoPrograms[v]);
     g = geoUniforms[v];
     variant = v;
     appliedValid = false;
+    if (variantStamp[v] != cameraStamp) {
+      variantStamp[v] = cameraStamp;
+      SendCameraUniforms();
+    }
+  }
+
+  void SendCameraUniforms() {
+    const CameraUniforms& c = cameraUniforms;
+    glUniformMatrix4fv(g.viewProj, 1, GL_FALSE, glm::value_ptr(c.viewProj));
+    glUniform3f(g.camPos, c.eye.x, c.eye.y, c.eye.z);
+    glUniform3f(g.camFwd, c.fwd.x, c.fwd.y, c.fwd.z);
+    glUniform3f(g.camRight, c.right.x, c.right.y, c.right.z);
+    glUniform3f(g.ambient, c.ambient.x, c.ambient.y, c.ambient.z);
+    glUniform1i(g.fogMode, c.fogMode);
+    glUniform3f(g.fogColor, c.fogColor.x, c.fogColor.y, c.fogColor.z);
+    glUniform4f(g.fogParams, c.fogParams.x, c.fogParams.y, c.fogParams.z, c.fogParams.w);
+    glUniform1i(g.lightCount, static_cast<GLint>(lightDirs.size()));
+    glUniform3fv(g.lightDir, static_cast<GLsizei>(lightDirs.size()), glm::value_ptr(lightDirs[0]));
+    glUniform3fv(g.lightColor, static_cast<GLsizei>(lightColors.size()), glm::value_ptr(lightColors[0]));
+    glCalls += 11;
+    if (c.bend) {
+      glUniform4f(g.bendA, c.bendA.x, c.bendA.y, c.bendA.z, c.bendA.w);
+      glUniform2f(g.bendB, c.bendB.x, c.bendB.y);
+      glCalls += 2;
+    }
   }
 
   void Apply(const DrawState& d, bool mirrored) {
     const bool all = !appliedValid;
     if (all || d.lit != applied.lit) ++glCalls, glUniform1i(g.lit, d.lit);
     if (all || d.st != applied.st) ++glCalls, glUniform4f(g.texST, d.st.x, d.st.y, d.st.z, d.st.w);
-    if (all || d.texture != applied.texture) ++glCalls, glUniform1i(g.texture, d.texture);
     if (all || d.bend != applied.bend) ++glCalls, glUniform1i(g.bend, d.bend);
     // The front face is kept in `applied.cull` sign-free; a mirroring scale turns the winding around.
     int cull = d.cull * 2 + (mirrored ? 1 : 0);
@@ -653,7 +694,7 @@ struct Renderer::Impl {
 
   void DrawBatch(const Batch& b, Stats& stats) {
     const Item& it = items[b.item];
-    UseVariant(it.cut ? 1 : 0);
+    UseVariant(VariantOf(states[it.state].texture, it.cut));
     Apply(states[it.state], it.mirrored);
     if (it.gpu) {
       BindVao(it.gpu->vao);
@@ -756,28 +797,22 @@ struct Renderer::Impl {
     const BendController* bend = BendController::Active();
     BendView bendView;
     if (bend) bendView = BendView(*bend, eye, flat, right);
-    // The camera's uniforms, in every variant of the program.
-    for (int v = kVariants - 1; v >= 0; --v) {
-      UseVariant(v);
-      glUniformMatrix4fv(g.view, 1, GL_FALSE, glm::value_ptr(view));
-      glUniformMatrix4fv(g.proj, 1, GL_FALSE, glm::value_ptr(proj));
-      glUniform3f(g.camPos, eye.x, eye.y, eye.z);
-      glUniform3f(g.camFwd, flat.x, flat.y, flat.z);
-      glUniform3f(g.camRight, right.x, right.y, right.z);
-      glUniform3f(g.ambient, rs.ambientLight.r, rs.ambientLight.g, rs.ambientLight.b);
-      glUniform1i(g.fogMode, fogMode);
-      glUniform3f(g.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
-      glUniform4f(g.fogParams, rs.fogStartDistance, rs.fogEndDistance, rs.fogDensity, linearStrength);
-      glUniform1i(g.lightCount, static_cast<GLint>(lightDirs.size()));
-      glUniform3fv(g.lightDir, static_cast<GLsizei>(lightDirs.size()), glm::value_ptr(lightDirs[0]));
-      glUniform3fv(g.lightColor, static_cast<GLsizei>(lightColors.size()), glm::value_ptr(lightColors[0]));
-      glCalls += 12;
-      if (bend) {
-        glUniform4f(g.bendA, bend->verticalSize, bend->verticalOffset, bend->horizontalSize, bend->horizontalOffset);
-        glUniform2f(g.bendB, bend->curvatureSize, bend->curvatureOffset);
-        glCalls += 2;
-      }
+    // The camera's uniforms, sent to each program variant when it first draws for this camera.
+    CameraUniforms& cu = cameraUniforms;
+    cu.viewProj = proj * view;
+    cu.eye = eye;
+    cu.fwd = flat;
+    cu.right = right;
+    cu.ambient = {rs.ambientLight.r, rs.ambientLight.g, rs.ambientLight.b};
+    cu.fogMode = fogMode;
+    cu.fogColor = {rs.fogColor.r, rs.fogColor.g, rs.fogColor.b};
+    cu.fogParams = {rs.fogStartDistance, rs.fogEndDistance, rs.fogDensity, fogMode == 0 ? linearStrength : 1.f};
+    cu.bend = bend != nullptr;
+    if (bend) {
+      cu.bendA = {bend->verticalSize, bend->verticalOffset, bend->horizontalSize, bend->horizontalOffset};
+      cu.bendB = {bend->curvatureSize, bend->curvatureOffset};
     }
+    ++cameraStamp;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glCalls += 2;
@@ -1071,15 +1106,19 @@ void Renderer::Render(int dw, int dh) {
       // Gather what the cameras draw once per frame.
       m.items.clear();
       m.stream.clear();
-      Vector3 eye = Camera::main() ? Camera::main()->node().position() : cameras[0]->node().position();
+      Camera* mainCam = Camera::main() ? Camera::main() : cameras[0];
+      Vector3 eye = mainCam->node().position();
+      // Screen pixels per world unit at unit distance (perspective) or anywhere (orthographic),
+      // for choosing a mesh's level of detail.
+      const Matrix4 mainProj = mainCam->projectionMatrix();
+      const bool perspective = mainProj[3][3] == 0;
+      const float pixelsPerUnit = mainProj[1][1] * 0.5f * mainCam->pixelRect().height * k;
       world->FindObjectsOfType(m.meshRenderers);
       for (MeshRenderer* r : m.meshRenderers) {
         if (!r->enabled()) continue;
         const auto& mesh = r->drawnMesh();
         const auto& mats = r->sharedMaterials();
         if (!mesh || mats.empty()) continue;
-        Impl::GpuMesh* gpu = m.Upload(mesh);
-        if (!gpu) continue;
         const Matrix4& model = r->node().localToWorld();
         uint32_t layerBit = 1u << (r->node().layer() & 31);
         // Bounding sphere of the mesh in world space.
@@ -1088,6 +1127,18 @@ void Renderer::Render(int dw, int dh) {
         float stretch = std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])),
                                   glm::length(Vector3(model[2]))});
         float radius = glm::length(local.extents) * stretch;
+        const std::shared_ptr<Mesh>* drawn = &mesh;
+        if (!mesh->lods().empty()) {
+          float pixels = radius * pixelsPerUnit / (perspective ? std::max(glm::length(center - eye), 1e-3f) : 1.f);
+          float bound = std::numeric_limits<float>::infinity();
+          for (const Mesh::Lod& lod : mesh->lods())
+            if (lod.mesh && pixels <= lod.maxPixels && lod.maxPixels < bound) {
+              bound = lod.maxPixels;
+              drawn = &lod.mesh;
+            }
+        }
+        Impl::GpuMesh* gpu = m.Upload(*drawn);
+        if (!gpu) continue;
         bool mirrored = glm::determinant(glm::mat3(model)) < 0;
         for (std::size_t i = 0; i < mats.size(); ++i) {
           if (!mats[i]) continue;

@@ -59,8 +59,23 @@ std::optional<Placement> Place(const Node& node) {
 
 namespace {
 
-void Walk(const Node& node, std::vector<Element>& out) {
-  if (!node.activeInHierarchy()) return;
+// The nodes that hold an interface component and their ancestors, sorted: the walk below goes
+// only down these (a course has thousands of nodes and a few dozen interface ones).
+struct Marked {
+  std::vector<engine::Image*> images;
+  std::vector<engine::Button*> buttons;
+  std::vector<engine::Text*> texts;
+  std::vector<const Node*> nodes;
+  bool Has(const Node& n) const { return std::binary_search(nodes.begin(), nodes.end(), &n); }
+  template <class T>
+  void Add(const std::vector<T*>& components) {
+    for (const T* c : components)
+      for (const Node* n = &c->node(); n; n = n->parent()) nodes.push_back(n);
+  }
+};
+
+void Walk(const Node& node, const Marked& marked, std::vector<Element>& out) {
+  if (!marked.Has(node) || !node.activeInHierarchy()) return;
   auto* image = node.GetComponent<engine::Image>();
   auto* button = node.GetComponent<engine::Button>();
   auto* text = node.GetComponent<engine::Text>();
@@ -74,7 +89,7 @@ void Walk(const Node& node, std::vector<Element>& out) {
       out.push_back({Element::Button, button, Placement{}});  // still clickable (whole screen)
     }
   }
-  for (auto& child : node.children()) Walk(*child, out);
+  for (auto& child : node.children()) Walk(*child, marked, out);
 }
 
 }  // namespace
@@ -83,9 +98,20 @@ std::vector<Element> CollectElements() {
   std::vector<Element> all;
   World* w = World::CurrentOrNull();
   if (!w) return all;
+  thread_local Marked marked;
+  w->FindObjectsOfType(marked.images);
+  w->FindObjectsOfType(marked.buttons);
+  w->FindObjectsOfType(marked.texts);
+  marked.nodes.clear();
+  marked.Add(marked.images);
+  marked.Add(marked.buttons);
+  marked.Add(marked.texts);
+  std::sort(marked.nodes.begin(), marked.nodes.end());
+  marked.nodes.erase(std::unique(marked.nodes.begin(), marked.nodes.end()), marked.nodes.end());
+  // In hierarchy order: the loaded scenes, then the persistent one.
   for (Scene* s : w->loadedScenes())
-    for (auto& r : s->roots()) Walk(*r, all);
-  for (auto& r : w->persistentScene().roots()) Walk(*r, all);
+    for (auto& r : s->roots()) Walk(*r, marked, all);
+  for (auto& r : w->persistentScene().roots()) Walk(*r, marked, all);
   // World elements first, far to near, so nearer ones cover farther ones; the screen overlay
   // keeps hierarchy order on top.
   std::vector<Element> world, screen;
