@@ -27,7 +27,7 @@
 #include "engine/render/ui_layout.h"
 #include "engine/render/viewport.h"
 #include "engine/sdk/plugin_thread.h"
-#include "engine/sdk/stand_ins.h"
+#include "engine/sdk/overlay_source.h"
 
 namespace engine::player {
 
@@ -242,8 +242,8 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
     return 2;
   }
   // In a window the player answers the plug-ins' dialogs and closes their ads.
-  const bool wasInteractive = sdk::StandIns::Interactive();
-  sdk::StandIns::SetInteractive(true);
+  const bool wasInteractive = sdk::OverlaySources::Interactive();
+  sdk::OverlaySources::SetInteractive(true);
   m.toggleSound = config.toggle_sound;
   // Sound on the device when there is one; without, the same mix runs at the frame clock.
   std::string noAudio;
@@ -358,7 +358,7 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
   Audio::SetSink(nullptr);  // closes the device
   int code = FinishRun(world, reason);
   m.renderer->SetOverlay(nullptr);
-  sdk::StandIns::SetInteractive(wasInteractive);
+  sdk::OverlaySources::SetInteractive(wasInteractive);
   return code;
 }
 
