@@ -235,17 +235,15 @@ bool WindowedPlayer::Open(const PlayerConfig& config, const WindowConfig& window
   return true;
 }
 
-int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
-  Impl& m = *impl_;
-  if (!m.window || !m.renderer) {
-    Log::Error("The windowed player runs only after Open() succeeded.");
-    return 2;
-  }
-  // In a window the player answers the plug-ins' dialogs and closes their ads.
-  const bool wasInteractive = sdk::OverlaySources::Interactive();
-  sdk::OverlaySources::SetInteractive(true);
-  m.toggleSound = config.toggle_sound;
-  // Sound on the device when there is one; without, the same mix runs at the frame clock.
+namespace {
+
+// Without vsync, frames are spaced to about this many per second.
+constexpr double kMaxFramesPerSecond = 240;
+// While paused the loop sleeps on the event queue this long at a time (milliseconds).
+constexpr int kPausedWaitMs = 500;
+
+// Sound on the device when there is one; without, the same mix runs at the frame clock.
+void StartAudio() {
   std::string noAudio;
   if (auto sink = SdlAudioSink::Open(Audio::mixer(), &noAudio)) {
     Log::Info("Audio: playing on SDL's '" + sink->name().substr(4) + "' driver.");
@@ -253,17 +251,104 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
   } else {
     Log::Warning("Audio: " + noAudio + "; the game runs without sound.");
   }
+}
+
+// For start-up benchmarks (RR_STARTUP_STAMP): when the first frame reached the window, on the
+// wall clock.
+void StampFirstSwap() {
+  if (!SDL_getenv("RR_STARTUP_STAMP")) return;
+  timespec ts;
+  clock_gettime(CLOCK_REALTIME, &ts);
+  std::fprintf(stderr, "first_swap_unix_ns %lld\n", static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
+}
+
+}  // namespace
+
+// The clock of a windowed run: real frame times, clamped, without the time spent paused.
+struct WindowedPlayer::Clock {
+  double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 start = SDL_GetPerformanceCounter();
+  Uint64 last = start;
+  double pausedSeconds = 0;
+
+  double Seconds(Uint64 from, Uint64 to) const { return static_cast<double>(to - from) / freq; }
+  // The game time the next frame advances: one headless frame first, then the real time since
+  // the last frame within [1e-4, maxDt].
+  float NextDt(int64_t frames, float maxDt, Uint64 now) {
+    float dt = frames == 0 ? HeadlessPlayer::kFrame : static_cast<float>(Seconds(last, now));
+    last = now;
+    return std::clamp(dt, 1e-4f, maxDt);
+  }
+  double RunSeconds() const { return Seconds(start, SDL_GetPerformanceCounter()) - pausedSeconds; }
+};
+
+// Minimised or in the background: sleeps until something happens and redraws when exposed.
+void WindowedPlayer::WaitWhilePaused(World& world, Clock& clock) {
+  Impl& m = *impl_;
+  SDL_Event e;
+  Uint64 t0 = SDL_GetPerformanceCounter();
+  if (SDL_WaitEventTimeout(&e, kPausedWaitMs)) {
+    m.Handle(e, world);
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED && !m.minimised) {
+      m.Draw();
+      SDL_GL_SwapWindow(m.window);
+    }
+  }
+  clock.pausedSeconds += clock.Seconds(t0, SDL_GetPerformanceCounter());
+  clock.last = SDL_GetPerformanceCounter();  // no catch-up after a pause
+}
+
+// The screenshot, the run's summary and the end of the run; answers the exit code.
+int WindowedPlayer::Finish(World& world, const Clock& clock, int64_t frames, const std::string& reason,
+                           RunStats& stats) {
+  Impl& m = *impl_;
+  bool outputs_written = true;  // the screenshot and the stats the run was asked for
+  if (!m.cfg.screenshot.empty()) {
+    m.Draw();
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    outputs_written = m.renderer->ReadPixels(rgba, w, h) && Renderer::SavePng(m.cfg.screenshot, rgba, w, h);
+    if (outputs_written)
+      Log::Info("Screenshot written to '" + m.cfg.screenshot + "'.");
+    else
+      Log::Error("Cannot write the screenshot '" + m.cfg.screenshot + "'.");
+  }
+  double run = clock.RunSeconds();
+  char summary[320];
+  const double drawn = static_cast<double>(std::max<int64_t>(m.drawnFrames, 1));
+  std::snprintf(summary, sizeof summary,
+                "Windowed run: %lld frames in %.2f s (%.1f frames per second); per frame %.1f draw calls, "
+                "%.0f GL calls, %.0f triangles; %dx multisampling.",
+                static_cast<long long>(frames), run, run > 0 ? frames / run : 0.0, m.drawCalls / drawn,
+                m.glCalls / drawn, m.triangles / drawn, m.renderer->msaaSamples());
+  Log::Info(summary);
+  outputs_written = stats.Finish() && outputs_written;
+  Audio::Pump(0);          // the last played frames to the recorder
+  Audio::SetSink(nullptr);  // closes the device
+  int code = FinishRun(world, reason);
+  if (code == 0 && !outputs_written) code = 1;
+  m.renderer->SetOverlay(nullptr);
+  return code;
+}
+
+int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
+  Impl& m = *impl_;
+  if (!m.window || !m.renderer) {
+    Log::Error("The windowed player runs only after Open() succeeded.");
+    return 2;
+  }
+  // In a window the person playing answers the overlays (dialogs, shown ads).
+  const bool wasInteractive = sdk::OverlaySources::Interactive();
+  sdk::OverlaySources::SetInteractive(true);
+  m.toggleSound = config.toggle_sound;
+  StartAudio();
   ScriptRunner script(config.script, config.restart_button,
                       Vector2(config.screen_width / 2.0f, config.screen_height / 2.0f));
   world.Boot(0);
-  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  const Uint64 start = SDL_GetPerformanceCounter();
-  Uint64 last = start;
-  double pausedSeconds = 0;
+  Clock clock;
   int64_t frames = 0;
   std::string reason = stop_reason::kSeconds;
   RunStats stats(config);
-  auto elapsed = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - start) / freq; };
   // --seconds counts unscaled time, as headless runs do: the frames' clamped deltas, without the
   // time spent minimised or in the background.
   auto timeUp = [&] { return config.seconds >= 0 && Time::unscaledTime() + 1e-9 >= config.seconds; };
@@ -277,25 +362,12 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
     }
     if (timeUp()) break;
     if (m.paused) {
-      // Minimised or in the background: sleep until something happens, redraw when exposed.
-      Uint64 t0 = SDL_GetPerformanceCounter();
-      if (SDL_WaitEventTimeout(&e, 500)) {
-        m.Handle(e, world);
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED && !m.minimised) {
-          m.Draw();
-          SDL_GL_SwapWindow(m.window);
-        }
-      }
-      pausedSeconds += static_cast<double>(SDL_GetPerformanceCounter() - t0) / freq;
-      last = SDL_GetPerformanceCounter();  // no catch-up after a pause
+      WaitWhilePaused(world, clock);
       continue;
     }
 
     Uint64 now = SDL_GetPerformanceCounter();
-    float dt = frames == 0 ? HeadlessPlayer::kFrame : static_cast<float>(static_cast<double>(now - last) / freq);
-    dt = std::clamp(dt, 1e-4f, m.cfg.max_frame_dt);
-    last = now;
-
+    float dt = clock.NextDt(frames, m.cfg.max_frame_dt, now);
     m.router.FlushMove();
     // Scripted actions are due by the unscaled time at the end of this frame.
     script.RunDue(Time::unscaledTime() + dt, m.router);
@@ -314,40 +386,13 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
     }
     m.Draw();
     SDL_GL_SwapWindow(m.window);
-    if (frames == 1 && SDL_getenv("RR_STARTUP_STAMP")) {
-      // For start-up benchmarks: when the first frame reached the window, on the wall clock.
-      timespec ts;
-      clock_gettime(CLOCK_REALTIME, &ts);
-      std::fprintf(stderr, "first_swap_unix_ns %lld\n", static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
-    }
-    // Without vsync, do not run faster than about 240 frames per second.
-    double frameTime = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
-    if (frameTime < 1.0 / 240) SDL_Delay(static_cast<Uint32>((1.0 / 240 - frameTime) * 1000) + 1);
+    if (frames == 1) StampFirstSwap();
+    double frameTime = clock.Seconds(now, SDL_GetPerformanceCounter());
+    if (frameTime < 1.0 / kMaxFramesPerSecond)
+      SDL_Delay(static_cast<Uint32>((1.0 / kMaxFramesPerSecond - frameTime) * 1000) + 1);
   }
 
-  if (!m.cfg.screenshot.empty()) {
-    m.Draw();
-    std::vector<uint8_t> rgba;
-    int w = 0, h = 0;
-    if (m.renderer->ReadPixels(rgba, w, h) && Renderer::SavePng(m.cfg.screenshot, rgba, w, h))
-      Log::Info("Screenshot written to '" + m.cfg.screenshot + "'.");
-    else
-      Log::Error("Cannot write the screenshot '" + m.cfg.screenshot + "'.");
-  }
-  double run = elapsed() - pausedSeconds;
-  char summary[320];
-  const double drawn = static_cast<double>(std::max<int64_t>(m.drawnFrames, 1));
-  std::snprintf(summary, sizeof summary,
-                "Windowed run: %lld frames in %.2f s (%.1f frames per second); per frame %.1f draw calls, "
-                "%.0f GL calls, %.0f triangles; %dx multisampling.",
-                static_cast<long long>(frames), run, run > 0 ? frames / run : 0.0, m.drawCalls / drawn,
-                m.glCalls / drawn, m.triangles / drawn, m.renderer->msaaSamples());
-  Log::Info(summary);
-  stats.Finish();
-  Audio::Pump(0);          // the last played frames to the recorder
-  Audio::SetSink(nullptr);  // closes the device
-  int code = FinishRun(world, reason);
-  m.renderer->SetOverlay(nullptr);
+  int code = Finish(world, clock, frames, reason, stats);
   sdk::OverlaySources::SetInteractive(wasInteractive);
   return code;
 }

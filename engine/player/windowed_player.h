@@ -40,6 +40,10 @@ class WindowedPlayer {
 
  private:
   struct Impl;
+  struct Clock;
+  void WaitWhilePaused(World& world, Clock& clock);
+  int Finish(World& world, const Clock& clock, int64_t frames, const std::string& reason, RunStats& stats);
+
   std::unique_ptr<Impl> impl_;
 };
 
