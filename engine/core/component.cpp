@@ -17,6 +17,7 @@ void HookFailure::operator()(const std::exception_ptr& error) const {
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  Node::NoteSceneChange();
   auto* world = World::CurrentOrNull();
   if (!world || !node_ || destroyed_ || !awakened_ || !node_->activeInHierarchy()) return;
   if (enabled)

@@ -14,6 +14,15 @@ namespace {
 uint64_t g_transform_version = 1;
 }
 
+uint64_t Node::sceneVersion() { return g_transform_version; }
+void Node::NoteSceneChange() { ++g_transform_version; }
+
+void Node::SetLayer(int layer) {
+  if (layer_ == layer) return;
+  layer_ = layer;
+  NoteSceneChange();
+}
+
 Node::Node(std::string name) : name_(std::move(name)) {}
 Node::~Node() = default;
 
@@ -26,6 +35,7 @@ void Node::SetActive(bool active) {
   if (active_self_ == active) return;
   bool before = activeInHierarchy();
   active_self_ = active;
+  NoteSceneChange();
   RefreshActive();
   bool after = activeInHierarchy();
   if (before == after || destroyed_) return;
@@ -248,6 +258,7 @@ void Node::Attach(std::unique_ptr<Component> c) {
   world.RegisterComponent(raw);
   if (!world.loading() && activeInHierarchy()) {
     raw->awakened_ = true;
+    NoteSceneChange();
     Guard(HookFailure{raw, "Awake"}, [raw] { raw->Awake(); });
     if (raw->enabled_ && !raw->destroyed_ && activeInHierarchy()) world.Activate(raw);
   }

@@ -22,7 +22,7 @@ class Node : public Object {
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
   int layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  void SetLayer(int layer);
   const std::string& tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   Scene* scene() const { return scene_; }
@@ -85,6 +85,11 @@ class Node : public Object {
   Vector3 TransformVector(Vector3 v) const;
   // Bumped on every change of this node's world pose (or a parent's); followers compare it.
   uint64_t transformVersion() const { return version_; }
+  // Process-wide: changes with every node pose, parent, active flag or layer change and every
+  // component enable, awake or destroy, so a follower of the whole scene (the physics sync) can
+  // tell that nothing it reads has changed without visiting each node.
+  static uint64_t sceneVersion();
+  static void NoteSceneChange();
 
   // Components.
   template <class T, class... Args>

@@ -213,6 +213,7 @@ void World::AwakeTree(Node& node) {
       if (!c || !c->node_->activeInHierarchy()) continue;
       if (!c->awakened_) {
         c->awakened_ = true;
+        Node::NoteSceneChange();
         Guard(HookFailure{c, "Awake"}, [&] { c->Awake(); });
       }
       if (cref.Get() && c->enabled_ && c->node_->activeInHierarchy()) Activate(c);
@@ -251,6 +252,7 @@ void World::DestroyComponentNow(Component* c, bool notify) {
   c->subscriptions_.Release();
   if (notify && c->awakened_) Guard(HookFailure{c, "OnDestroy"}, [&] { c->OnDestroy(); });
   c->destroyed_ = true;
+  Node::NoteSceneChange();
   has_destroyed_ = true;
   StopRoutinesOf(c);
   CancelInvoke(c, nullptr);

@@ -9,6 +9,11 @@
 
 namespace engine {
 
+void Body::Changed() {
+  ++settings_version_;
+  Node::NoteSceneChange();
+}
+
 using physics_detail::Simulation;
 
 Body::Body() { physics_detail::Register(*this); }

@@ -89,7 +89,7 @@ class Body : public Component {
 
  private:
   friend class physics_detail::Simulation;
-  void Changed() { ++settings_version_; }
+  void Changed();
 
   float mass_ = 1.f;
   float drag_ = 0.f;

@@ -8,6 +8,11 @@
 
 namespace engine {
 
+void Collider::Changed() {
+  ++version_;
+  Node::NoteSceneChange();
+}
+
 Collider::Collider() { physics_detail::Register(*this); }
 
 Collider::~Collider() { physics_detail::Unregister(*this); }

@@ -68,7 +68,7 @@ class Collider : public Component {
 
  protected:
   Collider();
-  void Changed() { ++version_; }
+  void Changed();
 
  private:
   friend class physics_detail::Simulation;

@@ -76,6 +76,7 @@ void Simulation::Add(Collider& c) {
   c.id_ = rec->id;
   c.rec_ = rec.get();
   colliders_.push_back(std::move(rec));
+  Node::NoteSceneChange();
 }
 
 void Simulation::Remove(Collider& c) {
@@ -87,6 +88,7 @@ void Simulation::Remove(Collider& c) {
   rec->collider = nullptr;
   rec->ref.Reset();
   has_dead_ = true;
+  Node::NoteSceneChange();
 }
 
 void Simulation::Add(Body& b) {
@@ -96,6 +98,7 @@ void Simulation::Add(Body& b) {
   b.id_ = rec->id;
   b.rec_ = rec.get();
   bodies_.push_back(std::move(rec));
+  Node::NoteSceneChange();
 }
 
 void Simulation::Remove(Body& b) {
@@ -108,6 +111,7 @@ void Simulation::Remove(Body& b) {
   rec->body = nullptr;
   ++body_generation_;
   has_dead_ = true;
+  Node::NoteSceneChange();
 }
 
 void Simulation::Retire(ColliderRec& c) {

@@ -202,6 +202,7 @@ class Simulation {
   std::unordered_map<const Node*, BodyRec*> body_by_node_;
   uint64_t body_generation_ = 1;
   uint64_t matrix_generation_ = 0;
+  uint64_t synced_scene_version_ = 0;  // Node::sceneVersion() as the last pull began
   std::vector<std::pair<uint64_t, uint64_t>> pairs_;  // touching pairs after the last step, sorted
   // Storage kept from step to step, so a step allocates nothing once it has grown.
   std::vector<std::pair<uint64_t, uint64_t>> next_pairs_;

@@ -411,6 +411,11 @@ void Simulation::ApplyPending(BodyRec& b) {
 
 void Simulation::Sync(bool stepping, float dt) {
   if (syncing_) return;
+  // A query with nothing changed since the last pull finds Bullet as that pull left it. Only a
+  // step's pull has work of its own (velocities, pending forces), so it always runs.
+  const uint64_t scene = Node::sceneVersion();
+  if (!stepping && scene == synced_scene_version_ && matrix_generation_ == MatrixGeneration()) return;
+  synced_scene_version_ = scene;
   syncing_ = true;
   if (matrix_generation_ != MatrixGeneration()) {
     matrix_generation_ = MatrixGeneration();
