@@ -12,10 +12,13 @@
 namespace engine {
 namespace {
 uint64_t g_transform_version = 1;
+uint64_t g_state_version = 1;
 }
 
-uint64_t Node::sceneVersion() { return g_transform_version; }
-void Node::NoteSceneChange() { ++g_transform_version; }
+uint64_t Node::stateVersion() { return g_state_version; }
+// Both only grow, so their sum changes whenever either does.
+uint64_t Node::sceneVersion() { return g_transform_version + g_state_version; }
+void Node::NoteSceneChange() { ++g_state_version; }
 
 void Node::SetLayer(int layer) {
   if (layer_ == layer) return;
@@ -118,6 +121,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     }
   }
   MarkDirty();
+  NoteSceneChange();
   RefreshActive();
   bool now_active = activeInHierarchy();
   auto* world = World::CurrentOrNull();

@@ -85,9 +85,11 @@ class Node : public Object {
   Vector3 TransformVector(Vector3 v) const;
   // Bumped on every change of this node's world pose (or a parent's); followers compare it.
   uint64_t transformVersion() const { return version_; }
-  // Process-wide: changes with every node pose, parent, active flag or layer change and every
-  // component enable, awake or destroy, so a follower of the whole scene (the physics sync) can
-  // tell that nothing it reads has changed without visiting each node.
+  // Process-wide: stateVersion() changes with every parent, active flag or layer change and every
+  // component enable, awake or destroy (NoteSceneChange); sceneVersion() with those and every
+  // pose change too. A follower of the whole scene (the physics sync) can so tell that nothing it
+  // reads has changed, or only poses have, without visiting each node.
+  static uint64_t stateVersion();
   static uint64_t sceneVersion();
   static void NoteSceneChange();
 

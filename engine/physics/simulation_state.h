@@ -87,6 +87,9 @@ struct ColliderRec {
   int child_index = -1;
   BodyRec* owner_cache = nullptr;
   uint64_t owner_cache_version = 0, owner_cache_generation = 0;
+  // Node::stateVersion() and the body generation when the checks above last found nothing to
+  // do (0: not settled). Until either changes, only the node's pose can unsettle it.
+  uint64_t settled_state = 0, settled_generation = 0;
 };
 
 struct BodyRec {

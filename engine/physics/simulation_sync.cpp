@@ -163,6 +163,11 @@ void Simulation::RemoveObject(ColliderRec& c) {
 void Simulation::SyncCollider(ColliderRec& c, bool stepping, float dt) {
   Collider& col = *c.collider;
   Node* node = col.nodePtr();
+  // Settled below and nothing but poses changed since: only its own pose can have moved.
+  if (node && c.settled_state == Node::stateVersion() && c.settled_generation == body_generation_ &&
+      node->transformVersion() == c.pose_version)
+    return;
+  c.settled_state = 0;
   // A static collider whose node, definition and owner are as last synced has nothing to do.
   if (c.object && c.in_world && !c.owner && node && !c.resized) {
     const uint64_t tv = node->transformVersion();
@@ -170,8 +175,11 @@ void Simulation::SyncCollider(ColliderRec& c, bool stepping, float dt) {
     if (tv == c.pose_version && tv == c.scale_checked && def == c.object_definition && def == c.shape_definition &&
         c.object_shape_generation == c.shape_generation && node->layer() == c.proxy.layer &&
         (body_nodes_.empty() || (c.owner_cache_version == tv && c.owner_cache_generation == body_generation_)) &&
-        col.isActiveAndEnabled())
+        col.isActiveAndEnabled()) {
+      c.settled_state = Node::stateVersion();
+      c.settled_generation = body_generation_;
       return;
+    }
   }
   bool active = node && col.isActiveAndEnabled();
   BodyRec* owner = active ? OwnerOf(c, *node) : nullptr;
@@ -419,7 +427,10 @@ void Simulation::Sync(bool stepping, float dt) {
   syncing_ = true;
   if (matrix_generation_ != MatrixGeneration()) {
     matrix_generation_ = MatrixGeneration();
-    for (auto& c : colliders_) RemoveFromWorld(*c);
+    for (auto& c : colliders_) {
+      RemoveFromWorld(*c);
+      c->settled_state = 0;
+    }
     for (auto& b : bodies_)
       if (b->rb && b->in_world) {
         world_.removeRigidBody(b->rb.get());
