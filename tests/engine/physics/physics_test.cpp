@@ -182,6 +182,47 @@ TEST_F(PhysicsTest, RayStopsAtFirstColliderOnItsMask) {
   EXPECT_NEAR(hit->distance, 19.f, 1e-3f);
 }
 
+TEST_F(PhysicsTest, EveryKindOfChangeBetweenTwoQueriesIsSeenByTheSecond) {
+  // A wall inside a parent, 3 units ahead of the ray's start. Each case changes one thing the ray
+  // depends on after a step and a query have already seen the wall as it was.
+  Layers::SetName(11, "Far");
+  struct Case {
+    const char* name;
+    void (*change)(Node* parent, Node* wall);
+    float distance;  // < 0: no hit
+  };
+  const Case cases[] = {
+      {"nothing", [](Node*, Node*) {}, 2.5f},
+      {"parent moved", [](Node* p, Node*) { p->SetPosition({0, 0, 10}); }, 7.5f},
+      {"parent scaled", [](Node* p, Node*) { p->SetLocalScale({2, 2, 2}); }, 2.f},
+      {"parent deactivated", [](Node* p, Node*) { p->SetActive(false); }, -1},
+      {"layer off the mask", [](Node*, Node* w) { w->SetLayer(11); }, -1},
+      {"collider disabled", [](Node*, Node* w) { w->GetComponent<BoxCollider>()->SetEnabled(false); }, -1},
+      {"collider resized", [](Node*, Node* w) { w->GetComponent<BoxCollider>()->SetSize({1, 1, 3}); }, 1.5f},
+      {"moved out from under its parent", [](Node*, Node* w) { w->SetParent(nullptr, false); }, -1},
+  };
+  for (const auto& c : cases) {
+    Node* parent = Make("parent", {0, 0, 5});
+    Node* wall = world.CreateNode("wall");
+    wall->SetParent(parent, false);
+    Add<BoxCollider>(wall, false);
+    Steps(1);
+    auto mask = LayerMask::GetMask({"Default"});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 2}, {0, 0, 1}, 100, mask, false)) << c.name;
+    c.change(parent, wall);
+    auto hit = Physics::Raycast({0, 0, 2}, {0, 0, 1}, 100, mask, false);
+    if (c.distance < 0) {
+      EXPECT_FALSE(hit && hit->node() == wall) << c.name;
+    } else {
+      ASSERT_TRUE(hit) << c.name;
+      EXPECT_NEAR(hit->distance, c.distance, 1e-3f) << c.name;
+    }
+    world.Destroy(wall);
+    world.Destroy(parent);
+    Steps(1);
+  }
+}
+
 TEST_F(PhysicsTest, LayerNamesAndMasks) {
   EXPECT_EQ(Layers::NameToLayer("Default"), 0);
   EXPECT_EQ(Layers::NameToLayer("Tennis"), -1);
