@@ -397,6 +397,11 @@ void BuildRallyLevelScene(engine::Scene& scene) {
   marker->AddComponent<engine::SphereCollider>()->SetTrigger(true);
 
   BuildPier(*frame, course->CalcPositionByDistance(course->TotalLength()), p);
+
+  // The level's number beside the road's start, rising on its post.
+  Node* sign = frame->CreateChild("LevelSign");
+  sign->SetLocalPosition({-3.9f, 0, 10});
+  templates::LevelSign(palette, level).build(*sign);
 }
 
 }  // namespace content
