@@ -46,6 +46,11 @@ void PointerRouter::RefreshOverlay(bool force) {
     held_ = overlay::Control::None;
 }
 
+bool PointerRouter::DialogShown() {
+  RefreshOverlay();
+  return shown_.consent_dialog || shown_.exit_dialog || !shown_.full_screen_ad.empty();
+}
+
 // The player's answer to an overlay; it reaches the plug-in at the start of the next frame,
 // like every plug-in answer.
 void PointerRouter::Answer(overlay::Control control) {

@@ -35,6 +35,8 @@ class PointerRouter {
   void PrepareDraw(Renderer& renderer);
   // Whether a press is held on an overlay (its moves do not reach the game).
   bool OverlayPressed() const { return overlayPress_; }
+  // Whether a plug-in's dialog or full-screen ad is up (it waits for the player, not the game).
+  bool DialogShown();
 
  private:
   void RefreshOverlay(bool force = false);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <future>
 #include <optional>
 #include <string>
 #if defined(__GLIBC__)
@@ -49,7 +50,7 @@ struct WindowedPlayer::Impl {
   std::function<void()> toggleSound;
 
   // Renderer totals over the run, for its summary.
-  int64_t drawnFrames = 0, drawCalls = 0, glCalls = 0, triangles = 0;
+  int64_t drawnFrames = 0, drawCalls = 0, glCalls = 0, triangles = 0, shownFrames = 0;
 
   // Window state.
   bool focusLost = false, minimised = false, paused = false, quit = false;
@@ -245,14 +246,29 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
   const bool wasInteractive = sdk::StandIns::Interactive();
   sdk::StandIns::SetInteractive(true);
   m.toggleSound = config.toggle_sound;
-  // Sound on the device when there is one; without, the same mix runs at the frame clock.
-  std::string noAudio;
-  if (auto sink = SdlAudioSink::Open(Audio::mixer(), &noAudio)) {
-    Log::Info("Audio: playing on SDL's '" + sink->name().substr(4) + "' driver.");
-    Audio::SetSink(std::move(sink));
-  } else {
-    Log::Warning("Audio: " + noAudio + "; the game runs without sound.");
-  }
+  // Sound on the device when there is one; without, the same mix runs at the frame clock. The
+  // device opens on a thread of its own, paused, while the first frames run at the frame clock;
+  // it takes over once open.
+  struct Opened {
+    std::unique_ptr<SdlAudioSink> sink;
+    std::string why;
+  };
+  std::future<Opened> audio = std::async(std::launch::async, [] {
+    Opened o;
+    o.sink = SdlAudioSink::Open(Audio::mixer(), &o.why, true);
+    return o;
+  });
+  auto takeAudio = [&](bool wait) {
+    if (!audio.valid() || (!wait && audio.wait_for(std::chrono::seconds(0)) != std::future_status::ready)) return;
+    Opened o = audio.get();
+    if (o.sink) {
+      Log::Info("Audio: playing on SDL's '" + o.sink->name().substr(4) + "' driver.");
+      Audio::SetSink(std::move(o.sink));
+      Audio::sink().SetPaused(m.paused);
+    } else {
+      Log::Warning("Audio: " + o.why + "; the game runs without sound.");
+    }
+  };
   m.router.ResetScriptPointer(Vector2(config.screen_width / 2.0f, config.screen_height / 2.0f));
   std::size_t nextAction = 0;
   world.Boot(0);
@@ -268,7 +284,12 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
   // time spent minimised or in the background.
   auto timeUp = [&] { return config.seconds >= 0 && Time::unscaledTime() + 1e-9 >= config.seconds; };
 
+  // Frames before the first screen is up are stepped, not shown.
+  bool shown = false;
+  int64_t hiddenFrames = 0;
+  double shownAt = 0;  // run time when the first shown frame began
   for (;;) {
+    takeAudio(false);
     SDL_Event e;
     while (SDL_PollEvent(&e)) m.Handle(e, world);
     if (m.quit) {
@@ -281,7 +302,7 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
       Uint64 t0 = SDL_GetPerformanceCounter();
       if (SDL_WaitEventTimeout(&e, 500)) {
         m.Handle(e, world);
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED && !m.minimised) {
+        if (shown && e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED && !m.minimised) {
           m.Draw();
           SDL_GL_SwapWindow(m.window);
         }
@@ -292,7 +313,9 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
     }
 
     Uint64 now = SDL_GetPerformanceCounter();
-    float dt = frames == 0 ? HeadlessPlayer::kFrame : static_cast<float>(static_cast<double>(now - last) / freq);
+    // Until the first screen is shown, frames step by the headless frame: what the game waits
+    // for before its start screen takes the same frames as headless, without drawing.
+    float dt = frames == 0 || !shown ? HeadlessPlayer::kFrame : static_cast<float>(static_cast<double>(now - last) / freq);
     dt = std::clamp(dt, 1e-4f, m.cfg.max_frame_dt);
     last = now;
 
@@ -322,9 +345,24 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
       reason = "trace";
       break;
     }
-    m.Draw();
+    if (!shown) {
+      const bool late = elapsed() > 2.0 || m.router.DialogShown();
+      if (late || !config.ready_to_show || config.ready_to_show()) {
+        const double drawStart = elapsed() - pausedSeconds;
+        m.Draw();
+        shown = late || !config.ready_to_show || m.renderer->stats().uiElements > 0;
+        if (shown) shownAt = drawStart;
+        else m.drawnFrames = m.drawCalls = m.glCalls = m.triangles = 0;
+      }
+      if (!shown) {
+        ++hiddenFrames;
+        continue;
+      }
+    } else {
+      m.Draw();
+    }
     SDL_GL_SwapWindow(m.window);
-    if (frames == 1 && SDL_getenv("RR_STARTUP_STAMP")) {
+    if (++m.shownFrames == 1 && SDL_getenv("RR_STARTUP_STAMP")) {
       // For start-up benchmarks: when the first frame reached the window, on the wall clock.
       timespec ts;
       clock_gettime(CLOCK_REALTIME, &ts);
@@ -344,16 +382,17 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
     else
       Log::Error("Cannot write the screenshot '" + m.cfg.screenshot + "'.");
   }
-  double run = elapsed() - pausedSeconds;
-  char summary[320];
+  double run = elapsed() - pausedSeconds - shownAt;
+  char summary[400];
   const double drawn = static_cast<double>(std::max<int64_t>(m.drawnFrames, 1));
   std::snprintf(summary, sizeof summary,
                 "Windowed run: %lld frames in %.2f s (%.1f frames per second); per frame %.1f draw calls, "
-                "%.0f GL calls, %.0f triangles; %dx multisampling.",
-                static_cast<long long>(frames), run, run > 0 ? frames / run : 0.0, m.drawCalls / drawn,
-                m.glCalls / drawn, m.triangles / drawn, m.renderer->msaaSamples());
+                "%.0f GL calls, %.0f triangles; %dx multisampling; %lld frames stepped before the first screen.",
+                static_cast<long long>(m.shownFrames), run, run > 0 ? m.shownFrames / run : 0.0, m.drawCalls / drawn,
+                m.glCalls / drawn, m.triangles / drawn, m.renderer->msaaSamples(), static_cast<long long>(hiddenFrames));
   Log::Info(summary);
   stats.Finish();
+  takeAudio(true);
   Audio::Pump(0);          // the last played frames to the recorder
   Audio::SetSink(nullptr);  // closes the device
   int code = FinishRun(world, reason);
