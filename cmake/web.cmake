@@ -18,8 +18,9 @@ add_library(PkgConfig::BULLET ALIAS rr_web_bullet)
 
 # Debian's stb is headers plus a desktop library; the web build compiles the parts it uses.
 set(stb_impl ${CMAKE_BINARY_DIR}/stb_impl.c)
-file(WRITE ${stb_impl} "#define STB_TRUETYPE_IMPLEMENTATION\n#include <stb_truetype.h>\n"
-                       "#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb_image_write.h>\n")
+# CONFIGURE writes only when the text changes, so a re-configure rebuilds and relinks nothing.
+file(CONFIGURE OUTPUT ${stb_impl} CONTENT "#define STB_TRUETYPE_IMPLEMENTATION\n#include <stb_truetype.h>\n\
+#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb_image_write.h>\n")
 enable_language(C)
 add_library(rr_web_stb STATIC ${stb_impl})
 target_include_directories(rr_web_stb SYSTEM PUBLIC ${RR_WEB_INCLUDE}/stb)

@@ -2,7 +2,7 @@
 # Builds the game to WebAssembly into build-web/ with Debian's emscripten. Libraries that must be
 # compiled for the web (Bullet) come from Debian's source packages at pinned versions, fetched
 # with apt-get source through a private source list under build-web/ and cached there.
-# Called by ./run web (which installs the toolchain first); prints where the page is.
+# Called by ./run web (which installs the toolchain first). Exit 75: the source could not be fetched.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -31,10 +31,15 @@ LIST
   # The fetch writes only into our folder, which apt's sandbox user cannot enter.
   [[ $(id -u) -eq 0 ]] && apt_opts+=(-o "APT::Sandbox::User=root")
   echo "web: fetching Debian's bullet source $BULLET_VERSION" >&2
-  apt-get "${apt_opts[@]}" update -qq
   src_dir=$DEPS/src/bullet-$BULLET_VERSION
   rm -rf "$src_dir" && mkdir -p "$src_dir"
-  (cd "$src_dir" && apt-get "${apt_opts[@]}" source -qq --only-source "bullet=$BULLET_VERSION" >/dev/null)
+  # A fetch that fails is a library that cannot be installed here, like a toolchain package that
+  # cannot be: exit 75 tells ./run test to skip the browser test, saying why.
+  if ! apt-get "${apt_opts[@]}" update -qq ||
+     ! (cd "$src_dir" && apt-get "${apt_opts[@]}" source -qq --only-source "bullet=$BULLET_VERSION" >/dev/null); then
+    echo "web: cannot fetch Debian's source package bullet=$BULLET_VERSION (deb-src $suite main)" >&2
+    exit 75
+  fi
   tree=$(find "$src_dir" -mindepth 1 -maxdepth 1 -type d | head -1)
   [[ -n $tree && -f $tree/CMakeLists.txt ]] || { echo "web: the bullet source was not unpacked" >&2; exit 1; }
   echo "web: building bullet for the web" >&2
@@ -58,7 +63,14 @@ mkdir -p "$inc"
 for d in glm nlohmann stb; do ln -sfn "/usr/include/$d" "$inc/$d"; done
 
 # --- The game ---------------------------------------------------------------------------------
-emcmake cmake -S "$ROOT" -B "$OUT/game" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DRR_WEB_BULLET="$bullet_prefix" -DRR_WEB_INCLUDE="$inc" >/dev/null
+# Configured once: Ninja re-runs cmake by itself when a CMakeLists.txt changes, so a second build
+# with nothing changed compiles and links nothing.
+if [[ ! -f $OUT/game/build.ninja ]] ||
+   ! grep -qx "RR_WEB_BULLET:UNINITIALIZED=$bullet_prefix" "$OUT/game/CMakeCache.txt" 2>/dev/null; then
+  emcmake cmake -S "$ROOT" -B "$OUT/game" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DRR_WEB_BULLET="$bullet_prefix" -DRR_WEB_INCLUDE="$inc" >/dev/null
+fi
 cmake --build "$OUT/game" -j "$JOBS" --target rallyroad_web
-for f in index.html rallyroad.js rallyroad.wasm; do cp "$OUT/game/app/$f" "$OUT/$f"; done
+for f in index.html rallyroad.js rallyroad.wasm; do
+  cmp -s "$OUT/game/app/$f" "$OUT/$f" || cp "$OUT/game/app/$f" "$OUT/$f"
+done
