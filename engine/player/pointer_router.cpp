@@ -9,7 +9,6 @@
 #include "engine/render/renderer.h"
 #include "engine/render/ui_layout.h"
 #include "engine/sdk/plugin_thread.h"
-#include "engine/sdk/stand_ins.h"
 
 namespace engine::player {
 
@@ -24,53 +23,60 @@ void PointerRouter::FlushMove() {
 
 void PointerRouter::Move(Vector2 p, PointerDevice device) { pendingMove_ = PointerEvent{PointerEvent::Move, p, device}; }
 
-// Reads what the plug-ins show and lays it out again when that (or the held control) changed.
-void PointerRouter::RefreshOverlay(bool force) {
-  overlay::State now;
-  if (sdk::StandIns::Installed()) {
-    if (auto* privacy = sdk::StandIns::Privacy()) now.consent_dialog = privacy->DialogOpen();
-    if (auto* gc = sdk::StandIns::GameCenter()) now.exit_dialog = gc->ExitDialogOpen();
-    if (auto* mimo = sdk::StandIns::MiMo()) {
-      if (auto kind = mimo->OpenFullScreenAd()) now.full_screen_ad = sdk::AdKindName(*kind);
-      const auto& banner = mimo->unit(sdk::AdKind::Banner);
-      now.banner = banner.visible;
-      now.banner_top = banner.top;
-    }
+namespace {
+
+// The sources' canvas, drawing into the overlay layout the renderer shows.
+class LayoutCanvas : public sdk::OverlayCanvas {
+ public:
+  explicit LayoutCanvas(overlay::Builder& b) : b_(b) {}
+  float width() const override { return b_.width(); }
+  float height() const override { return b_.height(); }
+  float scale() const override { return b_.scale(); }
+  void FullScreen(Color color) override { b_.FullScreen(color); }
+  void Box(Rect rect, Color color, float cornerRadius, bool circle) override {
+    b_.AddBox(rect, color, cornerRadius, circle);
   }
-  if (!force && now == shown_) return;
-  shown_ = now;
-  layout_ = overlay::LayOut(shown_, Screen::width(), Screen::height(), held_);
+  void Text(std::string text, Rect rect, float refPixels, Color color) override {
+    b_.AddText(std::move(text), rect, refPixels, color);
+  }
+  void Control(Rect rect, const std::string& name) override { b_.AddControl(rect, name); }
+  void Strip(Rect rect) override { b_.AddStrip(rect); }
+  void BackPresses(const std::string& name) override { b_.SetBack(name); }
+  Color HeldColor(Color color, const std::string& name) const override { return b_.HeldColor(color, name); }
+  void Dialog(const std::string& title, const std::string& body, float panelHeight, const Button& secondary,
+              const Button& primary) override {
+    b_.Dialog(title, body, panelHeight, {secondary.control, secondary.text}, {primary.control, primary.text});
+  }
+
+ private:
+  overlay::Builder& b_;
+};
+
+}  // namespace
+
+// Asks every overlay source what it shows and lays it out again.
+void PointerRouter::RefreshOverlay() {
+  auto live = sdk::OverlaySources::Live();
+  sources_.assign(live.begin(), live.end());
+  overlay::Builder builder(Screen::width(), Screen::height(), held_);
+  LayoutCanvas canvas(builder);
+  for (std::size_t i = 0; i < live.size(); ++i) {
+    builder.SetSource(static_cast<int>(i));
+    live[i]->DrawOverlay(canvas);
+  }
+  layout_ = builder.Finish();
   // A control that went away with its overlay cannot be released on any more.
-  if (held_ != overlay::Control::None &&
-      std::none_of(layout_.controls.begin(), layout_.controls.end(), [&](const auto& c) { return c.control == held_; }))
-    held_ = overlay::Control::None;
+  if (!held_.empty() && !overlay::Offers(layout_, held_)) held_ = {};
 }
 
-bool PointerRouter::DialogShown() {
-  RefreshOverlay();
-  return shown_.consent_dialog || shown_.exit_dialog || !shown_.full_screen_ad.empty();
-}
-
-// The player's answer to an overlay; it reaches the plug-in at the start of the next frame,
+// The player's answer to an overlay; it reaches its source at the start of the next frame,
 // like every plug-in answer.
-void PointerRouter::Answer(overlay::Control control) {
-  Trace::Emit("click", {{"overlay", overlay::ControlName(control)}});
-  sdk::PluginThread::Post(0, [control] {
-    if (!sdk::StandIns::Installed()) return;
-    switch (control) {
-      case overlay::Control::Accept:
-      case overlay::Control::Refuse:
-        if (auto* p = sdk::StandIns::Privacy()) p->AnswerDialog(control == overlay::Control::Accept);
-        break;
-      case overlay::Control::CloseAd:
-        if (auto* m = sdk::StandIns::MiMo()) m->CloseFullScreenAd();
-        break;
-      case overlay::Control::ExitConfirm:
-      case overlay::Control::ExitCancel:
-        if (auto* g = sdk::StandIns::GameCenter()) g->AnswerExitDialog(control == overlay::Control::ExitConfirm);
-        break;
-      case overlay::Control::None: break;
-    }
+void PointerRouter::Answer(const overlay::ControlId& control) {
+  if (control.source < 0 || control.source >= static_cast<int>(sources_.size())) return;
+  Trace::Emit("click", {{"overlay", control.name}});
+  std::weak_ptr<sdk::OverlaySource> source = sources_[static_cast<std::size_t>(control.source)];
+  sdk::PluginThread::Post(0, [source, name = control.name] {
+    if (auto s = source.lock()) s->AnswerOverlay(name);
   });
 }
 
@@ -80,7 +86,7 @@ void PointerRouter::Press(Vector2 p, PointerDevice device) {
   if (overlay::Covers(layout_, p)) {
     overlayPress_ = true;
     held_ = overlay::ControlAt(layout_, p);
-    RefreshOverlay(true);
+    RefreshOverlay();
     return;
   }
   pressedButton_ = ui::ButtonAt(p);
@@ -93,10 +99,10 @@ void PointerRouter::Release(Vector2 p, PointerDevice device) {
   if (overlayPress_) {
     overlayPress_ = false;
     RefreshOverlay();
-    overlay::Control c = held_;
-    held_ = overlay::Control::None;
-    if (c != overlay::Control::None && overlay::ControlAt(layout_, p) == c) Answer(c);
-    RefreshOverlay(true);
+    overlay::ControlId c = std::move(held_);
+    held_ = {};
+    if (!c.empty() && overlay::ControlAt(layout_, p) == c) Answer(c);
+    RefreshOverlay();
     return;
   }
   if (!buttonOnlyPress_) InputSystem::QueuePointer({PointerEvent::Up, p, device});
@@ -114,7 +120,7 @@ void PointerRouter::Back(bool down) {
   if (down) {
     RefreshOverlay();
     if (layout_.modal) {
-      if (shown_.exit_dialog) Answer(overlay::Control::ExitCancel);
+      if (!layout_.back.empty()) Answer(layout_.back);
       return;
     }
   }

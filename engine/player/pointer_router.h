@@ -1,16 +1,19 @@
-// Where a player's pointer and back key go: onto the plug-ins' overlays (consent dialog,
-// full-screen ad, banner, exit dialog) when they cover the press, else to the game's input and
+// Where a player's pointer and back key go: onto the overlays that the registered overlay
+// sources (sdk::OverlaySources) draw when they cover the press, else to the game's input and
 // buttons. The windowed and the web player feed it in screen pixels and draw what it lays out;
 // --taps scripts go through it too, so scripted presses land where a finger would.
-// Owner: one per player; it holds only handles and plain values, the plug-ins stay the stand-ins'.
+// Owner: one per player; it holds weak handles on the sources drawn last (their plug-ins own them).
 #pragma once
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/core/object.h"
 #include "engine/input/input_system.h"
 #include "engine/player/script.h"
 #include "engine/render/overlay.h"
 #include "engine/render/ui_button.h"
+#include "engine/sdk/overlay_source.h"
 
 namespace engine {
 class Renderer;
@@ -35,19 +38,21 @@ class PointerRouter {
   void PrepareDraw(Renderer& renderer);
   // Whether a press is held on an overlay (its moves do not reach the game).
   bool OverlayPressed() const { return overlayPress_; }
-  // Whether a plug-in's dialog or full-screen ad is up (it waits for the player, not the game).
-  bool DialogShown();
+  // Asks the overlay sources what they show and lays it out again (presses, releases, the back
+  // key and PrepareDraw do this themselves).
+  void RefreshOverlay();
+  // The overlays as laid out last.
+  const overlay::Layout& layout() const { return layout_; }
 
  private:
-  void RefreshOverlay(bool force = false);
-  static void Answer(overlay::Control control);
+  void Answer(const overlay::ControlId& control);
 
   Ref<Button> pressedButton_;
   std::optional<input::PointerEvent> pendingMove_;
   Vector2 scriptPointer_{0, 0};  // where scripted presses land when a line gives no position
-  overlay::State shown_;
+  std::vector<std::weak_ptr<sdk::OverlaySource>> sources_;  // as drawn last, lowest first
   overlay::Layout layout_;
-  overlay::Control held_ = overlay::Control::None;
+  overlay::ControlId held_;
   bool buttonOnlyPress_ = false;  // the press began on a button that keeps it from the game
   bool overlayPress_ = false;  // a press began on an overlay: it and its release never reach the game
 };

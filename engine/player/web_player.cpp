@@ -22,7 +22,7 @@
 #include "engine/player/web_storage.h"
 #include "engine/render/renderer.h"
 #include "engine/render/viewport.h"
-#include "engine/sdk/stand_ins.h"
+#include "engine/sdk/overlay_source.h"
 
 namespace {
 
@@ -317,7 +317,7 @@ void WebPlayer::Start(World& world, const PlayerConfig& config) {
   m.world = &world;
   m.config = &config;
   // On the web the player answers the plug-ins' dialogs and closes their ads, as in a window.
-  sdk::StandIns::SetInteractive(true);
+  sdk::OverlaySources::SetInteractive(true);
   m.router.ResetScriptPointer(Vector2(config.screen_width / 2.0f, config.screen_height / 2.0f));
   Audio::SetSink(std::make_unique<WebAudioSink>(Audio::mixer()));
   g_back = [&m] {

@@ -2,7 +2,7 @@
 // canvas that fills the page at the device pixel ratio (the renderer letterboxes the portrait
 // screen on a landscape one). Touch and mouse are the primary pointer (the first finger only),
 // Escape or the browser's back gesture is the back key, the game pauses while the page is hidden,
-// and the plug-ins' stand-ins are drawn and answered as in a window. Settings live in the
+// and the overlay sources are drawn and answered as in a window. Settings live in the
 // browser's storage (WebStorage). With a trace every frame advances exactly 1/60 s, as headless.
 // Owner: the player owns the GL context and the renderer; the caller owns the World and the
 // configuration, and both must outlive the run (the browser calls back after main returns).

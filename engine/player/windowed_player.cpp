@@ -28,7 +28,7 @@
 #include "engine/render/ui_layout.h"
 #include "engine/render/viewport.h"
 #include "engine/sdk/plugin_thread.h"
-#include "engine/sdk/stand_ins.h"
+#include "engine/sdk/overlay_source.h"
 
 namespace engine::player {
 
@@ -243,8 +243,8 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
     return 2;
   }
   // In a window the player answers the plug-ins' dialogs and closes their ads.
-  const bool wasInteractive = sdk::StandIns::Interactive();
-  sdk::StandIns::SetInteractive(true);
+  const bool wasInteractive = sdk::OverlaySources::Interactive();
+  sdk::OverlaySources::SetInteractive(true);
   m.toggleSound = config.toggle_sound;
   // Sound on the device when there is one; without, the same mix runs at the frame clock. The
   // device opens on a thread of its own, paused, while the first frames run at the frame clock;
@@ -346,7 +346,9 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
       break;
     }
     if (!shown) {
-      const bool late = elapsed() > 2.0 || m.router.DialogShown();
+      // A dialog or full-screen ad (a modal overlay) waits for the player, not the game.
+      m.router.RefreshOverlay();
+      const bool late = elapsed() > 2.0 || m.router.layout().modal;
       if (late || !config.ready_to_show || config.ready_to_show()) {
         const double drawStart = elapsed() - pausedSeconds;
         m.Draw();
@@ -397,7 +399,7 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
   Audio::SetSink(nullptr);  // closes the device
   int code = FinishRun(world, reason);
   m.renderer->SetOverlay(nullptr);
-  sdk::StandIns::SetInteractive(wasInteractive);
+  sdk::OverlaySources::SetInteractive(wasInteractive);
   return code;
 }
 

@@ -1,8 +1,8 @@
 // The windowed player: an SDL window with an OpenGL 3.3 core context showing the logical screen
 // scaled to fit, real frame times (clamped), mouse, touch and the Escape key fed into the input
 // system, clicks on shown buttons, pause while the window is minimised or unfocused. Over the game
-// it draws what the desktop plug-ins show (consent dialog, full-screen ads, banner, exit dialog);
-// the player answers them there, and pointers on them never reach the game. --taps scripts run
+// it draws what the registered overlay sources show (sdk::OverlaySources: the desktop plug-ins'
+// dialogs and ads); the player answers them there, and pointers on them never reach the game. --taps scripts run
 // as in headless runs (times in unscaled seconds), their presses landing on those overlays too.
 // Owner: the player owns the window, the GL context and the renderer (destroyed with it, after
 // the World that the caller owns is gone or no longer drawn).

@@ -10,13 +10,13 @@
 namespace engine::sdk {
 namespace {
 constexpr double kEpsilon = 1e-7;
+constexpr int kAdsOverlayLayer = 10, kConsentOverlayLayer = 20, kExitOverlayLayer = 30;
 
 struct StandInState {
   std::shared_ptr<PluginConfig> config;
   std::shared_ptr<MiMoStandIn> mimo;
   std::shared_ptr<PrivacyStandIn> privacy;
   std::shared_ptr<GameCenterStandIn> game_center;
-  bool interactive = false;
 };
 StandInState& S() { return ProcessSingleton<StandInState>(); }
 
@@ -310,6 +310,10 @@ void StandIns::Install(const PluginConfig& config) {
   JavaClass::Register(kMiMoClass, s.mimo);
   JavaClass::Register(kPrivacyClass, s.privacy);
   JavaClass::Register(kGameCenterClass, s.game_center);
+  // Drawn bottom to top: the ads, the consent dialog over them, the exit dialog over everything.
+  OverlaySources::Register(kAdsOverlayLayer, s.mimo);
+  OverlaySources::Register(kConsentOverlayLayer, s.privacy);
+  OverlaySources::Register(kExitOverlayLayer, s.game_center);
 }
 
 bool StandIns::Installed() { return static_cast<bool>(S().config); }
@@ -317,8 +321,8 @@ PluginConfig* StandIns::Config() { return S().config.get(); }
 MiMoStandIn* StandIns::MiMo() { return S().mimo.get(); }
 PrivacyStandIn* StandIns::Privacy() { return S().privacy.get(); }
 GameCenterStandIn* StandIns::GameCenter() { return S().game_center.get(); }
-void StandIns::SetInteractive(bool interactive) { S().interactive = interactive; }
-bool StandIns::Interactive() { return S().interactive; }
+void StandIns::SetInteractive(bool interactive) { OverlaySources::SetInteractive(interactive); }
+bool StandIns::Interactive() { return OverlaySources::Interactive(); }
 
 NetworkReachability InternetReachability() {
   const PluginConfig* c = StandIns::Config();

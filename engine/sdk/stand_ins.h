@@ -18,6 +18,7 @@
 
 #include "engine/core/network.h"
 #include "engine/sdk/java_bridge.h"
+#include "engine/sdk/overlay_source.h"
 #include "engine/sdk/plugin_config.h"
 
 namespace engine::sdk {
@@ -32,7 +33,7 @@ enum class AdKind { Banner, Interstitial, AppOpen, Reward };
 const char* AdKindName(AdKind kind);  // "banner", "interstitial", "app_open", "reward"
 
 // The MiMo class: one ad per format, for the unit given at that format's init.
-class MiMoStandIn : public JavaPlugin, public std::enable_shared_from_this<MiMoStandIn> {
+class MiMoStandIn : public JavaPlugin, public OverlaySource, public std::enable_shared_from_this<MiMoStandIn> {
  public:
   struct Unit {
     std::string unit_id;
@@ -61,6 +62,10 @@ class MiMoStandIn : public JavaPlugin, public std::enable_shared_from_this<MiMoS
   // The player's close control (reward: the reward is earned first).
   void CloseFullScreenAd();
 
+  // On a desktop screen: the banner strip and the open full-screen ad with its close control.
+  void DrawOverlay(OverlayCanvas& canvas) const override;
+  void AnswerOverlay(const std::string& control) override;
+
  private:
   Unit& U(AdKind kind) { return units_[static_cast<int>(kind)]; }
   const AdLoadScript& Script(AdKind kind) const;
@@ -81,7 +86,7 @@ class MiMoStandIn : public JavaPlugin, public std::enable_shared_from_this<MiMoS
 };
 
 // The Privacy class: whether consent is recorded, and the terms dialog.
-class PrivacyStandIn : public JavaPlugin, public std::enable_shared_from_this<PrivacyStandIn> {
+class PrivacyStandIn : public JavaPlugin, public OverlaySource, public std::enable_shared_from_this<PrivacyStandIn> {
  public:
   explicit PrivacyStandIn(std::shared_ptr<PluginConfig> config) : config_(std::move(config)) {}
   JavaValue CallStatic(const std::string& method, const JavaArgs& args) override;
@@ -90,6 +95,10 @@ class PrivacyStandIn : public JavaPlugin, public std::enable_shared_from_this<Pr
   // The player's (or a test's) answer to the open dialog; nothing when none is open.
   void AnswerDialog(bool accept);
 
+  // On a desktop screen: the terms dialog with its two answers.
+  void DrawOverlay(OverlayCanvas& canvas) const override;
+  void AnswerOverlay(const std::string& control) override;
+
  private:
   std::shared_ptr<PluginConfig> config_;
   std::shared_ptr<JavaProxy> dialog_callback_;
@@ -97,7 +106,9 @@ class PrivacyStandIn : public JavaPlugin, public std::enable_shared_from_this<Pr
 
 // The game-center SDK's Java class: Init, UserAgreed, StartLogin(ILoginListener) answering
 // FinishLoginProcess(code, account), AppExit(IExitListener) answering OnExit(code).
-class GameCenterStandIn : public JavaPlugin, public std::enable_shared_from_this<GameCenterStandIn> {
+class GameCenterStandIn : public JavaPlugin,
+                          public OverlaySource,
+                          public std::enable_shared_from_this<GameCenterStandIn> {
  public:
   explicit GameCenterStandIn(std::shared_ptr<PluginConfig> config) : config_(std::move(config)) {}
   JavaValue CallStatic(const std::string& method, const JavaArgs& args) override;
@@ -108,6 +119,10 @@ class GameCenterStandIn : public JavaPlugin, public std::enable_shared_from_this
   bool ExitDialogOpen() const { return static_cast<bool>(exit_listener_); }
   // The player's answer to the exit dialog: confirm answers 10001, cancel 10000.
   void AnswerExitDialog(bool confirm);
+
+  // On a desktop screen: the exit dialog; the back key stays.
+  void DrawOverlay(OverlayCanvas& canvas) const override;
+  void AnswerOverlay(const std::string& control) override;
 
  private:
   std::shared_ptr<PluginConfig> config_;
@@ -129,7 +144,8 @@ class StandIns {
   static PrivacyStandIn* Privacy();
   static GameCenterStandIn* GameCenter();
   // Interactive: a window draws the dialogs and shown ads and the player answers them; otherwise
-  // (the default, and every headless run) the script answers.
+  // (the default, and every headless run) the script answers. The same switch as
+  // OverlaySources::SetInteractive.
   static void SetInteractive(bool interactive);
   static bool Interactive();
 };

@@ -1,18 +1,20 @@
-// The plug-ins' overlays: which controls each shows, which pointers they keep from the game, and
-// that controls stay on screen and apart on any screen shape.
+// Overlay layouts: which controls a stack of layers offers, which pointers it keeps from the
+// game, what the back key presses, and that the standard dialog's controls stay on screen and
+// apart on any screen shape.
 #include <gtest/gtest.h>
 
 #include "engine/render/overlay.h"
 
 using namespace engine;
-using overlay::Control;
+using overlay::Builder;
+using overlay::ControlId;
 
 namespace {
 
-Vector2 Centre(const overlay::Layout& l, Control c) {
+Vector2 Centre(const overlay::Layout& l, const std::string& name) {
   for (const auto& a : l.controls)
-    if (a.control == c) return {a.rect.x + a.rect.width * 0.5f, a.rect.y + a.rect.height * 0.5f};
-  ADD_FAILURE() << "no control " << overlay::ControlName(c);
+    if (a.control.name == name) return {a.rect.x + a.rect.width * 0.5f, a.rect.y + a.rect.height * 0.5f};
+  ADD_FAILURE() << "no control " << name;
   return {-1, -1};
 }
 
@@ -20,75 +22,88 @@ bool Overlap(const Rect& a, const Rect& b) {
   return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
 }
 
+void TwoButtonDialog(Builder& b) { b.Dialog("Title", "Body", 820, {"no", "No"}, {"yes", "Yes"}); }
+
 }  // namespace
 
 TEST(Overlay, NothingShownKeepsNoPointer) {
-  auto l = overlay::LayOut({}, 1080, 1920);
+  auto l = Builder(1080, 1920).Finish();
   EXPECT_TRUE(l.empty());
   EXPECT_FALSE(overlay::Covers(l, {540, 960}));
-  EXPECT_EQ(overlay::ControlAt(l, {540, 960}), Control::None);
+  EXPECT_TRUE(overlay::ControlAt(l, {540, 960}).empty());
 }
 
-TEST(Overlay, ConsentDialogIsModalWithItsTwoAnswers) {
-  overlay::State s;
-  s.consent_dialog = true;
-  auto l = overlay::LayOut(s, 1080, 1920);
+TEST(Overlay, ADialogIsModalWithItsTwoAnswersAndTheSourceThatPlacedThem) {
+  Builder b(1080, 1920);
+  b.SetSource(3);
+  TwoButtonDialog(b);
+  auto l = b.Finish();
   EXPECT_TRUE(l.modal);
-  EXPECT_EQ(overlay::ControlAt(l, Centre(l, Control::Accept)), Control::Accept);
-  EXPECT_EQ(overlay::ControlAt(l, Centre(l, Control::Refuse)), Control::Refuse);
+  EXPECT_EQ(overlay::ControlAt(l, Centre(l, "yes")), (ControlId{3, "yes"}));
+  EXPECT_EQ(overlay::ControlAt(l, Centre(l, "no")), (ControlId{3, "no"}));
+  EXPECT_LT(Centre(l, "no").x, Centre(l, "yes").x) << "the primary answer on the right";
   // The dimmed game around the dialog answers nothing but still takes the pointer.
-  EXPECT_EQ(overlay::ControlAt(l, {10, 10}), Control::None);
+  EXPECT_TRUE(overlay::ControlAt(l, {10, 10}).empty());
   EXPECT_TRUE(overlay::Covers(l, {10, 10}));
+  EXPECT_TRUE(l.back.empty()) << "the back key presses nothing unless a layer says so";
 }
 
-TEST(Overlay, BannerCoversOnlyItsStrip) {
-  overlay::State s;
-  s.banner = true;
-  s.banner_top = true;
-  auto top = overlay::LayOut(s, 1080, 1920);
-  EXPECT_FALSE(top.modal);
-  EXPECT_TRUE(overlay::Covers(top, {540, 1900}));
-  EXPECT_FALSE(overlay::Covers(top, {540, 20}));
-  EXPECT_FALSE(overlay::Covers(top, {540, 960}));
-  s.banner_top = false;
-  auto bottom = overlay::LayOut(s, 1080, 1920);
-  EXPECT_TRUE(overlay::Covers(bottom, {540, 20}));
-  EXPECT_FALSE(overlay::Covers(bottom, {540, 1900}));
+TEST(Overlay, AStripCoversOnlyItself) {
+  Builder b(1080, 1920);
+  b.AddStrip({0, 1760, 1080, 160});
+  auto l = b.Finish();
+  EXPECT_FALSE(l.modal);
+  EXPECT_TRUE(overlay::Covers(l, {540, 1900}));
+  EXPECT_FALSE(overlay::Covers(l, {540, 20}));
+  EXPECT_FALSE(overlay::Covers(l, {540, 960}));
 }
 
-TEST(Overlay, FullScreenAdHidesTheBannerAndOffersOnlyItsClose) {
-  overlay::State s;
-  s.banner = true;
-  s.full_screen_ad = "interstitial";
-  auto l = overlay::LayOut(s, 1080, 1920);
+TEST(Overlay, AFullScreenLayerHidesTheStripTheBackAndTheControlsBelowIt) {
+  Builder b(1080, 1920);
+  b.SetSource(0);
+  b.AddStrip({0, 0, 1080, 160});
+  b.AddControl({0, 0, 100, 100}, "below");
+  b.SetBack("below");
+  b.SetSource(1);
+  b.FullScreen({0, 0, 0, 1});
+  b.AddControl({900, 1700, 120, 120}, "close");
+  auto l = b.Finish();
   EXPECT_TRUE(l.modal);
   EXPECT_FALSE(l.strip.has_value());
+  EXPECT_TRUE(l.back.empty());
   ASSERT_EQ(l.controls.size(), 1u);
-  EXPECT_EQ(l.controls[0].control, Control::CloseAd);
-  Vector2 c = Centre(l, Control::CloseAd);
-  EXPECT_GT(c.x, 540);   // right half
-  EXPECT_GT(c.y, 960);   // top half
+  EXPECT_EQ(l.controls[0].control, (ControlId{1, "close"}));
+  EXPECT_TRUE(overlay::Offers(l, {1, "close"}));
+  EXPECT_FALSE(overlay::Offers(l, {0, "below"}));
+  EXPECT_FALSE(overlay::Offers(l, {0, "close"})) << "a control is its source's";
 }
 
-TEST(Overlay, ExitDialogOverAnAdLeavesTheAdUnreachable) {
-  overlay::State s;
-  s.full_screen_ad = "reward";
-  s.exit_dialog = true;
-  auto l = overlay::LayOut(s, 1080, 1920);
-  for (const auto& a : l.controls) EXPECT_NE(a.control, Control::CloseAd);
-  EXPECT_EQ(overlay::ControlAt(l, Centre(l, Control::ExitConfirm)), Control::ExitConfirm);
-  EXPECT_EQ(overlay::ControlAt(l, Centre(l, Control::ExitCancel)), Control::ExitCancel);
+TEST(Overlay, TheBackKeyPressesWhatTheTopLayerNames) {
+  Builder b(1080, 1920);
+  b.SetSource(2);
+  TwoButtonDialog(b);
+  b.SetBack("no");
+  EXPECT_EQ(b.Finish().back, (ControlId{2, "no"}));
 }
 
-TEST(Overlay, ControlsStayOnScreenAndApartOnAnyShape) {
+TEST(Overlay, OnlyTheHeldControlOfItsOwnSourceIsDrawnDarker) {
+  Color c{1, 1, 1, 1};
+  Builder b(1080, 1920, {1, "yes"});
+  b.SetSource(0);
+  EXPECT_EQ(b.HeldColor(c, "yes").r, 1.f);
+  b.SetSource(1);
+  EXPECT_LT(b.HeldColor(c, "yes").r, 1.f);
+  EXPECT_EQ(b.HeldColor(c, "no").r, 1.f);
+  EXPECT_EQ(b.HeldColor(c, "yes").a, 1.f);
+}
+
+TEST(Overlay, DialogControlsStayOnScreenAndApartOnAnyShape) {
   for (auto [w, h] : {std::pair{1080, 1920}, {360, 640}, {1920, 1080}, {1536, 2048}, {200, 200}}) {
-    for (int which = 0; which < 3; ++which) {
-      overlay::State s;
-      s.consent_dialog = which == 0;
-      s.full_screen_ad = which == 1 ? "app_open" : "";
-      s.exit_dialog = which == 2;
-      auto l = overlay::LayOut(s, w, h);
-      ASSERT_FALSE(l.controls.empty());
+    for (float panel : {560.f, 820.f}) {
+      Builder b(w, h);
+      b.Dialog("Title", "Body", panel, {"no", "No"}, {"yes", "Yes"});
+      auto l = b.Finish();
+      ASSERT_EQ(l.controls.size(), 2u);
       for (std::size_t i = 0; i < l.controls.size(); ++i) {
         const Rect& r = l.controls[i].rect;
         EXPECT_GE(r.x, 0) << w << "x" << h;
@@ -104,21 +119,15 @@ TEST(Overlay, ControlsStayOnScreenAndApartOnAnyShape) {
 }
 
 TEST(Overlay, TextOfALowerLayerIsDrawnUnderTheLayersAboveIt) {
-  overlay::State s;
-  s.banner = true;
-  s.full_screen_ad = "interstitial";
-  auto l = overlay::LayOut(s, 1080, 1920);
-  std::size_t backdrop = l.boxes.size();
-  for (std::size_t i = 0; i < l.boxes.size(); ++i)
-    if (l.boxes[i].rect.width >= 1080 && l.boxes[i].rect.height >= 1920) backdrop = std::min(backdrop, i);
-  ASSERT_LT(backdrop, l.boxes.size());
-  bool sawBanner = false;
-  for (const auto& label : l.labels)
-    if (label.text.find("Banner") != std::string::npos) {
-      sawBanner = true;
-      EXPECT_LE(label.after, backdrop);
-    }
-  EXPECT_TRUE(sawBanner);
-  ASSERT_FALSE(l.labels.empty());
-  EXPECT_GT(l.labels.back().after, backdrop);
+  Builder b(1080, 1920);
+  b.AddBox({0, 0, 1080, 160}, {1, 1, 0, 1});
+  b.AddText("Lower", {0, 0, 1080, 160}, 40, {0, 0, 0, 1});
+  b.FullScreen({0, 0, 0, 1});
+  b.AddText("Upper", {0, 0, 1080, 160}, 40, {1, 1, 1, 1});
+  auto l = b.Finish();
+  ASSERT_EQ(l.labels.size(), 2u);
+  EXPECT_EQ(l.labels[0].after, 1u) << "after the strip's box, before the full-screen layer";
+  EXPECT_EQ(l.labels[1].after, 2u);
+  EXPECT_FLOAT_EQ(l.labels[0].pixels, 40.f) << "reference pixels on the reference screen";
+  EXPECT_FLOAT_EQ(Builder(540, 960).scale(), 0.5f);
 }
