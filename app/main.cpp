@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
   config.seed = o.seed;
   config.app_name = "rallyroad";
   config.restart_button = "RestartButton";  // the end screen's button (content/main_scene.cpp)
+  config.stop_reason = "levels";            // --levels: the quit event's reason
   config.prefs_path = o.prefs;
   config.trace_path = o.trace;
   config.audio_out = o.audio_out;

@@ -106,6 +106,7 @@ int main() {
   config.headless = false;
   config.app_name = "rallyroad";
   config.restart_button = "RestartButton";  // the end screen's button (content/main_scene.cpp)
+  config.stop_reason = "levels";            // --levels: the quit event's reason
   config.seconds = o.seconds;
   config.seed = o.seed;
   config.trace_path = o.trace;

@@ -3,13 +3,14 @@
 #include <cstdio>
 
 #include "engine/audio/audio.h"
+#include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
 #include "engine/core/random.h"
 #include "engine/core/screen.h"
 #include "engine/core/trace.h"
 #include "engine/input/input_system.h"
-#include "engine/render/ui_button.h"
+#include "engine/player/script_runner.h"
 
 namespace engine::player {
 
@@ -67,69 +68,61 @@ int FinishRun(World& world, const std::string& reason) {
   return 1;
 }
 
-void HeadlessPlayer::Apply(const ScriptAction& a, const PlayerConfig& config) {
-  using input::InputSystem;
-  using input::PointerEvent;
-  auto pointer = [&](PointerEvent::Type type) {
-    if (a.position) pointer_ = *a.position;
-    InputSystem::QueuePointer({type, pointer_, input::PointerDevice::Touchscreen});
-  };
-  switch (a.kind) {
-    case ScriptAction::Kind::Down: pointer(PointerEvent::Down); break;
-    case ScriptAction::Kind::Up: pointer(PointerEvent::Up); break;
-    case ScriptAction::Kind::Move: pointer(PointerEvent::Move); break;
-    case ScriptAction::Kind::Back:
-      InputSystem::QueueKey(input::Key::Back, true);
-      InputSystem::QueueKey(input::Key::Back, false);
-      break;
-    case ScriptAction::Kind::Pause:
-      InputSystem::QueueKey(input::Key::Pause, true);
-      InputSystem::QueueKey(input::Key::Pause, false);
-      break;
-    case ScriptAction::Kind::Restart:
-    case ScriptAction::Kind::Click: {
-      const std::string& name = a.kind == ScriptAction::Kind::Click ? a.button : config.restart_button;
-      if (auto* b = Button::FindShown(name)) {
-        Trace::Emit("click", {{"button", name}});
-        b->Click();
-      } else {
-        Log::Info("Script line " + std::to_string(a.line) + ": the button '" + name + "' is not shown.");
-      }
-      break;
-    }
-  }
+const char* StopAfterFrame(const PlayerConfig& config) {
+  if (Application::QuitRequested()) return stop_reason::kRequest;
+  if (config.should_stop && config.should_stop()) return config.stop_reason.c_str();
+  if (!Trace::Failure().empty()) return stop_reason::kTrace;
+  return nullptr;
 }
 
+namespace {
+
+// Headless, scripted input goes straight to the input system: no overlay is drawn, so nothing
+// covers the game (the plug-ins' scripts answer their own dialogs).
+class DirectInput : public ScriptTarget {
+ public:
+  void ScriptPress(Vector2 at) override { Pointer(input::PointerEvent::Down, at); }
+  void ScriptRelease(Vector2 at) override { Pointer(input::PointerEvent::Up, at); }
+  void ScriptMove(Vector2 at) override { Pointer(input::PointerEvent::Move, at); }
+  void ScriptBack() override { Key(input::Key::Back); }
+  void ScriptPause() override { Key(input::Key::Pause); }
+  void ScriptClick(const std::string& button, int line) override { ClickShownButton(button, line); }
+
+ private:
+  static void Pointer(input::PointerEvent::Type type, Vector2 at) {
+    input::InputSystem::QueuePointer({type, at, input::PointerDevice::Touchscreen});
+  }
+  static void Key(input::Key key) {
+    input::InputSystem::QueueKey(key, true);
+    input::InputSystem::QueueKey(key, false);
+  }
+};
+
+}  // namespace
+
 int HeadlessPlayer::Run(World& world, const PlayerConfig& config) {
-  pointer_ = Vector2(config.screen_width / 2.0f, config.screen_height / 2.0f);
+  ScriptRunner script(config.script, config.restart_button,
+                      Vector2(config.screen_width / 2.0f, config.screen_height / 2.0f));
+  DirectInput input;
   world.Boot(0);
-  std::size_t next = 0;
   int64_t frame = 0;
-  std::string reason = "seconds";
+  std::string reason = stop_reason::kSeconds;
   RunStats stats(config);
   for (;;) {
     if (config.seconds >= 0 && Time::unscaledTime() + 1e-9 >= config.seconds) break;
     if (config.max_frames >= 0 && frame >= config.max_frames) {
-      reason = "frames";
+      reason = stop_reason::kFrames;
       break;
     }
     ++frame;
     double now = static_cast<double>(frame) / 60.0;  // unscaled time at the end of this frame
-    while (next < config.script.size() && config.script[next].time <= now + 1e-9) Apply(config.script[next++], config);
+    script.RunDue(now, input);
     if (config.each_frame) config.each_frame();
     world.Step(kFrame);
     stats.AfterStep();
     Audio::Pump(1.0 / 60.0);  // exactly 800 frames of sound per frame
-    if (Application::QuitRequested()) {
-      reason = "request";
-      break;
-    }
-    if (config.should_stop && config.should_stop()) {
-      reason = "levels";
-      break;
-    }
-    if (!Trace::Failure().empty()) {
-      reason = "trace";
+    if (const char* why = StopAfterFrame(config)) {
+      reason = why;
       break;
     }
   }

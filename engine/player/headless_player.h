@@ -12,6 +12,16 @@
 
 namespace engine::player {
 
+// Why a run ended, as the trace's last event ("quit") gives it; should_stop's reason is the
+// application's (PlayerConfig::stop_reason).
+namespace stop_reason {
+inline constexpr const char* kSeconds = "seconds";  // the time limit
+inline constexpr const char* kFrames = "frames";    // the frame limit
+inline constexpr const char* kRequest = "request";  // the application asked to quit
+inline constexpr const char* kTrace = "trace";      // the trace could not be written
+inline constexpr const char* kWindow = "window";    // the person playing closed the window
+}  // namespace stop_reason
+
 struct PlayerConfig {
   bool headless = true;
   double seconds = -1;  // stop after this much unscaled time; < 0: no limit
@@ -24,6 +34,7 @@ struct PlayerConfig {
   std::vector<ScriptAction> script;
   std::string restart_button;                    // node name of the button a scripted "restart" clicks
   std::function<bool()> should_stop;             // checked after every frame
+  std::string stop_reason = "stopped";           // the quit event's reason when should_stop ends the run
   std::function<void()> each_frame;              // called before every frame (bots)
   std::function<void()> toggle_sound;            // windowed: the M key
   int64_t max_frames = -1;                       // safety stop; < 0: none
@@ -56,6 +67,9 @@ class RunStats {
 // recording. Answers the exit code: 0, or 1 (with a message on stderr) when the trace could not
 // be written whole.
 int FinishRun(World& world, const std::string& reason);
+// Whether the frame just stepped ends the run, and why: a quit request, should_stop, or a trace
+// that could not be written, checked in that order. Null: the run goes on.
+const char* StopAfterFrame(const PlayerConfig& config);
 
 class HeadlessPlayer {
  public:
@@ -63,10 +77,6 @@ class HeadlessPlayer {
   // Boots scene 0 and runs frames until the time limit, a quit request or should_stop.
   // Stops early when the trace cannot be written. Returns the process exit code (FinishRun's).
   int Run(World& world, const PlayerConfig& config);
-
- private:
-  void Apply(const ScriptAction& action, const PlayerConfig& config);
-  Vector2 pointer_{0, 0};
 };
 
 }  // namespace engine::player

@@ -127,37 +127,26 @@ void PointerRouter::Back(bool down) {
   InputSystem::QueueKey(input::Key::Back, down);
 }
 
-void PointerRouter::Apply(const ScriptAction& a, const std::string& restartButton) {
-  if (a.position) scriptPointer_ = *a.position;
-  switch (a.kind) {
-    case ScriptAction::Kind::Down: Press(scriptPointer_, PointerDevice::Touchscreen); break;
-    case ScriptAction::Kind::Up: Release(scriptPointer_, PointerDevice::Touchscreen); break;
-    case ScriptAction::Kind::Move:
-      if (!overlayPress_) InputSystem::QueuePointer({PointerEvent::Move, scriptPointer_, PointerDevice::Touchscreen});
-      break;
-    case ScriptAction::Kind::Back:
-      Back(true);
-      Back(false);
-      break;
-    case ScriptAction::Kind::Pause:
-      InputSystem::QueueKey(input::Key::Pause, true);
-      InputSystem::QueueKey(input::Key::Pause, false);
-      break;
-    case ScriptAction::Kind::Restart:
-    case ScriptAction::Kind::Click: {
-      const std::string& name = a.kind == ScriptAction::Kind::Click ? a.button : restartButton;
-      RefreshOverlay();
-      if (layout_.modal) {
-        Log::Info("Script line " + std::to_string(a.line) + ": the button '" + name + "' is covered by a plug-in's screen.");
-      } else if (auto* b = Button::FindShown(name)) {
-        Trace::Emit("click", {{"button", name}});
-        b->Click();
-      } else {
-        Log::Info("Script line " + std::to_string(a.line) + ": the button '" + name + "' is not shown.");
-      }
-      break;
-    }
-  }
+void PointerRouter::ScriptMove(Vector2 at) {
+  if (!overlayPress_) InputSystem::QueuePointer({PointerEvent::Move, at, PointerDevice::Touchscreen});
+}
+
+void PointerRouter::ScriptBack() {
+  Back(true);
+  Back(false);
+}
+
+void PointerRouter::ScriptPause() {
+  InputSystem::QueueKey(input::Key::Pause, true);
+  InputSystem::QueueKey(input::Key::Pause, false);
+}
+
+void PointerRouter::ScriptClick(const std::string& name, int line) {
+  RefreshOverlay();
+  if (layout_.modal)
+    Log::Info("Script line " + std::to_string(line) + ": the button '" + name + "' is covered by a plug-in's screen.");
+  else
+    ClickShownButton(name, line);
 }
 
 void PointerRouter::PrepareDraw(Renderer& renderer) {

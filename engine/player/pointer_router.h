@@ -1,7 +1,7 @@
 // Where a player's pointer and back key go: onto the overlays that the registered overlay
 // sources (sdk::OverlaySources) draw when they cover the press, else to the game's input and
 // buttons. The windowed and the web player feed it in screen pixels and draw what it lays out;
-// --taps scripts go through it too, so scripted presses land where a finger would.
+// it is their script target too, so scripted presses land where a finger would.
 // Owner: one per player; it holds weak handles on the sources drawn last (their plug-ins own them).
 #pragma once
 #include <memory>
@@ -10,7 +10,7 @@
 
 #include "engine/core/object.h"
 #include "engine/input/input_system.h"
-#include "engine/player/script.h"
+#include "engine/player/script_runner.h"
 #include "engine/render/overlay.h"
 #include "engine/render/ui_button.h"
 #include "engine/sdk/overlay_source.h"
@@ -21,7 +21,7 @@ class Renderer;
 
 namespace engine::player {
 
-class PointerRouter {
+class PointerRouter : public ScriptTarget {
  public:
   void Press(Vector2 screen, input::PointerDevice device);
   void Release(Vector2 screen, input::PointerDevice device);
@@ -31,9 +31,14 @@ class PointerRouter {
   // The back key: while an overlay covers the screen it belongs to the overlay (it dismisses the
   // exit dialog), otherwise to the game. Releases always reach the game, so no key stays down.
   void Back(bool down);
-  // A --taps line; `restartButton` names the button that "restart" clicks ("click" names its own).
-  void Apply(const ScriptAction& action, const std::string& restartButton);
-  void ResetScriptPointer(Vector2 at) { scriptPointer_ = at; }
+  // Scripted input (ScriptRunner) as the finger and keys above would give it; a click names a
+  // button that an overlay covering the screen keeps out of reach.
+  void ScriptPress(Vector2 at) override { Press(at, input::PointerDevice::Touchscreen); }
+  void ScriptRelease(Vector2 at) override { Release(at, input::PointerDevice::Touchscreen); }
+  void ScriptMove(Vector2 at) override;
+  void ScriptBack() override;
+  void ScriptPause() override;
+  void ScriptClick(const std::string& button, int line) override;
   // Hands the renderer the held button and the overlays to draw this frame.
   void PrepareDraw(Renderer& renderer);
   // Whether a press is held on an overlay (its moves do not reach the game).
@@ -49,7 +54,6 @@ class PointerRouter {
 
   Ref<Button> pressedButton_;
   std::optional<input::PointerEvent> pendingMove_;
-  Vector2 scriptPointer_{0, 0};  // where scripted presses land when a line gives no position
   std::vector<std::weak_ptr<sdk::OverlaySource>> sources_;  // as drawn last, lowest first
   overlay::Layout layout_;
   overlay::ControlId held_;

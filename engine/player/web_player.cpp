@@ -86,7 +86,7 @@ struct WebPlayer::Impl {
   int drawableW = 0, drawableH = 0;
   double last = 0;
   int64_t frames = 0;
-  std::size_t nextAction = 0;
+  std::unique_ptr<ScriptRunner> script;  // made by Start
 
   ~Impl() {
     renderer.reset();
@@ -154,21 +154,17 @@ struct WebPlayer::Impl {
     float dt = cfg.fixed_step || frames == 0 ? HeadlessPlayer::kFrame : static_cast<float>((now - last) / 1000.0);
     if (!cfg.fixed_step) dt = std::clamp(dt, 1e-4f, cfg.max_frame_dt);
     last = now;
-    if (config->seconds >= 0 && Time::unscaledTime() + 1e-9 >= config->seconds) return End("seconds");
+    if (config->seconds >= 0 && Time::unscaledTime() + 1e-9 >= config->seconds) return End(stop_reason::kSeconds);
 
     router.FlushMove();
-    const double frameEnd = Time::unscaledTime() + dt;
-    while (nextAction < config->script.size() && config->script[nextAction].time <= frameEnd + 1e-9)
-      router.Apply(config->script[nextAction++], config->restart_button);
+    script->RunDue(Time::unscaledTime() + dt, router);
     if (config->each_frame) config->each_frame();
     world->Step(dt);
     Audio::Pump(dt);
     ++frames;
     WebStorage::Sync();
-    if (Application::QuitRequested()) return End("request");
-    if (config->should_stop && config->should_stop()) return End("levels");
-    if (config->max_frames >= 0 && frames >= config->max_frames) return End("frames");
-    if (!Trace::Failure().empty()) return End("trace");
+    if (const char* why = StopAfterFrame(*config)) return End(why);
+    if (config->max_frames >= 0 && frames >= config->max_frames) return End(stop_reason::kFrames);
     router.PrepareDraw(*renderer);
     renderer->Render(drawableW, drawableH);
     if (firstFrame) {
@@ -318,7 +314,8 @@ void WebPlayer::Start(World& world, const PlayerConfig& config) {
   m.config = &config;
   // On the web the player answers the plug-ins' dialogs and closes their ads, as in a window.
   sdk::OverlaySources::SetInteractive(true);
-  m.router.ResetScriptPointer(Vector2(config.screen_width / 2.0f, config.screen_height / 2.0f));
+  m.script = std::make_unique<ScriptRunner>(config.script, config.restart_button,
+                                            Vector2(config.screen_width / 2.0f, config.screen_height / 2.0f));
   Audio::SetSink(std::make_unique<WebAudioSink>(Audio::mixer()));
   g_back = [&m] {
     if (m.ended) return;

@@ -269,15 +269,15 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
       Log::Warning("Audio: " + o.why + "; the game runs without sound.");
     }
   };
-  m.router.ResetScriptPointer(Vector2(config.screen_width / 2.0f, config.screen_height / 2.0f));
-  std::size_t nextAction = 0;
+  ScriptRunner script(config.script, config.restart_button,
+                      Vector2(config.screen_width / 2.0f, config.screen_height / 2.0f));
   world.Boot(0);
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   const Uint64 start = SDL_GetPerformanceCounter();
   Uint64 last = start;
   double pausedSeconds = 0;
   int64_t frames = 0;
-  std::string reason = "seconds";
+  std::string reason = stop_reason::kSeconds;
   RunStats stats(config);
   auto elapsed = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - start) / freq; };
   // --seconds counts unscaled time, as headless runs do: the frames' clamped deltas, without the
@@ -293,7 +293,7 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) m.Handle(e, world);
     if (m.quit) {
-      reason = "window";
+      reason = stop_reason::kWindow;
       break;
     }
     if (timeUp()) break;
@@ -321,28 +321,18 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
 
     m.router.FlushMove();
     // Scripted actions are due by the unscaled time at the end of this frame.
-    const double frameEnd = Time::unscaledTime() + dt;
-    while (nextAction < config.script.size() && config.script[nextAction].time <= frameEnd + 1e-9)
-      m.router.Apply(config.script[nextAction++], config.restart_button);
+    script.RunDue(Time::unscaledTime() + dt, m.router);
     if (config.each_frame) config.each_frame();
     world.Step(dt);
     stats.AfterStep();
     Audio::Pump(dt);
     ++frames;
-    if (Application::QuitRequested()) {
-      reason = "request";
-      break;
-    }
-    if (config.should_stop && config.should_stop()) {
-      reason = "levels";
+    if (const char* why = StopAfterFrame(config)) {
+      reason = why;
       break;
     }
     if (config.max_frames >= 0 && frames >= config.max_frames) {
-      reason = "frames";
-      break;
-    }
-    if (!Trace::Failure().empty()) {
-      reason = "trace";
+      reason = stop_reason::kFrames;
       break;
     }
     if (!shown) {

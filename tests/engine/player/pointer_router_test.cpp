@@ -11,6 +11,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
 #include "engine/player/pointer_router.h"
+#include "engine/player/script_runner.h"
 #include "engine/sdk/stand_ins.h"
 
 using namespace engine;
@@ -167,4 +168,25 @@ TEST_F(PointerRouterTest, ABannerKeepsOnlyItsStrip) {
   EXPECT_FALSE(PressReachesGame({540, 1900}));
   EXPECT_TRUE(PressReachesGame({540, 960}));
   EXPECT_TRUE(router.layout().controls.empty());
+}
+
+TEST_F(PointerRouterTest, AScriptRunsThroughTheRouterWhenDueAndKeepsItsLastPosition) {
+  OpenConsent();
+  OpenExit();
+  router.RefreshOverlay();
+  Vector2 stay = Centre("exit_cancel");
+  std::string text = "0.1 down " + std::to_string(stay.x) + " " + std::to_string(stay.y) + "\n0.2 up\n0.5 back\n";
+  auto script = player::ParseScript(text);
+  player::ScriptRunner runner(script, "RestartButton", {540, 960});
+  runner.RunDue(0.15, router);
+  EXPECT_TRUE(router.OverlayPressed()) << "the press is due, the release not yet";
+  runner.RunDue(0.2, router);  // exactly due
+  EXPECT_EQ(OverlayClicks(), std::vector<std::string>{"exit_cancel"}) << "released where it was pressed";
+  Frame();
+  EXPECT_EQ(exit->calls, std::vector<std::string>{"OnExit(10000)"});
+  runner.RunDue(0.5, router);  // the consent dialog is on top now and keeps the back key
+  Frame();
+  EXPECT_EQ(OverlayClicks().size(), 1u);
+  EXPECT_FALSE(InputSystem::GetKeyDown(Key::Back));
+  EXPECT_TRUE(consent->calls.empty());
 }
