@@ -7,6 +7,7 @@
 #include "content/autoplay.h"
 #include "content/game_content.h"
 #include "engine/core/application.h"
+#include "engine/core/checked_read.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/player/headless_player.h"
@@ -76,7 +77,12 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  // Every file the run writes is checked before anything starts.
+  // Every file the run writes is checked before anything starts (headless runs take no screenshot).
+  if (!o.headless && !o.screenshot.empty())
+    if (auto why = engine::checked::CheckWritable(o.screenshot); !why.empty()) {
+      std::fprintf(stderr, "rallyroad: cannot write the screenshot '%s': %s\n", o.screenshot.c_str(), why.c_str());
+      return 2;
+    }
   if (auto why = engine::player::PrepareRun(config); !why.empty()) {
     std::fprintf(stderr, "rallyroad: %s\n", why.c_str());
     return 2;

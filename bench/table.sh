@@ -27,3 +27,6 @@ done
 if command -v xvfb-run >/dev/null; then
   "$here/window.sh" 10 "$build"
 fi
+if command -v chromium >/dev/null && [[ -f "$here/../build-web/rallyroad.wasm" ]]; then
+  "$here/web.sh" 3 "$build" "$here/../build-web"  # the web build beside the window (./run web makes it)
+fi

@@ -155,6 +155,26 @@ std::string ReadFile(const std::string& path, const std::string& what, std::size
   return text;
 }
 
+std::string CheckWritable(const std::string& path) {
+  if (path.empty()) return "the file name is empty";
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return "it is a directory";
+    // Opened for writing but neither truncated nor written: the run's end replaces the content.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return std::strerror(errno);
+    ::close(fd);
+    return "";
+  }
+  if (errno != ENOENT) return std::strerror(errno);
+  // A file made and removed again proves the folder takes it (read-only mounts included).
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return std::strerror(errno);
+  ::close(fd);
+  ::unlink(path.c_str());
+  return "";
+}
+
 nlohmann::json ParseJson(std::string_view text, const std::string& source) {
   using json = nlohmann::json;
   const std::string at_source = source.empty() ? "" : source + ": ";

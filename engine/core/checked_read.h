@@ -34,6 +34,10 @@ bool ParseDecimal(std::string_view text, double min, double max, double& out);
 std::string ReadFile(const std::string& path, const std::string& what,
                      std::size_t max_bytes = 16u << 20);
 
+// "" when a file the run writes at its end can be written at `path`: a regular file (or none
+// yet) in an existing folder we may write. Else why not. Nothing is created or changed.
+std::string CheckWritable(const std::string& path);
+
 // One JSON document: no NUL byte, no trailing bytes but white space, no number beyond double.
 // Throws CheckError "<source>: <fault>" (just the fault when source is empty).
 nlohmann::json ParseJson(std::string_view text, const std::string& source);

@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/application.h"
+#include "engine/core/checked_read.h"
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
 #include "engine/core/random.h"
@@ -30,6 +31,9 @@ std::string PrepareRun(const PlayerConfig& config) {
                : "no folder for the settings file: neither XDG_DATA_HOME nor HOME is set to an absolute path "
                  "(use --prefs FILE)";
   if (std::string why = Prefs::CheckPath(prefs); !why.empty()) return why;  // before the trace is created
+  if (!config.stats_path.empty())
+    if (std::string why = checked::CheckWritable(config.stats_path); !why.empty())
+      return "cannot write the stats file '" + config.stats_path + "': " + why;
   Random::Seed(config.seed);
   Screen::SetSize(config.screen_width, config.screen_height);
   if (!config.trace_path.empty())
@@ -52,8 +56,10 @@ void RunStats::AfterStep() {
   if (!path_.empty()) stats_.Sample();
 }
 
-void RunStats::Finish() {
-  if (!path_.empty() && !stats_.Write(path_)) Log::Error("Cannot write the stats file '" + path_ + "'.");
+bool RunStats::Finish() {
+  if (path_.empty() || stats_.Write(path_)) return true;
+  Log::Error("Cannot write the stats file '" + path_ + "'.");
+  return false;
 }
 
 int FinishRun(World& world, const std::string& reason) {
@@ -126,8 +132,9 @@ int HeadlessPlayer::Run(World& world, const PlayerConfig& config) {
       break;
     }
   }
-  stats.Finish();
-  return FinishRun(world, reason);
+  bool stats_written = stats.Finish();
+  int code = FinishRun(world, reason);
+  return code == 0 && !stats_written ? 1 : code;
 }
 
 }  // namespace engine::player

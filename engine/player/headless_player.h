@@ -47,16 +47,16 @@ struct PlayerConfig {
 };
 
 // Sets up the process-wide services (seed, screen, prefs, trace and its listeners, the audio
-// recorder) from `config`. Answers "" or why the run cannot start (a trace or audio file that
-// cannot be created, a settings path that is no file); the caller then runs nothing.
+// recorder) from `config`. Answers "" or why the run cannot start (a trace, audio or stats file
+// that cannot be created, a settings path that is no file); the caller then runs nothing.
 std::string PrepareRun(const PlayerConfig& config);
 // Measures every stepped frame for --stats (nothing without a stats path) and writes the figures
-// when the run ends.
+// when the run ends; Finish answers false (and logs why) when they could not be written.
 class RunStats {
  public:
   explicit RunStats(const PlayerConfig& config);
   void AfterStep();
-  void Finish();
+  bool Finish();
   const SightStats& stats() const { return stats_; }
 
  private:

@@ -59,6 +59,8 @@ TEST_F(CheckedInputs, BadFlagsAndFilesAreOneShortErrorWithExitTwoAndNothingRuns)
       {"--prefs /dev/null", "it is not a regular file"},
       {prefs + "--trace " + P("no/such/folder/t.jsonl"), "cannot write the trace"},
       {prefs + "--trace " + P("folder"), "cannot write the trace"},
+      {prefs + "--stats " + P("folder"), "cannot write the stats file '" + P("folder") + "': it is a directory"},
+      {prefs + "--stats " + P("no/such/s.json"), "cannot write the stats file"},
   };
   for (auto& c : cases) {
     bool traced = c.args.find("--trace ") != std::string::npos;
@@ -151,6 +153,18 @@ TEST_F(CheckedInputs, ATraceThatCannotBeWrittenStopsTheRunAndKeepsWholeLines) {
   auto full = Run("--headless --seconds 5 --prefs " + P("p.json") + " --trace /dev/full");
   EXPECT_EQ(full.code, 1);
   EXPECT_NE(full.err.find("No space left on device"), std::string::npos) << full.err;
+}
+
+TEST_F(CheckedInputs, AScreenshotOrStatsFileThatCannotBeWrittenFailsTheRun) {
+  // Known before the run: an error, and a windowed run stops before it opens its window.
+  auto shot = Run("--screenshot " + P("no/such/s.png") + " --prefs " + P("p.json"));
+  EXPECT_EQ(shot.code, 2) << shot.err;
+  EXPECT_NE(shot.err.find("cannot write the screenshot '" + P("no/such/s.png") + "'"), std::string::npos) << shot.err;
+  EXPECT_FALSE(fs::exists(P("p.json")));
+  // Found only when the figures are written at the end (a full disk): said, and exit 1.
+  auto full = Run("--headless --seconds 1 --prefs " + P("p.json") + " --stats /dev/full");
+  EXPECT_EQ(full.code, 1);
+  EXPECT_NE(full.err.find("Cannot write the stats file '/dev/full'"), std::string::npos) << full.err;
 }
 
 TEST_F(CheckedInputs, ThreeLevelsWriteTheSettingsFileAHandfulOfTimes) {

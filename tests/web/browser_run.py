@@ -38,12 +38,18 @@ def serve(folder):
     return server
 
 
-def chromium_flags(profile, size):
+# Both are software WebGL: Chromium's own SwiftShader (the test's, nothing else needed), or Mesa's
+# llvmpipe through ANGLE's GL backend (the rasteriser the native window runs on under Xvfb).
+GL_FLAGS = {"swiftshader": ["--disable-gpu", "--use-angle=swiftshader", "--enable-unsafe-swiftshader"],
+            "llvmpipe": ["--use-gl=angle", "--use-angle=gl-egl"]}
+
+
+def chromium_flags(profile, size, gl="swiftshader"):
     w, h = size.split("x")
-    flags = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+    flags = ["--headless", "--disable-quic", "--no-first-run",
              "--disable-background-networking", "--disable-component-update", "--disable-sync",
              "--disable-default-apps", "--disable-extensions", "--no-default-browser-check",
-             "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
+             "--ignore-gpu-blocklist"] + GL_FLAGS[gl] + [
              # A headless page counts as visible; keep its frames coming at the display's rate.
              "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
              "--user-data-dir=" + profile, "--remote-debugging-port=0",
@@ -85,6 +91,14 @@ class DevTools:
         return out
 
 
+# What the page's WebGL runs on, as the game reads it (a context of its own, so the game's is untouched).
+GPU_NAME = """(function() {
+  var gl = document.createElement("canvas").getContext("webgl2");
+  var info = gl && gl.getExtension("WEBGL_debug_renderer_info");
+  return info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : null;
+})()"""
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("web_dir")
@@ -94,12 +108,13 @@ def main():
     ap.add_argument("--timeout", type=float, default=900)
     ap.add_argument("--shot-after-frames", type=int, default=300,
                     help="frames after the first 'Playing' state when the screenshot is taken")
+    ap.add_argument("--gl", choices=sorted(GL_FLAGS), default="swiftshader", help="the software WebGL")
     a = ap.parse_args()
     os.makedirs(a.out_dir, exist_ok=True)
     browser = shutil.which("chromium") or "/usr/bin/chromium"
     server = serve(a.web_dir)
     profile = tempfile.mkdtemp(prefix="rallyroad-chromium-")
-    proc = subprocess.Popen([browser] + chromium_flags(profile, a.size), stdout=subprocess.DEVNULL,
+    proc = subprocess.Popen([browser] + chromium_flags(profile, a.size, a.gl), stdout=subprocess.DEVNULL,
                             stderr=open(os.path.join(a.out_dir, "chromium.log"), "w"))
     trace, console, summary = [], [], {"query": a.query, "size": a.size}
     try:
@@ -160,6 +175,10 @@ def main():
                 shot_taken = True
                 summary["shot_frame"] = trace[-1][2]["frame"]
         summary["ended"] = ended
+        try:
+            summary["gpu"] = dt.call("Runtime.evaluate", returnByValue=True, expression=GPU_NAME)["result"].get("value")
+        except (RuntimeError, KeyError, websocket.WebSocketException):
+            summary["gpu"] = None
         if trace:
             (t0, _, l0), (t1, _, l1) = trace[0], trace[-1]
             seconds = (t1 - t0) / 1000.0
