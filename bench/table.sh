@@ -21,9 +21,15 @@ for r in json.load(sys.stdin)["benchmarks"]:
     print("| %s | %s%s |" % (r["name"], fig, "; " + extra if extra else ""))
 '
 done
-"$here/autoplay_levels.sh" 20 "$build/app/rallyroad" 41 | awk -F': ' '
-  /simulated seconds per wall second/ { s = $2 } /peak memory/ { m = $2 } /wall time/ { w = $2 }
-  END { printf "| headless, 20 levels from level 41, one core: simulated s per wall s (wall time; peak memory) | %s (%s; %s) |\n", s, w, m }'
+# One row of the whole-process run: levels_row LABEL MODE LEVELS (from level 41)
+levels_row() {
+  "$here/autoplay_levels.sh" "$3" "$build/app/rallyroad" 41 "$2" | awk -F': ' -v label="$1" -v n="$3" '
+    /simulated seconds per wall second/ { s = $2 } /peak memory/ { m = $2 } /wall time/ { w = $2 }
+    END { printf "| %s, %d levels from level 41, one core: simulated s per wall s (wall time; peak memory) | %s (%s; %s) |\n", label, n, s, w, m }'
+}
+levels_row headless rally 20
+# Falling-ball levels are short: more of them for a wall time long enough to measure.
+levels_row "headless falling-ball mode" drop 100
 if command -v xvfb-run >/dev/null; then
   "$here/window.sh" 10 "$build"
 fi
