@@ -48,6 +48,7 @@
 #include "game/rally/rackets.h"
 #include "game/rally/shared.h"
 #include "game/rally/tap_guide_spheres.h"
+#include "kit/effects/blob_shadow.h"
 #include "game/rally/tennis.h"
 #include "game/rally/tennis_trajectory.h"
 #include "game/course/asset_tree.h"
@@ -143,6 +144,13 @@ Node* BuildBall(Node& parent, const Palette& p) {
   Node* center = ball->CreateChild("Center");
   center->SetLayer(Layer(game::Tennis::cCenterLayer));
   center->AddComponent<engine::SphereCollider>()->SetRadius(0.05f);
+
+  // Its soft shadow on the road below, so its height can be judged.
+  Node* shadow = parent.CreateChild("TennisShadow");
+  auto* blob = shadow->AddComponent<morvik::kit::BlobShadow>();
+  blob->Target = ball;
+  blob->Renderer = AddRenderer(*shadow, p.flatDisc, p.blobShadow);
+  blob->Ground = engine::LayerMask::Of(Layer(game::Road::cLayer));
   return ball;
 }
 

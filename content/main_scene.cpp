@@ -27,6 +27,8 @@
 #include "essential/view.h"
 #include "game/hero/hero.h"
 #include "kit/audio/sounds.h"
+#include "kit/transform/scene_object_ex.h"
+#include "kit/tween/hint_tweens.h"
 #include "kit/tween/panel_tweens.h"
 
 namespace content {
@@ -39,9 +41,10 @@ constexpr int kStarCount = 3;
 
 // A child placed on the 1080 x 1920 reference layout: its pivot `position` reference pixels
 // from the parent point `anchor` (fractions of the parent, origin bottom-left).
-Node* Place(Node& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size) {
+Node* Place(Node& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size,
+            Vector2 pivot = {0.5f, 0.5f}) {
   Node* n = parent.CreateChild(name);
-  n->AddComponent<engine::RectTransform>()->Place(anchor, position, size);
+  n->AddComponent<engine::RectTransform>()->Place(anchor, position, size, pivot);
   return n;
 }
 
@@ -66,14 +69,15 @@ void Backing(Node& panel, Vector2 position, Vector2 size) {
   auto* back = Place(panel, "Backing", {0.5f, 0.5f}, position, size)->AddComponent<engine::Image>();
   back->shape = engine::Image::Shape::RoundedRect;
   back->cornerRadius = 48;
-  back->color = {0.05f, 0.07f, 0.14f, 0.78f};
+  back->color = {0.05f, 0.07f, 0.14f, 0.9f};
 }
 
 // "BEST" and the best score, kept up to date by the score.
 void BestScore(Node& panel, Vector2 position) {
-  AddText(*Place(panel, "BestLabel", {0.5f, 0.5f}, position + Vector2{-90, 0}, {260, 70}), "BEST", 48,
-          Rgb(255, 240, 178));
-  auto* best = AddText(*Place(panel, "BestScore", {0.5f, 0.5f}, position + Vector2{110, 0}, {260, 70}), "0", 56);
+  Node* row = Place(panel, "Best", {0.5f, 0.5f}, position, {440, 70});
+  morvik::kit::SceneObjectEx::AddHorizontalLayoutGroup(row, false)->spacing = 20;
+  AddText(*Place(*row, "BestLabel", {0.5f, 0.5f}, {0, 0}, {200, 70}), "BEST", 48, Rgb(255, 240, 178));
+  auto* best = AddText(*Place(*row, "BestScore", {0.5f, 0.5f}, {0, 0}, {220, 70}), "0", 56);
   best->align = engine::Text::Align::Left;
   auto& score = Score::Singleton();
   score.AddBestScoreText(best);
@@ -115,10 +119,31 @@ void BuildTapGuide(Node& canvas) {
   Node* overlay = guide->CreateChild("ReadyCanvas");
   overlay->AddComponent<engine::RectTransform>()->Stretch();
   overlay->AddComponent<engine::Image>()->color = {0, 0, 0, 0.35f};
-  Node* ring = Place(*overlay, "Ring", {0.5f, 0.5f}, {0, -120}, {260, 260});
+  // Where to tap: a ripple that keeps growing out of the spot, and a finger pressing on it, beside
+  // the road's middle where the ball comes down. Both tweens ignore the time scale, since the
+  // guide holds the game while it waits.
+  const Vector2 kSpot{300, -220};
+  Node* ring = Place(*overlay, "Ring", {0.5f, 0.5f}, kSpot, {300, 300});
   auto* ringImage = ring->AddComponent<engine::Image>();
   ringImage->shape = engine::Image::Shape::Circle;
-  ringImage->color = Rgb(255, 240, 178, 0.8f);
+  ringImage->color = Rgb(255, 240, 178, 0.45f);
+  ring->AddComponent<morvik::kit::TapRingTween>();
+  Node* spot = Place(*overlay, "Spot", {0.5f, 0.5f}, kSpot, {90, 90});
+  auto* spotImage = spot->AddComponent<engine::Image>();
+  spotImage->shape = engine::Image::Shape::Circle;
+  spotImage->color = Rgb(255, 240, 178, 0.9f);
+  // The hand's pivot is its fingertip, at the spot's lower edge, and its press shrinks it
+  // towards the tap.
+  Node* hand = Place(*overlay, "Hand", {0.5f, 0.5f}, kSpot + Vector2{10, -30}, {200, 330}, {0.42f, 1});
+  hand->AddComponent<morvik::kit::TapHandTween>();
+  const std::pair<Vector2, Vector2> parts[] = {{{47, 0}, {74, 180}},       // the finger, from the tip
+                                              {{19, 130}, {150, 200}}};  // the hand below it
+  for (const auto& [at, size] : parts) {
+    auto* image = Place(*hand, "Hand", {0, 1}, {at.x, -at.y}, size, {0, 1})->AddComponent<engine::Image>();
+    image->shape = engine::Image::Shape::RoundedRect;
+    image->cornerRadius = 36;
+    image->color = {1, 1, 1, 0.9f};
+  }
   AddText(*Place(*overlay, "Hint", {0.5f, 0.5f}, {0, 160}, {900, 140}), "Tap now!", 96);
   overlay->SetActive(false);
   panel->ReadyCanvasTrans = overlay;
@@ -174,9 +199,10 @@ void BuildSettingToggles(Node& canvas) {
   Node* panel = Panel(canvas, "SettingsPanel", {GameState::Ready});
   const std::pair<const char*, SettingToggle::Kind> toggles[] = {{"SoundToggle", SettingToggle::Kind::Sound},
                                                                  {"VibrationToggle", SettingToggle::Kind::Vibration}};
-  float y = -330;
+  Node* column = Place(*panel, "Switches", {1, 1}, {-230, -395}, {380, 240});
+  morvik::kit::SceneObjectEx::AddVerticalLayoutGroup(column, false)->spacing = 20;
   for (const auto& [name, kind] : toggles) {
-    Node* node = Place(*panel, name, {1, 1}, {-230, y}, {380, 110});
+    Node* node = Place(*column, name, {0.5f, 0.5f}, {0, 0}, {380, 110});
     auto* button = node->AddComponent<engine::Button>();
     button->consumesPointer = true;
     ClickSound(*button);
@@ -187,24 +213,15 @@ void BuildSettingToggles(Node& canvas) {
     toggle->kind = kind;
     toggle->Label = AddText(*node, "", 44);
     toggle->Refresh();
-    y -= 130;
   }
 }
 
 // The pause control (top right while a level is ready or playing) and the "Paused" screen, whose
 // press resumes. Neither press reaches the game.
 void BuildPause(Node& canvas) {
-  Node* screen = canvas.CreateChild("PausedPanel");
-  screen->AddComponent<engine::RectTransform>()->Stretch();
-  screen->AddComponent<engine::Image>()->color = {0.02f, 0.03f, 0.08f, 0.62f};
-  AddText(*Place(*screen, "Title", {0.5f, 0.5f}, {0, 120}, {900, 160}), "Paused", 120, Rgb(255, 240, 178));
-  AddText(*Place(*screen, "Hint", {0.5f, 0.5f}, {0, -60}, {900, 90}), "Tap to continue", 60);
-  auto* resume = screen->AddComponent<engine::Button>();
-  resume->consumesPointer = true;
   auto* pause = canvas.AddComponent<PauseBehaviour>();
-  pause->PausedPanel = screen;
-  resume->onClick.Subscribe(engine::BindFn<>(pause, "resume", [pause] { pause->Resume(); }));
 
+  // The control first, so the Paused screen dims it while it is shown.
   Node* control = Place(canvas, "PauseButton", {1, 1}, {-110, -110}, {120, 120});
   auto* button = control->AddComponent<engine::Button>();
   button->consumesPointer = true;
@@ -215,6 +232,16 @@ void BuildPause(Node& canvas) {
   AddText(*control, "II", 56);
   button->onClick.Subscribe(engine::BindFn<>(pause, "pause", [pause] { pause->Pause("player"); }));
   control->AddComponent<NodeActivator>()->GameStates = {GameState::Ready, GameState::Playing};
+
+  Node* screen = canvas.CreateChild("PausedPanel");
+  screen->AddComponent<engine::RectTransform>()->Stretch();
+  screen->AddComponent<engine::Image>()->color = {0.02f, 0.03f, 0.08f, 0.62f};
+  AddText(*Place(*screen, "Title", {0.5f, 0.5f}, {0, 120}, {900, 160}), "Paused", 120, Rgb(255, 240, 178));
+  AddText(*Place(*screen, "Hint", {0.5f, 0.5f}, {0, -60}, {900, 90}), "Tap to continue", 60);
+  auto* resume = screen->AddComponent<engine::Button>();
+  resume->consumesPointer = true;
+  pause->PausedPanel = screen;
+  resume->onClick.Subscribe(engine::BindFn<>(pause, "resume", [pause] { pause->Resume(); }));
 }
 
 // The end-of-level control: Accomplished → Restart (next level), Over → Restore (same level).

@@ -44,6 +44,7 @@ std::shared_ptr<const Palette> Palette::Make(int bendType) {
   p->star = sh::Star(8, 0.4f, 0.18f, 0.2f);
   p->arrow = sh::Box({0.32f, 0.32f, 0.05f});
   p->disc = sh::Cylinder(0.5f, 0.02f, 24);
+  p->flatDisc = sh::Plane(1, 1);
 
   p->road = MakeMaterial("Road", Rgb(255, 255, 255), b);
   p->grass = MakeMaterial("Grass", Rgb(92, 184, 74), b, true);
@@ -72,6 +73,11 @@ std::shared_ptr<const Palette> Palette::Make(int bendType) {
   // bodies, bright red points.
   p->hazardMat = MakeMaterial("Hazard", Rgb(120, 30, 44), b);
   p->spikeMat = MakeMaterial("Spike", Rgb(245, 70, 60), b);
+  // The ball's shadow: a soft dark spot, blended, writing no depth.
+  p->blobShadow = MakeMaterial("BlobShadow", Rgb(20, 30, 20, 0.5f), b, true);
+  p->blobShadow->SetShader("Unlit/Transparent");
+  p->blobShadow->mainTexture = "Soft";
+  p->blobShadow->SetFloat("_ZWrite", 0);
 
   // Multiples 1 to 9 from cool blue to hot red.
   static constexpr int kCube[9][3] = {{70, 110, 230}, {60, 160, 240}, {50, 200, 210}, {70, 200, 120}, {150, 210, 70},

@@ -31,12 +31,12 @@ struct Palette {
   int bendType = 0;  // the scene's bend type, written into every material below
 
   // Meshes (centred on the origin, world units).
-  MeshPtr unitBox, unitSphere, ballSphere, sightSphere, jumpSphere, cylinder, ring, diamond, star, arrow, disc;
+  MeshPtr unitBox, unitSphere, ballSphere, sightSphere, jumpSphere, cylinder, ring, diamond, star, arrow, disc, flatDisc;
 
   // Materials. The road is drawn white-lit and coloured by its vertices (grass and roadLine).
   MaterialPtr road, grass, ground, roadLine, wood, post, ball, racketFrame, racketGrip, racketStrings, sightSphereMat,
       ringMat, diamondMat, starMat, jumpSphereMat, arrowMat, turnoutMat, machineBody, machineBarrel, trunk, crown,
-      platformMat, baffleMat, hazardMat, spikeMat;
+      platformMat, baffleMat, hazardMat, spikeMat, blobShadow;
   // One per multiple 1 to 9, cool to hot.
   std::vector<MaterialPtr> cubeMaterials;
 

@@ -5,7 +5,11 @@
 #include "engine/core/node.h"
 #include "engine/physics/collider.h"
 #include "game/rally/bend_modifier.h"
+#include "engine/render/particle_system.h"
+#include "engine/tween/animator.h"
 #include "game/rally/racket.h"
+#include "game/rally/racket_hit_animation.h"
+#include "kit/animation/animator_behaviour.h"
 #include "game/rally/racket_model.h"
 #include "game/rally/sight.h"
 
@@ -14,6 +18,7 @@ namespace content::templates {
 namespace {
 constexpr float kAuthoredBend = -40.0f;  // degrees about x: leaning back towards the coming ball
 constexpr float kHeadRadius = 0.75f;     // world units, around the aiming point
+constexpr float kHitLength = 0.35f;      // seconds of the head's give and spring-back
 }  // namespace
 
 engine::Template Racket(PalettePtr palette) {
@@ -34,14 +39,52 @@ engine::Template Racket(PalettePtr palette) {
             auto* bend = model->AddComponent<morvik::game::BendModifier>();
             bend->SetAngle(kAuthoredBend);
             const float h = morvik::game::Sight::cCenterHeight;
+            const engine::Vector3 headScale{kHeadRadius / 0.58f, kHeadRadius / 0.58f * 1.15f, 1.6f};
+            const engine::Vector3 stringsScale{kHeadRadius * 2 * 0.95f, 1, kHeadRadius * 2 * 1.1f};
             AddShape(*model, "Grip", p.cylinder, p.racketGrip, {0, 0.55f, 0}, {0.14f, 1.1f, 0.14f});
             AddShape(*model, "Throat", p.cylinder, p.racketFrame, {0, h - kHeadRadius - 0.1f, 0},
                      {0.16f, 0.35f, 0.16f});
             // The torus lies in the x-y plane: the head faces along the course.
-            AddShape(*model, "Head", p.ring, p.racketFrame, {0, h, 0},
-                     {kHeadRadius / 0.58f, kHeadRadius / 0.58f * 1.15f, 1.6f});
-            AddShape(*model, "Strings", p.disc, p.racketStrings, {0, h, 0},
-                     {kHeadRadius * 2 * 0.95f, 1, kHeadRadius * 2 * 1.1f}, {90, 0, 0});
+            AddShape(*model, "Head", p.ring, p.racketFrame, {0, h, 0}, headScale);
+            AddShape(*model, "Strings", p.disc, p.racketStrings, {0, h, 0}, stringsScale, {90, 0, 0});
+
+            // The hit: the head and its strings give with the ball and spring back, and a puff of
+            // chalk leaves the strings, when the racket meets the ball.
+            auto* animator = root.AddComponent<engine::Animator>();
+            engine::AnimationClip hit;
+            hit.name = "Hit";
+            hit.length = kHitLength;
+            using Property = engine::AnimationTrack::Property;
+            hit.tracks.push_back({"Model/Head", Property::LocalScale,
+                                  {{0, headScale}, {0.08f, headScale * 1.12f}, {0.2f, headScale * 0.96f},
+                                   {kHitLength, headScale}}});
+            hit.tracks.push_back({"Model/Strings", Property::LocalScale,
+                                  {{0, stringsScale}, {0.08f, stringsScale * 1.1f}, {kHitLength, stringsScale}}});
+            animator->clips.push_back(std::move(hit));
+            auto* states = root.AddComponent<morvik::kit::AnimatorBehaviour>();
+            states->Animator = animator;
+            states->StateNames = {"Hit"};
+            engine::Node* puffNode = root.CreateChild("Puff");
+            puffNode->SetLocalPosition({0, h, 0});
+            auto* puff = puffNode->AddComponent<engine::ParticleSystem>();
+            puff->main.looping = false;
+            puff->main.playOnAwake = false;
+            puff->main.startLifetime = 0.4f;
+            puff->main.startSpeed = 2.2f;
+            puff->main.startSize = 0.16f;
+            puff->main.startColor = {1, 1, 0.9f, 0.9f};
+            puff->main.maxParticles = 18;
+            puff->emission.rateOverTime = 0;
+            puff->emission.bursts = {{0.f, 18}};
+            puff->shape.angle = 180;
+            puff->shape.radius = 0.2f;
+            auto* puffSync = puffNode->AddComponent<morvik::kit::AnimationParticleSynchronizationBehaviour>();
+            puffSync->ParticleSystem = puff;
+            puffNode->SetActive(false);
+            auto* hitAnimation = root.AddComponent<morvik::game::RacketHitAnimation>();
+            hitAnimation->HitRacket = racket;
+            hitAnimation->States = states;
+            hitAnimation->Puff = puffSync;
 
             engine::Node* sight = root.CreateChild("Sight");
             sight->SetLocalPosition({0, h, 0});

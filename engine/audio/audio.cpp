@@ -67,6 +67,7 @@ bool Audio::StartRecording(const std::string& path) { return S().recorder.Open(p
 bool Audio::StopRecording() { return S().recorder.Close(); }
 void Audio::Record(const float* frames, int count) { S().recorder.Write(frames, count); }
 int64_t Audio::RecordedFrames() { return S().recorder.frames(); }
+bool Audio::Recording() { return S().recorder.IsOpen(); }
 
 // --- The null sink ---
 
@@ -79,10 +80,16 @@ void NullSink::Pump(double seconds) {
   auto frames = static_cast<int64_t>(owed_ + 1e-6);
   owed_ -= static_cast<double>(frames);
   if (owed_ < 0) owed_ = 0;
+  // Nobody hears the null sink: unless --audio-out wants the samples, the voices only move on.
+  const bool recording = Audio::Recording();
   while (frames > 0) {
     const int n = static_cast<int>(std::min<int64_t>(frames, static_cast<int64_t>(buffer_.size() / 2)));
-    mixer_.Render(buffer_.data(), n);
-    Audio::Record(buffer_.data(), n);
+    if (recording) {
+      mixer_.Render(buffer_.data(), n);
+      Audio::Record(buffer_.data(), n);
+    } else {
+      mixer_.Advance(n);
+    }
     frames -= n;
   }
 }

@@ -39,6 +39,7 @@ class Audio {
   static bool StopRecording();  // false when a write failed
   static void Record(const float* frames, int count);  // sinks hand over what they played
   static int64_t RecordedFrames();
+  static bool Recording();  // a recording is open
 };
 
 }  // namespace engine

@@ -15,15 +15,17 @@ class AudioSink {
   virtual std::string name() const = 0;
   // Main thread, once a frame after the game's step, with that frame's length in seconds.
   // A device sink pulls the mix on its own thread and only forwards what it played to the
-  // recorder here; the null sink renders the frame's share of samples itself.
+  // recorder here; the null sink moves the voices on by the frame's share of samples itself
+  // (and mixes them only while a recording wants them).
   virtual void Pump(double seconds) = 0;
   // The application is paused (minimised, in the background): a device stops pulling, so every
   // voice holds where it is. The null sink needs nothing: no frames pass while paused.
   virtual void SetPaused(bool /*paused*/) {}
 };
 
-// Renders at the frame clock into nothing (or the recorder): a headless run hears, sample for
-// sample, the same mix at every run with the same seed and input. A 1/60 s frame is 800 frames.
+// Runs the mixer at the frame clock into nothing (or the recorder): a headless run hears, sample
+// for sample, the same mix at every run with the same seed and input. A 1/60 s frame is 800
+// frames. With no recording it only advances the voices, which the game sees the same way.
 class NullSink final : public AudioSink {
  public:
   explicit NullSink(Mixer& mixer);

@@ -227,6 +227,15 @@ void Mixer::Apply(Voice& v, const Command& c) {
   }
 }
 
+bool Mixer::StepFade(Voice& v) {
+  if (v.fadeLeft <= 0) return false;
+  v.fade += v.fadeStep;
+  if (--v.fadeLeft > 0) return false;
+  v.fade = v.fadeTarget;
+  if (v.stopAfterFade) v.active = false;
+  return v.stopAfterFade;
+}
+
 void Mixer::MixVoice(Voice& v, float* out, int frames) {
   const AudioClip& clip = *v.clip;
   const int64_t n = clip.frames();
@@ -245,16 +254,7 @@ void Mixer::MixVoice(Voice& v, float* out, int frames) {
     out[2 * f] += (l0 + (l1 - l0) * frac) * g * v.panL;
     out[2 * f + 1] += (r0 + (r1 - r0) * frac) * g * v.panR;
     v.pos += v.pitch;
-    if (v.fadeLeft > 0) {
-      v.fade += v.fadeStep;
-      if (--v.fadeLeft == 0) {
-        v.fade = v.fadeTarget;
-        if (v.stopAfterFade) {
-          v.active = false;
-          return;
-        }
-      }
-    }
+    if (StepFade(v)) return;
   }
   if (v.pos >= length && !v.loop) {
     v.active = false;
@@ -263,8 +263,7 @@ void Mixer::MixVoice(Voice& v, float* out, int frames) {
   }
 }
 
-void Mixer::Render(float* out, int frames) {
-  if (frames <= 0) return;
+void Mixer::TakeCommands() {
   int count;
   uint64_t serial;
   {
@@ -283,7 +282,22 @@ void Mixer::Render(float* out, int frames) {
       Apply(voices_[c.slot], c);
     }
   }
+  takenSerial_ = serial;
+}
 
+void Mixer::Publish(int frames) {
+  std::lock_guard lock(mutex_);
+  for (std::size_t i = 0; i < voices_.size(); ++i) {
+    const Voice& v = voices_[i];
+    status_[i] = {v.gen, !v.active, v.ended, static_cast<int64_t>(v.pos)};
+  }
+  appliedSerial_ = takenSerial_;
+  rendered_ += frames;
+}
+
+void Mixer::Render(float* out, int frames) {
+  if (frames <= 0) return;
+  TakeCommands();
   std::memset(out, 0, sizeof(float) * 2 * static_cast<std::size_t>(frames));
   for (Voice& v : voices_)
     if (v.active) MixVoice(v, out, frames);
@@ -303,14 +317,71 @@ void Mixer::Render(float* out, int frames) {
     l = std::clamp(l * limiterGain_, -kCeiling, kCeiling);
     r = std::clamp(r * limiterGain_, -kCeiling, kCeiling);
   }
+  Publish(frames);
+}
 
-  std::lock_guard lock(mutex_);
-  for (std::size_t i = 0; i < voices_.size(); ++i) {
-    const Voice& v = voices_[i];
-    status_[i] = {v.gen, !v.active, v.ended, static_cast<int64_t>(v.pos)};
+void Mixer::Advance(int frames) {
+  if (frames <= 0) return;
+  TakeCommands();
+  for (Voice& v : voices_)
+    if (v.active) AdvanceVoice(v, frames);
+  Publish(frames);
+}
+
+// Moves a voice on as MixVoice does, reading no sample. Positions are kept in whole units of
+// 2^-29 frames: every pitch the mixer accepts (a float in [1/64, 8]) is a multiple of that unit,
+// and so is every position reached from a whole start frame by adding pitches and wrapping at
+// the clip's end; below 2^24 frames a double holds such a position exactly, so a run of additions
+// collapses into one multiplication with the very same result.
+void Mixer::AdvanceVoice(Voice& v, int frames) {
+  constexpr double kUnit = 536870912.0;  // 2^29 units per frame
+  const int64_t n = v.clip->frames();
+  if (n >= (int64_t{1} << 23) || !(v.pos < 16777216.0)) {
+    // Too long for the exact shortcut: the frame-by-frame walk of MixVoice, without the samples.
+    const double length = static_cast<double>(n);
+    for (int f = 0; f < frames; ++f) {
+      if (v.pos >= length) {
+        if (!v.loop || n == 0) break;
+        v.pos = std::fmod(v.pos, length);
+      }
+      v.pos += v.pitch;
+      if (StepFade(v)) return;
+    }
+  } else {
+    auto pos = static_cast<int64_t>(v.pos * kUnit);
+    const auto step = static_cast<int64_t>(static_cast<double>(v.pitch) * kUnit);
+    const int64_t end = n * static_cast<int64_t>(kUnit);
+    int64_t left = frames;
+    while (left > 0) {
+      if (pos >= end) {
+        if (!v.loop || n == 0) break;
+        pos %= end;
+      }
+      int64_t run = std::min((end - pos + step - 1) / step, left);  // frames until the clip's end
+      if (v.fadeLeft > 0) run = std::min(run, v.fadeLeft);
+      pos += run * step;
+      left -= run;
+      if (v.fadeLeft > 0) {
+        for (int64_t k = 0; k < run; ++k) v.fade += v.fadeStep;
+        v.fadeLeft -= run;
+        if (v.fadeLeft == 0) {
+          v.fade = v.fadeTarget;
+          if (v.stopAfterFade) {
+            v.active = false;
+            v.pos = static_cast<double>(pos) / kUnit;
+            return;
+          }
+        }
+      }
+    }
+    v.pos = static_cast<double>(pos) / kUnit;
   }
-  appliedSerial_ = serial;
-  rendered_ += frames;
+  const double length = static_cast<double>(n);
+  if (v.pos >= length && !v.loop) {
+    v.active = false;
+    v.ended = true;
+    v.pos = length;
+  }
 }
 
 }  // namespace engine

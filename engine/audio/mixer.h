@@ -81,6 +81,10 @@ class Mixer {
 
   // Mixing thread: writes `frames` interleaved stereo frames (2 × frames floats) to `out`.
   void Render(float* out, int frames);
+  // For a sink that plays nowhere: everything Render does to the voices (commands, positions,
+  // fades, ends), so what the main thread sees is the same frame for frame, without mixing a
+  // sample. The limiter, which only shapes the output, stands still.
+  void Advance(int frames);
 
  private:
   enum class Op : uint8_t { Start, Stop, Gain, Pitch, Pan, Loop, Seek, Fade, Master };
@@ -125,6 +129,10 @@ class Mixer {
   const Slot* Live(VoiceId id) const;
   static void Apply(Voice& v, const Command& c);
   static void MixVoice(Voice& v, float* out, int frames);
+  static void AdvanceVoice(Voice& v, int frames);
+  static bool StepFade(Voice& v);  // one frame of the fade; true when the fade stopped the voice
+  void TakeCommands();      // the main thread's queued commands, applied to the voices
+  void Publish(int frames);  // the voices' states, out to the main thread
 
   // Shared between the threads, under mutex_.
   mutable std::mutex mutex_;
@@ -147,6 +155,7 @@ class Mixer {
   std::array<Voice, kMaxVoices> voices_{};
   float master_ = 1, limiterGain_ = 1, releaseCoef_ = 0;
   bool mute_ = false;
+  uint64_t takenSerial_ = 0;  // serial of the last command TakeCommands applied
 };
 
 }  // namespace engine

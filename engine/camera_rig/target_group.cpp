@@ -56,49 +56,49 @@ Vector3 TargetGroup::AveragePosition() const {
   return sum / weights;
 }
 
-std::vector<TargetGroup::Member> TargetGroup::EffectiveMembers() const {
-  std::vector<Member> out;
-  if (!m_Targets) return out;
+template <class Visit>
+void TargetGroup::ForEachMember(Visit&& visit) const {
+  if (!m_Targets) return;
   float maxWeight = 0;
   for (const auto& t : *m_Targets)
     if (t.target && t.weight > kMinWeight) maxWeight = std::max(maxWeight, t.weight);
-  if (maxWeight <= 0) return out;
+  if (maxWeight <= 0) return;
   Vector3 average = AveragePosition();
   for (const auto& t : *m_Targets) {
     Node* n = t.target.Get();
     if (!n || t.weight <= kMinWeight) continue;
     float share = t.weight / maxWeight;
-    out.push_back({average + (n->position() - average) * share, std::max(0.f, t.radius) * share});
+    visit(Member{average + (n->position() - average) * share, std::max(0.f, t.radius) * share});
   }
-  return out;
 }
 
-Bounds TargetGroup::BoundingBox() const {
-  auto members = EffectiveMembers();
-  if (members.empty()) return Bounds(nodePtr() ? node().position() : Vector3{0, 0, 0}, Vector3{0, 0, 0});
-  Vector3 lo = members[0].position - Vector3(members[0].radius);
-  Vector3 hi = members[0].position + Vector3(members[0].radius);
-  for (const auto& m : members) {
-    lo = glm::min(lo, m.position - Vector3(m.radius));
-    hi = glm::max(hi, m.position + Vector3(m.radius));
-  }
-  return Bounds::FromMinMax(lo, hi);
-}
-
-Bounds TargetGroup::ViewSpaceBoundingBox(const Matrix4& worldToView) const {
-  auto members = EffectiveMembers();
-  if (members.empty()) {
-    Vector3 p = nodePtr() ? node().position() : Vector3{0, 0, 0};
-    return Bounds(Vector3(worldToView * Vector4(p, 1)), Vector3{0, 0, 0});
-  }
-  Vector3 lo{0, 0, 0}, hi{0, 0, 0};
+// The box around the members' spheres, each member's position mapped by `map` first; false
+// when the group has no member.
+template <class Map>
+bool TargetGroup::MemberBox(Map&& map, Vector3& lo, Vector3& hi) const {
   bool first = true;
-  for (const auto& m : members) {
-    Vector3 v(worldToView * Vector4(m.position, 1));
+  ForEachMember([&](const Member& m) {
+    Vector3 v = map(m.position);
     Vector3 r(m.radius);
     lo = first ? v - r : glm::min(lo, v - r);
     hi = first ? v + r : glm::max(hi, v + r);
     first = false;
+  });
+  return !first;
+}
+
+Bounds TargetGroup::BoundingBox() const {
+  Vector3 lo{0, 0, 0}, hi{0, 0, 0};
+  if (!MemberBox([](Vector3 p) { return p; }, lo, hi))
+    return Bounds(nodePtr() ? node().position() : Vector3{0, 0, 0}, Vector3{0, 0, 0});
+  return Bounds::FromMinMax(lo, hi);
+}
+
+Bounds TargetGroup::ViewSpaceBoundingBox(const Matrix4& worldToView) const {
+  Vector3 lo{0, 0, 0}, hi{0, 0, 0};
+  if (!MemberBox([&](Vector3 p) { return Vector3(worldToView * Vector4(p, 1)); }, lo, hi)) {
+    Vector3 p = nodePtr() ? node().position() : Vector3{0, 0, 0};
+    return Bounds(Vector3(worldToView * Vector4(p, 1)), Vector3{0, 0, 0});
   }
   return Bounds::FromMinMax(lo, hi);
 }
@@ -106,7 +106,9 @@ Bounds TargetGroup::ViewSpaceBoundingBox(const Matrix4& worldToView) const {
 BoundingSphere TargetGroup::Sphere() const {
   Bounds box = BoundingBox();
   BoundingSphere s{box.center, 0};
-  for (const auto& m : EffectiveMembers()) s.radius = std::max(s.radius, math::Distance(box.center, m.position) + m.radius);
+  ForEachMember([&](const Member& m) {
+    s.radius = std::max(s.radius, math::Distance(box.center, m.position) + m.radius);
+  });
   return s;
 }
 

@@ -60,7 +60,11 @@ class TargetGroup : public Component {
     Vector3 position;
     float radius;
   };
-  std::vector<Member> EffectiveMembers() const;
+  // Calls visit(Member) for each target that counts, weighted towards the average; no allocation.
+  template <class Visit>
+  void ForEachMember(Visit&& visit) const;
+  template <class Map>
+  bool MemberBox(Map&& map, Vector3& lo, Vector3& hi) const;
 };
 
 // Where a camera aims or follows for a target node: the centre of its target group if it has

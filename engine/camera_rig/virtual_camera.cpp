@@ -50,9 +50,11 @@ void VirtualCamera::MoveToTopOfPrioritySubqueue() { activation_serial_ = ++Camer
 
 CameraStageComponent* VirtualCamera::GetStage(CameraStage stage) const {
   if (!nodePtr()) return nullptr;
-  for (auto* s : node().GetComponents<CameraStageComponent>())
-    if (s->Stage() == stage) return s;
-  return nullptr;
+  CameraStageComponent* found = nullptr;
+  node().ForEachComponent<CameraStageComponent>([&](CameraStageComponent* s) {
+    if (!found && s->Stage() == stage) found = s;
+  });
+  return found;
 }
 
 void VirtualCamera::InternalUpdateCameraState(Vector3 worldUp, const LensSettings& lensBase, float deltaTime) {
@@ -68,10 +70,10 @@ void VirtualCamera::InternalUpdateCameraState(Vector3 worldUp, const LensSetting
     s.HasLookAt = true;
   }
   float dt = previous_valid_ ? deltaTime : -1.f;
-  auto extensions = node().GetComponents<VirtualCameraExtension>();
   auto runExtensions = [&](CameraStage stage) {
-    for (auto* e : extensions)
+    node().ForEachComponent<VirtualCameraExtension>([&](VirtualCameraExtension* e) {
       if (e->enabled()) e->PostPipelineStageCallback(*this, stage, s, dt);
+    });
   };
   for (CameraStage stage : {CameraStage::Body, CameraStage::Aim}) {
     if (auto* st = GetStage(stage); st && st->enabled()) st->MutateCameraState(*this, s, dt);

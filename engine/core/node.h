@@ -126,6 +126,19 @@ class Node : public Object {
     CollectInChildren<T>(out, includeInactive);
     return out;
   }
+  // The same into `out` (cleared first), so a caller each frame can keep its storage.
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    out.clear();
+    CollectInChildren<T>(out, includeInactive);
+  }
+  // Calls `visit(T*)` for each of this node's components of type T, in order, allocating
+  // nothing; one added meanwhile is not visited.
+  template <class T, class Visit>
+  void ForEachComponent(Visit&& visit) const {
+    for (std::size_t i = 0, n = components_.size(); i < n && i < components_.size(); ++i)
+      if (auto* t = ComponentCast<T>(components_[i].get()); t && !components_[i]->destroyed_) visit(t);
+  }
   template <class T>
   T* GetComponentInParent() const {
     for (const Node* n = this; n; n = n->parent_)

@@ -6,8 +6,10 @@
 namespace engine {
 
 namespace {
-// Builds a copy of `t`; `place` sets the new root's pose before the template fills it.
-Node* Build(const Template& t, Node* parent, const std::function<void(Node&)>& place) {
+// Builds a copy of `t`; `place` sets the new root's pose before the template fills it, `settle`
+// adjusts the filled root before Awake runs.
+Node* Build(const Template& t, Node* parent, const std::function<void(Node&)>& place,
+            const std::function<void(Node&)>& settle = nullptr) {
   auto& world = World::Current();
   if (!t.build) {
     Log::Error("Instantiate: the template '" + t.name + "' is empty.");
@@ -18,6 +20,7 @@ Node* Build(const Template& t, Node* parent, const std::function<void(Node&)>& p
   if (place) place(*root);
   try {
     t.build(*root);
+    if (settle) settle(*root);
   } catch (...) {
     world.EndLoading(root);
     throw;
@@ -25,10 +28,24 @@ Node* Build(const Template& t, Node* parent, const std::function<void(Node&)>& p
   world.EndLoading(root);
   return root;
 }
+
+// The pose the template gave its root, read as a world pose: the local pose under `parent` that
+// puts the root there (as SetParent keeping the world pose does).
+void KeepTemplatePoseInWorld(Node& root, const Node& parent) {
+  Vector3 p = root.localPosition();
+  Quaternion r = root.localRotation();
+  Vector3 s = root.localScale();
+  Vector3 ps = parent.lossyScale();
+  root.SetLocalPosition(parent.InverseTransformPoint(p));
+  root.SetLocalRotation(glm::normalize(glm::inverse(parent.rotation()) * r));
+  root.SetLocalScale({ps.x != 0 ? s.x / ps.x : 0, ps.y != 0 ? s.y / ps.y : 0, ps.z != 0 ? s.z / ps.z : 0});
+}
 }  // namespace
 
-// A fresh copy starts at the parent's origin whether or not the world pose is kept.
-Node* Instantiate(const Template& t, Node* parent, bool /*worldPositionStays*/) { return Build(t, parent, nullptr); }
+Node* Instantiate(const Template& t, Node* parent, bool worldPositionStays) {
+  if (!worldPositionStays || !parent) return Build(t, parent, nullptr);
+  return Build(t, parent, nullptr, [parent](Node& root) { KeepTemplatePoseInWorld(root, *parent); });
+}
 
 Node* Instantiate(const Template& t, Vector3 position, Quaternion rotation, Node* parent) {
   return Build(t, parent, [&](Node& root) { root.SetPositionAndRotation(position, rotation); });

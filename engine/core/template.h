@@ -16,8 +16,9 @@ struct Template {
 };
 
 // Builds `t` under `parent`; the new root takes the template's name. With worldPositionStays the
-// root's pose is given in world space, otherwise relative to the parent. Awake runs for the whole
-// copy once it is built.
+// pose the template gives its root is a world pose (the root lands there whatever the parent's
+// pose and scale), otherwise it is relative to the parent. Awake runs for the whole copy once it
+// is built, with the root already in place.
 Node* Instantiate(const Template& t, Node* parent = nullptr, bool worldPositionStays = false);
 Node* Instantiate(const Template& t, Vector3 position, Quaternion rotation, Node* parent = nullptr);
 

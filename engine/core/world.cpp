@@ -317,12 +317,30 @@ void World::ProcessDestroys() {
 }
 
 int World::AddFrameHook(FramePhase phase, std::function<void(float)> hook) {
-  hooks_.push_back({next_hook_, phase, std::move(hook)});
+  hooks_.push_back(std::make_unique<Hook>(Hook{next_hook_, phase, std::move(hook)}));
   return next_hook_++;
 }
 
 void World::RemoveFrameHook(int id) {
-  hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [id](auto& h) { return h.id == id; }), hooks_.end());
+  for (auto& h : hooks_)
+    if (h->id == id) h->removed = true;
+  if (running_hooks_ == 0) std::erase_if(hooks_, [](const auto& h) { return h->removed; });
+}
+
+// The hooks of `phase` present when the call starts, in order: one added meanwhile runs from the
+// next call on, one removed meanwhile still runs in this one (and is erased after it).
+void World::RunHooks(FramePhase phase, float dt) {
+  struct Running {
+    World& w;
+    explicit Running(World& world) : w(world) { ++w.running_hooks_; }
+    ~Running() {
+      if (--w.running_hooks_ == 0) std::erase_if(w.hooks_, [](const auto& h) { return h->removed; });
+    }
+  } running(*this);
+  for (std::size_t i = 0, n = hooks_.size(); i < n; ++i) {
+    Hook& h = *hooks_[i];
+    if (h.phase == phase) h.fn(dt);
+  }
 }
 
 RoutineHandle World::StartRoutine(Component* owner, Routine routine) {
@@ -469,8 +487,7 @@ void World::Step(float dt) {
   t.delta = dt * t.time_scale;
   t.time += t.delta;
 
-  for (auto& h : std::vector<Hook>(hooks_))
-    if (h.phase == FramePhase::Input) h.fn(dt);
+  RunHooks(FramePhase::Input, dt);
 
   // Physics steps catch up with game time (none while the time scale is 0).
   fixed_accumulator_ += t.delta;
@@ -486,8 +503,7 @@ void World::Step(float dt) {
       Component* c = fixed_updaters_[i];
       if (c->started_ && c->isActiveAndEnabled()) Guard(HookFailure{c, "FixedUpdate"}, [&] { c->FixedUpdate(); });
     }
-    for (auto& h : std::vector<Hook>(hooks_))
-      if (h.phase == FramePhase::PhysicsStep) h.fn(t.fixed_delta);
+    RunHooks(FramePhase::PhysicsStep, t.fixed_delta);
     t.in_fixed = false;
     RunRoutines(WaitKind::FixedStep);
   }
@@ -515,8 +531,7 @@ void World::Step(float dt) {
   RunInvokes();
   RunRoutines(WaitKind::NextFrame);
 
-  for (auto& h : std::vector<Hook>(hooks_))
-    if (h.phase == FramePhase::Tweens) h.fn(dt);
+  RunHooks(FramePhase::Tweens, dt);
 
   {
     Traversal lateWalk(*this);
@@ -536,8 +551,7 @@ void World::Step(float dt) {
   }
   CompactComponents();
 
-  for (auto& h : std::vector<Hook>(hooks_))
-    if (h.phase == FramePhase::Render) h.fn(dt);
+  RunHooks(FramePhase::Render, dt);
 }
 
 void World::NotifyApplicationPause(bool paused) {

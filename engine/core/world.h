@@ -97,6 +97,14 @@ class World {
       if (!c->destroyed_ && (includeInactive || c->node().activeInHierarchy()))
         out.push_back(As<T>(c));
   }
+  // Calls `visit(T*)` for each in the same order, until it returns true; allocates nothing.
+  // `visit` must not create or destroy components.
+  template <class T, class Visit>
+  void ForEachObjectOfType(Visit&& visit, bool includeInactive = false) const {
+    for (auto* c : ComponentsOfType<T>())
+      if (!c->destroyed_ && (includeInactive || c->node().activeInHierarchy()))
+        if (visit(As<T>(c))) return;
+  }
   std::size_t componentCount() const;
 
   // Routines and invocations (used by Component).
@@ -202,8 +210,12 @@ class World {
     int id;
     FramePhase phase;
     std::function<void(float)> fn;
+    bool removed = false;  // removed while hooks ran; erased once they are done
   };
-  std::vector<Hook> hooks_;
+  // Each hook in its own allocation, so one added while hooks run moves none that is running.
+  std::vector<std::unique_ptr<Hook>> hooks_;
+  int running_hooks_ = 0;  // RunHooks calls in progress
+  void RunHooks(FramePhase phase, float dt);
   void InstallModuleHooks();
   int next_hook_ = 1;
   double fixed_accumulator_ = 0;

@@ -26,15 +26,20 @@ Vector3 Simulation::VelocityOf(const ColliderRec& c) {
 }
 
 void Simulation::CollectAndDispatch() {
-  std::vector<Contact> contacts = CollectContacts();
-  std::vector<Event> events = UpdatePairs(contacts);
+  CollectContacts(contacts_);
+  // The events leave the kept storage while handlers run: a handler may reach the simulation.
+  std::vector<Event> events;
+  events.swap(events_);
+  UpdatePairs(contacts_, events);
   Dispatch(events);
+  events.clear();
+  events.swap(events_);
 }
 
 // Every contact point Bullet holds, as (lower id, higher id) pairs, sorted by pair and then by
 // depth, deepest first.
-std::vector<Simulation::Contact> Simulation::CollectContacts() const {
-  std::vector<Contact> contacts;
+void Simulation::CollectContacts(std::vector<Contact>& contacts) const {
+  contacts.clear();
   int manifolds = dispatcher_.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
@@ -57,13 +62,12 @@ std::vector<Simulation::Contact> Simulation::CollectContacts() const {
     if (x.b->id != y.b->id) return x.b->id < y.b->id;
     return x.distance < y.distance;
   });
-  return contacts;
 }
 
-// Replaces the touching pairs with this step's and returns an event for each pair that began.
-std::vector<Simulation::Event> Simulation::UpdatePairs(const std::vector<Contact>& contacts) {
-  std::vector<std::pair<uint64_t, uint64_t>> current;
-  std::vector<Event> events;
+// Replaces the touching pairs with this step's and adds to `events` one for each pair that began.
+void Simulation::UpdatePairs(const std::vector<Contact>& contacts, std::vector<Event>& events) {
+  std::vector<std::pair<uint64_t, uint64_t>>& current = next_pairs_;
+  current.clear();
   for (std::size_t i = 0; i < contacts.size();) {
     std::size_t j = i;
     while (j < contacts.size() && contacts[j].a == contacts[i].a && contacts[j].b == contacts[i].b) ++j;
@@ -82,8 +86,7 @@ std::vector<Simulation::Event> Simulation::UpdatePairs(const std::vector<Contact
     }
     i = j;
   }
-  pairs_ = std::move(current);
-  return events;
+  pairs_.swap(current);
 }
 
 namespace {

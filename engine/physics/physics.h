@@ -50,6 +50,9 @@ class Physics {
                                                LayerMask mask = LayerMask::All(), bool hitTriggers = true);
   static std::vector<Collider*> OverlapSphere(Vector3 center, float radius, LayerMask mask = LayerMask::All(),
                                               bool hitTriggers = true);
+  // The same into `out` (cleared first), so a caller each step can keep its storage.
+  static void OverlapCapsule(Vector3 point0, Vector3 point1, float radius, LayerMask mask, bool hitTriggers,
+                             std::vector<Collider*>& out);
 
   // Pushes nodes' current poses into the simulation now. Queries do this themselves.
   static void SyncTransforms();

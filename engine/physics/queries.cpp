@@ -72,8 +72,9 @@ std::optional<RaycastHit> Simulation::Raycast(Vector3 origin, Vector3 direction,
   return hit;
 }
 
-std::vector<Collider*> Simulation::Overlap(btConvexShape& shape, const btTransform& pose, LayerMask mask,
-                                           bool hitTriggers) {
+void Simulation::Overlap(btConvexShape& shape, const btTransform& pose, LayerMask mask, bool hitTriggers,
+                         std::vector<Collider*>& out) {
+  out.clear();
   Sync(false, 0);
   btCollisionObject probe;
   probe.setCollisionShape(&shape);
@@ -83,7 +84,7 @@ std::vector<Collider*> Simulation::Overlap(btConvexShape& shape, const btTransfo
     const Simulation* sim;
     LayerMask mask;
     bool triggers;
-    std::vector<ColliderRec*> found;
+    std::vector<ColliderRec*>* found;
     bool needsCollision(btBroadphaseProxy* p) const override { return QueryAccepts(p, mask, triggers); }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
                              const btCollisionObjectWrapper* w1, int, int i1) override {
@@ -91,7 +92,7 @@ std::vector<Collider*> Simulation::Overlap(btConvexShape& shape, const btTransfo
       bool first_is_probe = w0->getCollisionObject() == probe;
       const btCollisionObject* other = first_is_probe ? w1->getCollisionObject() : w0->getCollisionObject();
       int index = first_is_probe ? i1 : i0;
-      if (ColliderRec* rec = sim->Resolve(other, index)) found.push_back(rec);
+      if (ColliderRec* rec = sim->Resolve(other, index)) found->push_back(rec);
       return 0;
     }
   } cb;
@@ -99,13 +100,16 @@ std::vector<Collider*> Simulation::Overlap(btConvexShape& shape, const btTransfo
   cb.sim = this;
   cb.mask = mask;
   cb.triggers = hitTriggers;
+  std::vector<ColliderRec*> found;
+  found.swap(overlap_found_);  // kept storage; a query from inside this one would start afresh
+  found.clear();
+  cb.found = &found;
   world_.contactTest(&probe, cb);
-  std::sort(cb.found.begin(), cb.found.end(), [](auto* x, auto* y) { return x->id < y->id; });
-  cb.found.erase(std::unique(cb.found.begin(), cb.found.end()), cb.found.end());
-  std::vector<Collider*> out;
-  for (auto* rec : cb.found)
+  std::sort(found.begin(), found.end(), [](auto* x, auto* y) { return x->id < y->id; });
+  found.erase(std::unique(found.begin(), found.end()), found.end());
+  for (auto* rec : found)
     if (rec->collider) out.push_back(rec->collider);
-  return out;
+  found.swap(overlap_found_);
 }
 
 Bounds Simulation::BoundsOf(const ColliderRec& c) const {
@@ -153,20 +157,29 @@ std::optional<RaycastHit> Physics::Raycast(Vector3 origin, Vector3 direction, fl
 
 std::vector<Collider*> Physics::OverlapCapsule(Vector3 point0, Vector3 point1, float radius, LayerMask mask,
                                                bool hitTriggers) {
+  std::vector<Collider*> out;
+  OverlapCapsule(point0, point1, radius, mask, hitTriggers, out);
+  return out;
+}
+
+void Physics::OverlapCapsule(Vector3 point0, Vector3 point1, float radius, LayerMask mask, bool hitTriggers,
+                             std::vector<Collider*>& out) {
+  out.clear();
   auto* s = Simulation::Find();
-  if (!s || !(radius >= 0)) return {};
+  if (!s || !(radius >= 0)) return;
   Vector3 axis = point1 - point0;
   float length = glm::length(axis);
   Vector3 mid = (point0 + point1) * 0.5f;
   float r = std::max(radius, 1e-4f);
   if (length <= 1e-6f) {
     btSphereShape sphere(r);
-    return s->Overlap(sphere, btTransform(btQuaternion::getIdentity(), physics_detail::Bt(mid)), mask, hitTriggers);
+    s->Overlap(sphere, btTransform(btQuaternion::getIdentity(), physics_detail::Bt(mid)), mask, hitTriggers, out);
+    return;
   }
   // Bullet's capsule lies along its local y; turn y onto the segment.
   Quaternion turn = physics_detail::FromTo(math::kUp, axis / length);
   btCapsuleShape capsule(r, length);
-  return s->Overlap(capsule, btTransform(physics_detail::Bt(turn), physics_detail::Bt(mid)), mask, hitTriggers);
+  s->Overlap(capsule, btTransform(physics_detail::Bt(turn), physics_detail::Bt(mid)), mask, hitTriggers, out);
 }
 
 std::vector<Collider*> Physics::OverlapSphere(Vector3 center, float radius, LayerMask mask, bool hitTriggers) {

@@ -147,7 +147,8 @@ class Simulation {
 
   std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction, float maxDistance, LayerMask mask,
                                     bool hitTriggers);
-  std::vector<Collider*> Overlap(btConvexShape& shape, const btTransform& pose, LayerMask mask, bool hitTriggers);
+  void Overlap(btConvexShape& shape, const btTransform& pose, LayerMask mask, bool hitTriggers,
+               std::vector<Collider*>& out);
   Bounds BoundsOf(const ColliderRec& c) const;
   Bounds BoundsOf(const BodyRec& b) const;
 
@@ -179,8 +180,8 @@ class Simulation {
   void WriteBack();
   // After a step: the contacts Bullet holds, the pairs that began touching, their handlers.
   void CollectAndDispatch();
-  std::vector<Contact> CollectContacts() const;
-  std::vector<Event> UpdatePairs(const std::vector<Contact>& contacts);
+  void CollectContacts(std::vector<Contact>& contacts) const;
+  void UpdatePairs(const std::vector<Contact>& contacts, std::vector<Event>& events);
   static void Dispatch(const std::vector<Event>& events);
   ColliderRec* Resolve(const btCollisionObject* o, int index) const;
   static Vector3 VelocityOf(const ColliderRec& c);
@@ -202,6 +203,12 @@ class Simulation {
   uint64_t body_generation_ = 1;
   uint64_t matrix_generation_ = 0;
   std::vector<std::pair<uint64_t, uint64_t>> pairs_;  // touching pairs after the last step, sorted
+  // Storage kept from step to step, so a step allocates nothing once it has grown.
+  std::vector<std::pair<uint64_t, uint64_t>> next_pairs_;
+  std::vector<Contact> contacts_;
+  std::vector<Event> events_;
+  std::vector<ColliderRec*> overlap_found_;
+  std::vector<std::pair<const Node*, BodyRec*>> next_body_nodes_;
   uint64_t next_id_ = 1;
   bool has_dead_ = false;
   bool syncing_ = false;

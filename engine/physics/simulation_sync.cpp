@@ -421,14 +421,15 @@ void Simulation::Sync(bool stepping, float dt) {
         b->in_world = false;
       }
   }
-  std::vector<std::pair<const Node*, BodyRec*>> nodes;
+  std::vector<std::pair<const Node*, BodyRec*>>& nodes = next_body_nodes_;
+  nodes.clear();
   for (auto& b : bodies_) {
     b->participating = b->body && b->body->isActiveAndEnabled();
     b->next_members.clear();
     if (b->participating) nodes.emplace_back(b->body->nodePtr(), b.get());
   }
   if (nodes != body_nodes_) {
-    body_nodes_ = std::move(nodes);
+    body_nodes_.swap(nodes);
     body_by_node_.clear();
     for (auto& [n, b] : body_nodes_) body_by_node_.emplace(n, b);  // the first body of a node wins
     ++body_generation_;

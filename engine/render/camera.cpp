@@ -13,12 +13,14 @@ Camera* Camera::main() {
   World* w = World::CurrentOrNull();
   if (!w) return nullptr;
   Camera* first = nullptr;
-  for (Camera* c : w->FindObjectsOfType<Camera>()) {
-    if (!c->isActiveAndEnabled()) continue;
-    if (c->node().tag() == "MainCamera") return c;
+  Camera* tagged = nullptr;
+  w->ForEachObjectOfType<Camera>([&](Camera* c) {
+    if (!c->isActiveAndEnabled()) return false;
+    if (c->node().tag() == "MainCamera") tagged = c;
     if (!first) first = c;
-  }
-  return first;
+    return tagged != nullptr;
+  });
+  return tagged ? tagged : first;
 }
 
 std::vector<Camera*> Camera::allCameras() {

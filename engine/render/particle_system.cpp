@@ -9,7 +9,6 @@
 namespace engine {
 namespace {
 constexpr double kEpsilon = 1e-6;  // summed frame times are not exact
-constexpr float kGoldenAngle = 137.50776f;
 }  // namespace
 
 std::vector<ParticleSystem*> ParticleSystem::Family(bool withChildren) {
@@ -128,11 +127,15 @@ void ParticleSystem::Advance(double dt) {
 void ParticleSystem::Emit(int count) {
   count = std::min(count, std::max(0, main.maxParticles) - particleCount());
   for (int i = 0; i < count; ++i, ++emitted_) {
-    // A fixed spiral over the disc and the cone: even coverage without random draws.
-    float n = static_cast<float>(emitted_);
-    float azimuth = std::fmod(n * kGoldenAngle, 360.f) * math::kDeg2Rad;
-    float u = std::fmod(n * 0.61803399f + 0.5f, 1.f);
-    float polar = std::clamp(shape.angle, 0.f, 90.f) * std::sqrt(u) * math::kDeg2Rad;
+    // A fixed low-discrepancy sequence over the disc and the cone: even coverage without random
+    // draws. Its two steps are unrelated (the plastic number's), so successive particles do not
+    // line up along one spiral.
+    const double n = static_cast<double>(emitted_);
+    float azimuth = static_cast<float>(std::fmod(0.5 + n * 0.7548776662466927, 1.0)) * 2 * math::kPi;
+    float u = static_cast<float>(std::fmod(0.5 + n * 0.5698402909980532, 1.0));
+    // Even over the cap of the cone (a half-angle of 180 degrees is the whole sphere).
+    const float cap = std::clamp(shape.angle, 0.f, 180.f) * math::kDeg2Rad;
+    float polar = std::acos(1 - u * (1 - std::cos(cap)));
     Vector3 dir(std::sin(polar) * std::cos(azimuth), std::sin(polar) * std::sin(azimuth), std::cos(polar));
     Vector3 at = Vector3(std::cos(azimuth), std::sin(azimuth), 0) * (std::max(0.f, shape.radius) * std::sqrt(u));
     Particle p;

@@ -44,8 +44,8 @@ struct ParticleEmission {
   std::vector<ParticleBurst> bursts;
 };
 
-// Particles leave a disc of `radius` at the node, inside a cone of half-angle `angle` (degrees)
-// around the node's forward (z). Directions follow a fixed spiral: no random draws, so effects
+// Particles leave a disc of `radius` at the node, inside a cone of half-angle `angle` (degrees, up
+// to 180: every direction, as a firework's shell bursts) around the node's forward (z). Directions follow a fixed spiral: no random draws, so effects
 // never disturb the game's random sequence.
 struct ParticleShape {
   float angle = 25.f;

@@ -79,4 +79,9 @@ Rect RectTransform::ScreenRect() const {
 
 float RectTransform::ScreenScale() const { return std::fabs(Resolve(node()).scale.y); }
 
+Vector2 RectTransform::LayoutSize() const {
+  const Rect r = Resolve(node()).rect;
+  return {r.width, r.height};
+}
+
 }  // namespace engine

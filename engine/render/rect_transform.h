@@ -27,6 +27,9 @@ class RectTransform : public Component {
   Rect ScreenRect() const;
   // Screen pixels per reference pixel vertically, node scales included (text sizes use it).
   float ScreenScale() const;
+  // Width and height of the rectangle in reference pixels, before any node scale (what a
+  // layout group shares out among its children).
+  Vector2 LayoutSize() const;
 };
 
 }  // namespace engine

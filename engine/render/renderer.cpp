@@ -926,6 +926,12 @@ struct Renderer::Impl {
                                                     : Font::Align::Center;
     Font::Layout lay = font->LayOut(text.text(), px, align, text.color, p.scale);
     if (lay.quads.empty()) return;
+    if (const float fitted = ui::FitTextPixels(px, lay.width, p); fitted < px) {
+      if (fitted < 1) return;
+      lay = font->LayOut(text.text(), fitted, align, text.color, p.scale * fitted / px);
+      px = fitted;
+      if (lay.quads.empty()) return;
+    }
     float left, top;
     if (p.sized) {
       left = align == Font::Align::Left    ? p.rect.x

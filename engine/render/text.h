@@ -18,6 +18,15 @@ class Text : public Component {
   float fontSize = 48;  // reference pixels
   enum class Align { Left, Center, Right } align = Align::Center;
 
+  // The laid-out size in pixels for (font, version, fontSize), kept by whoever measures the text
+  // (world_text), so a label measured every frame is laid out only when it changes.
+  struct Measured {
+    const void* font = nullptr;
+    uint64_t version = ~uint64_t{0};
+    float pixels = -1, width = 0, height = 0;
+  };
+  mutable Measured measured;
+
  private:
   std::string text_;
   uint64_t version_ = 0;

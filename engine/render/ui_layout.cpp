@@ -143,4 +143,11 @@ Button* ButtonAt(const std::vector<Element>& elements, Vector2 point) {
 
 Button* ButtonAt(Vector2 point) { return ButtonAt(CollectElements(), point); }
 
+float FitTextPixels(float pixels, float width, const Placement& placement) {
+  if (!placement.sized || width <= 0) return pixels;
+  constexpr float kMargin = 0.92f;  // of the rectangle's width the label may fill
+  const float fit = placement.rect.width * kMargin / width;
+  return fit < 1 ? pixels * std::max(0.f, fit) : pixels;
+}
+
 }  // namespace engine::ui

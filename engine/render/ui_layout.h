@@ -46,6 +46,12 @@ struct Element {
   Component* component;
   Placement placement;
 };
+// The glyph size (pixels) a label laid out `width` pixels wide at `pixels` is drawn at in
+// `placement`: unchanged when it fits, else reduced just enough to fit the width of a sized
+// rectangle (with a small margin), so a label never spills out of a button its scale tween
+// squeezes.
+float FitTextPixels(float pixels, float width, const Placement& placement);
+
 // Every shown element, in drawing order: loaded scenes, then persistent nodes, depth first;
 // world elements first (far to near), then screen elements; on one node: image, button, text.
 std::vector<Element> CollectElements();

@@ -24,8 +24,12 @@ Vector2 WorldSize(const Text& text) {
   if (text.text().empty()) return {0, 0};
   const float k = kUnitsPerPixel * std::fabs(text.node().lossyScale().y);
   if (const Font* font = Font::Default()) {
-    Font::Layout lay = font->LayOut(text.text(), text.fontSize, Font::Align::Center, text.color);
-    return {lay.width * k, lay.height * k};
+    Text::Measured& m = text.measured;
+    if (m.font != font || m.version != text.version() || m.pixels != text.fontSize) {
+      Font::Layout lay = font->LayOut(text.text(), text.fontSize, Font::Align::Center, text.color);
+      m = {font, text.version(), text.fontSize, lay.width, lay.height};
+    }
+    return {m.width * k, m.height * k};
   }
   // Without a font file: an average glyph is about 0.6 em wide.
   return {0.6f * text.fontSize * static_cast<float>(text.text().size()) * k, text.fontSize * k};

@@ -78,4 +78,27 @@ void AccomplishedScore::OnEnable() {
 
 void AccomplishedScore::OnDisable() { mScoreTweener.Kill(false); }
 
+void Fireworks::Start() {
+  essential::Guarded([&] {
+    kit::AnimatorBehaviour* show = Show.Get();
+    if (!show) return;
+    started_ = show->AnimationStarted.Connect(this, [this](int state) {
+      if (state == 0) Burst();
+    });
+    show->To(0, false);
+  });
+}
+
+void Fireworks::Burst() {
+  kit::AnimatorBehaviour& show = Show.Require();
+  const float length = show.GetLength(0);
+  const float speed = show.Animator.Require().speed;
+  for (const Shell& shell : Shells) {
+    kit::AnimationParticleSynchronizationBehaviour* sync = shell.Sync.Get();
+    if (!sync || shell.DurationRatio <= 0 || length <= 0 || speed <= 0) continue;
+    sync->Synchronize(length, speed, shell.DurationRatio, false, true);
+    sync->Restart();
+  }
+}
+
 }  // namespace morvik::game

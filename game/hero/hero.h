@@ -1,7 +1,9 @@
 // The falling-ball hero (rests until play, then falls; rests again at a loss), the accomplished
-// screen's counting score, and the fireworks marker. Owner: components on their nodes; the hero
+// screen's counting score, and the fireworks show. Owner: components on their nodes; the hero
 // refers to its body by handle and unsubscribes from the game states when destroyed.
 #pragma once
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/event/signal.h"
@@ -9,6 +11,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/text.h"
 #include "engine/tween/tween.h"
+#include "kit/animation/animator_behaviour.h"
 
 namespace morvik::game {
 
@@ -55,7 +58,23 @@ class AccomplishedScore : public engine::Component {
   engine::tween::TweenRef mScoreTweener;
 };
 
-// Marker on the fireworks effect template.
-class Fireworks : public engine::Component {};
+// The fireworks effect: shells that burst one after another while the show's animation plays.
+// When the show starts, each shell's particle synchronisation times its burst against the show's
+// length (a smaller ratio, a later and longer shell); the template removes the whole effect.
+class Fireworks : public engine::Component {
+ public:
+  struct Shell {
+    engine::Ref<kit::AnimationParticleSynchronizationBehaviour> Sync;
+    float DurationRatio = 1;
+  };
+  engine::Ref<kit::AnimatorBehaviour> Show;  // state 0 is the show; none: the shells stay dark
+  std::vector<Shell> Shells;
+
+  void Start() override;
+
+ private:
+  void Burst();
+  engine::Connection started_;
+};
 
 }  // namespace morvik::game

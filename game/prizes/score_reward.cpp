@@ -130,24 +130,31 @@ void ScoreRewardBehaviour::GiveWay(const engine::Camera* camera) {
     struct Shown {
       ScoreRewardBehaviour* popup;
       engine::Rect rect;
+      bool gone;
     };
+    // Storage kept from frame to frame (the main thread's), so a frame allocates nothing; taken
+    // out while in use, so a call from a popup's handler would start afresh.
+    static std::vector<Shown> kept;
     std::vector<Shown> shown;
-    for (auto* p : engine::World::Current().FindObjectsOfType<ScoreRewardBehaviour>()) {
+    shown.swap(kept);
+    shown.clear();
+    engine::World::Current().ForEachObjectOfType<ScoreRewardBehaviour>([&](ScoreRewardBehaviour* p) {
       engine::Text* text = p->ScoreText.Get();
-      if (!text || !text->enabled()) continue;
-      if (auto r = engine::world_text::ScreenRect(*text, *camera)) shown.push_back({p, *r});
-    }
+      if (text && text->enabled())
+        if (auto r = engine::world_text::ScreenRect(*text, *camera)) shown.push_back({p, *r, false});
+      return false;
+    });
     std::sort(shown.begin(), shown.end(), [](const Shown& a, const Shown& b) { return a.popup->mShownSerial < b.popup->mShownSerial; });
     const float top = cTopShare * static_cast<float>(engine::Screen::height());
-    std::vector<bool> gone(shown.size(), false);
     for (std::size_t i = 0; i < shown.size(); ++i) {
       bool leave = shown[i].rect.yMax() > top;
       for (std::size_t j = i + 1; j < shown.size() && !leave; ++j)
-        leave = !gone[j] && engine::world_text::Overlaps(shown[i].rect, shown[j].rect, cGiveWay);
+        leave = !shown[j].gone && engine::world_text::Overlaps(shown[i].rect, shown[j].rect, cGiveWay);
       if (!leave) continue;
-      gone[i] = true;
+      shown[i].gone = true;
       shown[i].popup->ReturnToPool();
     }
+    shown.swap(kept);
   });
 }
 

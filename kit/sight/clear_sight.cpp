@@ -117,13 +117,14 @@ void ClearSightBehaviour::FixedUpdate() {
     target = mPlayer.Get();
     if (!target) return;
   }
-  const auto colliders = engine::Physics::OverlapCapsule(node().position(), target->position(),
-                                                         static_cast<float>(Radius), LayerMask);
-  for (engine::Collider* collider : colliders) {
+  engine::Physics::OverlapCapsule(node().position(), target->position(), static_cast<float>(Radius), LayerMask,
+                                  true, mHits);
+  for (engine::Collider* collider : mHits) {
     if (!collider || !collider->nodePtr()) continue;
     engine::Node& owner = *collider->nodePtr();
     if (owner.IsChildOf(target)) continue;
-    for (engine::MeshRenderer* r : owner.GetComponentsInChildren<engine::MeshRenderer>(false)) {
+    owner.GetComponentsInChildren<engine::MeshRenderer>(mRenderers, false);
+    for (engine::MeshRenderer* r : mRenderers) {
       engine::Node& rn = r->node();
       if (ClearMode == ClearSightMode::Transparent) {
         auto* fade = rn.GetComponent<AutoTransparentBuiltIn>();

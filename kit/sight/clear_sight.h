@@ -17,6 +17,10 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 
+namespace engine {
+class Collider;
+}
+
 namespace morvik::kit {
 
 class AutoTransparentBase : public engine::Component {
@@ -89,6 +93,9 @@ class ClearSightBehaviour : public engine::Component {
 
  private:
   engine::Ref<engine::Node> mPlayer;
+  // Kept from step to step, so a step allocates nothing.
+  std::vector<engine::Collider*> mHits;
+  std::vector<engine::MeshRenderer*> mRenderers;
 };
 
 }  // namespace morvik::kit

@@ -11,6 +11,16 @@ void SetLayerRecursive(engine::Node& n, int layer) {
   n.SetLayer(layer);
   for (auto& child : n.children()) SetLayerRecursive(*child, layer);
 }
+
+engine::LayoutGroup* AddLayoutGroup(engine::Ref<engine::Node> node, engine::LayoutGroup::Axis axis, bool childControl) {
+  engine::Node* n = node.Get();
+  if (!n) return nullptr;
+  auto* group = n->AddComponent<engine::LayoutGroup>();
+  group->axis = axis;
+  group->childAlignment = {0.5f, 0.5f};
+  group->childControlWidth = group->childControlHeight = childControl;
+  return group;
+}
 }  // namespace
 
 void SceneObjectEx::ChangeLayer(engine::Ref<engine::Node> node, const std::string& layerName, bool isRecursively) {
@@ -29,6 +39,18 @@ void SceneObjectEx::ChangeLayer(engine::Ref<engine::Node> node, const std::strin
 void SceneObjectEx::SetActiveEx(engine::Ref<engine::Node> node, bool active) {
   node.Require();
   if (node->activeSelf() != active) node->SetActive(active);
+}
+
+}  // namespace morvik::kit
+
+namespace morvik::kit {
+
+engine::LayoutGroup* SceneObjectEx::AddHorizontalLayoutGroup(engine::Ref<engine::Node> node, bool childControl) {
+  return AddLayoutGroup(node, engine::LayoutGroup::Axis::Horizontal, childControl);
+}
+
+engine::LayoutGroup* SceneObjectEx::AddVerticalLayoutGroup(engine::Ref<engine::Node> node, bool childControl) {
+  return AddLayoutGroup(node, engine::LayoutGroup::Axis::Vertical, childControl);
 }
 
 }  // namespace morvik::kit

@@ -6,6 +6,13 @@
 
 #include "engine/core/world.h"
 #include "engine/render/mesh_renderer.h"
+#include "content/templates/templates.h"
+#include "engine/core/template.h"
+#include "engine/render/particle_system.h"
+#include "content/palette.h"
+#include "game/hero/hero.h"
+#include "game/rally/racket.h"
+#include "game/rally/racket_hit_animation.h"
 #include "kit/animation/animator_behaviour.h"
 #include "tests/kit/kit_fixture.h"
 
@@ -135,4 +142,73 @@ TEST_F(Animation, RotationTurnsAtItsSpeedInGameTime) {
   spin->StartRotate({0, 1, 0}, 90, RotationSpace::Self);
   Frames(60);
   EXPECT_NEAR(spin->node().localEulerAngles().y, 90, 0.5f);
+}
+
+// The game's fireworks: the show's animation starts, each shell's particle synchronisation times
+// its burst (a smaller ratio bursts later), every shell bursts into a round spray, and the whole
+// effect removes itself once the show is over.
+TEST_F(Animation, FireworksShellsBurstOneAfterAnotherInStepWithTheShow) {
+  Node* root = engine::Instantiate(content::templates::Fireworks(), nullptr, false);
+  ASSERT_NE(root, nullptr);
+  auto* fireworks = root->GetComponent<morvik::game::Fireworks>();
+  ASSERT_NE(fireworks, nullptr);
+  ASSERT_GE(fireworks->Shells.size(), 3u);
+  std::vector<double> burstAt(fireworks->Shells.size(), -1);
+  std::vector<bool> everyWay(fireworks->Shells.size(), false);
+  Ref<Node> alive(root);
+  double t = 0;
+  for (int frame = 0; frame < 60 * 4 && alive.Get(); ++frame) {
+    Frames(1);
+    t += 1 / 60.0;
+    if (!alive.Get()) break;
+    for (std::size_t i = 0; i < fireworks->Shells.size(); ++i) {
+      auto* sync = fireworks->Shells[i].Sync.Get();
+      ASSERT_NE(sync, nullptr);
+      const ParticleSystem* ps = sync->ParticleSystem.Get();
+      if (burstAt[i] < 0 && ps->particleCount() > 0) {
+        burstAt[i] = t;
+        int up = 0, down = 0;
+        for (const auto& p : ps->particles()) (p.velocity.y > 0 ? up : down) += 1;
+        everyWay[i] = up > ps->particleCount() / 4 && down > ps->particleCount() / 4;
+      }
+    }
+  }
+  EXPECT_FALSE(alive.Get()) << "the effect removes itself";
+  for (std::size_t i = 0; i < burstAt.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_GT(burstAt[i], 0) << "every shell bursts";
+    EXPECT_TRUE(everyWay[i]) << "a round burst, not a jet";
+    if (i > 0) EXPECT_GT(burstAt[i], burstAt[i - 1] + 0.05) << "one after another";
+  }
+}
+
+// The game's racket: when its swing meets the ball, its animator plays the hit (the head gives
+// and springs back) and the puff, timed to that clip, leaves the strings.
+TEST_F(Animation, TheRacketsHitPlaysItsStateAndItsPuffWhenTheSwingArrives) {
+  Node* root = engine::Instantiate(content::templates::Racket(content::Palette::Make(0)), nullptr, false);
+  ASSERT_NE(root, nullptr);
+  auto* racket = root->GetComponent<morvik::game::Racket>();
+  auto* hit = root->GetComponent<morvik::game::RacketHitAnimation>();
+  ASSERT_NE(racket, nullptr);
+  ASSERT_NE(hit, nullptr);
+  Node* head = root->Find("Model/Head");
+  Node* puff = root->Find("Puff");
+  ASSERT_NE(head, nullptr);
+  ASSERT_NE(puff, nullptr);
+  Frames(1);
+  const Vector3 rest = head->localScale();
+  EXPECT_FALSE(puff->activeSelf());
+  EXPECT_EQ(hit->States->PlayingStateIndex(), -1);
+
+  racket->BounceTennis();
+  Frames(10);  // before the swing arrives
+  EXPECT_EQ(head->localScale(), rest);
+  Frames(8);   // 0.3 s: arrived 0.1 s ago
+  EXPECT_EQ(hit->States->PlayingStateIndex(), morvik::game::RacketHitAnimation::cHitState);
+  EXPECT_NE(head->localScale(), rest);
+  EXPECT_TRUE(puff->activeSelf());
+  EXPECT_GT(puff->GetComponent<ParticleSystem>()->particleCount(), 0);
+  Frames(30);
+  EXPECT_EQ(hit->States->PlayingStateIndex(), -1) << "the hit has finished";
+  EXPECT_NEAR(glm::length(head->localScale() - rest), 0, 1e-4f);
 }

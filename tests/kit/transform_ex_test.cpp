@@ -164,6 +164,25 @@ TEST_F(TransformExTest, ChangeLayerByNameAndSetActiveEx) {
   EXPECT_TRUE(child->activeInHierarchy());
 }
 
+TEST_F(TransformExTest, LayoutGroupHelpersCentreTheirChildrenAndControlTheirSizeOnRequest) {
+  struct Case {
+    bool horizontal, childControl;
+  } cases[] = {{true, false}, {true, true}, {false, false}, {false, true}};
+  for (const auto& c : cases) {
+    auto* n = world.CreateNode("group");
+    engine::LayoutGroup* group = c.horizontal ? SceneObjectEx::AddHorizontalLayoutGroup(n, c.childControl)
+                                              : SceneObjectEx::AddVerticalLayoutGroup(n, c.childControl);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(n->GetComponent<engine::LayoutGroup>(), group);
+    EXPECT_EQ(group->axis, c.horizontal ? engine::LayoutGroup::Axis::Horizontal : engine::LayoutGroup::Axis::Vertical);
+    EXPECT_EQ(group->childAlignment, (engine::Vector2{0.5f, 0.5f}));
+    EXPECT_EQ(group->childControlWidth, c.childControl);
+    EXPECT_EQ(group->childControlHeight, c.childControl);
+  }
+  EXPECT_EQ(SceneObjectEx::AddHorizontalLayoutGroup(Missing(), true), nullptr);
+  EXPECT_EQ(SceneObjectEx::AddVerticalLayoutGroup(Missing(), false), nullptr);
+}
+
 TEST_F(TransformExTest, FiresAtMostOncePerInterval) {
   engine::Layers::SetName(9, "SightTarget");
   auto* wall = world.CreateNode("wall");

@@ -13,7 +13,12 @@
 #include "engine/core/world.h"
 #include "engine/sdk/analytics_sdk.h"
 #include "engine/tween/tween.h"
+#include "engine/core/screen.h"
 #include "engine/render/camera.h"
+#include "engine/render/font.h"
+#include "engine/render/rect_transform.h"
+#include "engine/render/text.h"
+#include "engine/render/ui_layout.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "kit/tween/camera_movement_tween.h"
@@ -204,6 +209,33 @@ TEST_F(TweenComponentsTest, RestartButtonShakesOnlyInShakeMode) {
   EXPECT_FALSE(other->b_Tween);
   Frames(6);
   EXPECT_EQ(other->node().localScale(), Vector3(1, 1, 1));
+}
+
+// The end screen's button: however its shake squeezes it, its label is drawn inside it.
+TEST_F(TweenComponentsTest, TheShakenButtonsLabelFitsItThroughTheWholeShake) {
+  engine::Font* font = engine::Font::Default();
+  if (!font) GTEST_SKIP() << "no font to measure with";
+  engine::Screen::SetSize(540, 960);
+  engine::Node* n = world.CreateNode("RestartButton");
+  n->AddComponent<engine::RectTransform>()->Place({0.5f, 0}, {0, 300}, {760, 160});
+  auto* text = n->AddComponent<engine::Text>();
+  text->SetText("Tap to continue");
+  text->fontSize = 58;
+  n->AddComponent<RestartButtonTween>();
+  int squeezed = 0;
+  for (int frame = 0; frame < 30; ++frame) {
+    Frames(1);
+    auto p = engine::ui::Place(*n);
+    ASSERT_TRUE(p && p->sized);
+    const float px = text->fontSize * p->scale;
+    const float wide = font->LayOut(text->text(), px, engine::Font::Align::Center, text->color).width;
+    const float fitted = engine::ui::FitTextPixels(px, wide, *p);
+    const float drawn = font->LayOut(text->text(), fitted, engine::Font::Align::Center, text->color).width;
+    squeezed += wide > p->rect.width;
+    EXPECT_LE(drawn, p->rect.width) << "frame " << frame;
+  }
+  EXPECT_GT(squeezed, 0) << "the shake does squeeze the button below its label's width";
+  engine::Screen::SetSize(1080, 1920);
 }
 
 TEST_F(TweenComponentsTest, CameraMovesThroughItsStages) {

@@ -175,3 +175,60 @@ TEST(Mixer, RendersOnAnotherThreadWhileTheMainThreadPlaysAndStops) {
   device.join();
   EXPECT_LE(m.ActiveVoices(), Mixer::kMaxVoices);
 }
+
+// A sink that plays nowhere only advances the voices; the game must not see the difference:
+// the same positions, ends and stops, buffer for buffer, as a mixer that renders.
+TEST(Mixer, AdvanceMovesVoicesExactlyAsRenderDoes) {
+  struct Case {
+    const char* what;
+    int64_t clipFrames;
+    float pitch;
+    bool loop;
+    double fadeIn;
+    int64_t start;
+    int buffer;
+  };
+  const Case cases[] = {
+      {"plain", 3000, 1, false, 0, 0, 800},
+      {"odd pitch", 2999, 1.37f, false, 0, 5, 800},
+      {"slowest pitch, looping", 101, 1.0f / 64, true, 0, 0, 333},
+      {"fastest pitch, looping", 1234, 8, true, 0, 17, 800},
+      {"irrational pitch, looping across buffers", 977, 0.7071f, true, 0.01, 3, 512},
+      {"start past the end", 100, 1, false, 0, 5000, 800},
+      {"empty clip", 0, 1, true, 0, 0, 800},
+      {"long clip, frame by frame", int64_t{1} << 23, 1.5f, false, 0, (int64_t{1} << 23) - 3000, 800},
+  };
+  for (const Case& c : cases) {
+    Mixer rendered, advanced;
+    auto clip = Clip(std::vector<float>(static_cast<std::size_t>(c.clipFrames), 0.1f));
+    VoiceParams p = P(clip);
+    p.pitch = c.pitch;
+    p.loop = c.loop;
+    p.fadeIn = c.fadeIn;
+    p.startFrame = c.start;
+    auto a = rendered.Play(p);
+    auto b = advanced.Play(p);
+    std::vector<float> out(2 * static_cast<std::size_t>(c.buffer));
+    for (int i = 0; i < 12; ++i) {
+      if (i == 4) {  // the same commands to both, between two buffers
+        rendered.SetPitch(a, c.pitch * 1.25f);
+        advanced.SetPitch(b, c.pitch * 1.25f);
+        rendered.FadeTo(a, 0.5f, 0.004);
+        advanced.FadeTo(b, 0.5f, 0.004);
+      }
+      if (i == 6) {
+        rendered.Seek(a, c.start / 2);
+        advanced.Seek(b, c.start / 2);
+      }
+      if (i == 8) {
+        rendered.FadeOut(a, 0.015);
+        advanced.FadeOut(b, 0.015);
+      }
+      rendered.Render(out.data(), c.buffer);
+      advanced.Advance(c.buffer);
+      ASSERT_EQ(advanced.IsPlaying(b), rendered.IsPlaying(a)) << c.what << ", buffer " << i;
+      ASSERT_EQ(advanced.Position(b), rendered.Position(a)) << c.what << ", buffer " << i;
+    }
+    EXPECT_EQ(advanced.RenderedFrames(), rendered.RenderedFrames()) << c.what;
+  }
+}

@@ -2,6 +2,7 @@
 // Stop/Clear/Pause, children, activation and time scale.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/time.h"
@@ -181,4 +182,35 @@ TEST_F(ParticleTest, ParticlesLeaveAlongTheConeAndRespectTheCap) {
   ps->node().SetPosition({0, 0, 10});  // world-space particles stay behind
   world.Step(1 / 60.f);
   EXPECT_NEAR(ps->particles()[0].position.z, 0.f, 1e-4f);
+}
+
+// A cone keeps every direction inside its half-angle; 180 degrees bursts every way, as a
+// firework's shell, evenly enough that the spray has no side.
+TEST_F(ParticleTest, ConeDirectionsStayInsideTheirAngleAndAFullConeIsASphere) {
+  for (float angle : {30.f, 90.f, 180.f}) {
+    SCOPED_TRACE(angle);
+    ParticleSystem* ps = Make("shell");
+    ps->shape.angle = angle;
+    ps->shape.radius = 0;
+    ps->main.startSpeed = 1;
+    ps->main.maxParticles = 200;
+    ps->emission.rateOverTime = 0;
+    ps->emission.bursts = {{0.f, 200}};
+    world.Step(1 / 60.f);
+    ASSERT_EQ(ps->particleCount(), 200);
+    Vector3 mean{0, 0, 0};
+    float lowest = 1;
+    for (const auto& p : ps->particles()) {
+      const Vector3 dir = glm::normalize(p.velocity);
+      EXPECT_GE(dir.z, std::cos(angle * math::kDeg2Rad) - 1e-4f);
+      lowest = std::min(lowest, dir.z);
+      mean += dir / 200.f;
+    }
+    EXPECT_LT(std::hypot(mean.x, mean.y), 0.1f) << "no side is favoured";
+    if (angle == 180.f) {
+      EXPECT_LT(lowest, -0.95f) << "backwards too";
+      EXPECT_LT(glm::length(mean), 0.1f);
+    }
+    ps->node().SetActive(false);
+  }
 }

@@ -11,6 +11,7 @@
 #include "engine/render/ui_canvas.h"
 #include "engine/render/ui_image.h"
 #include "engine/render/ui_layout.h"
+#include "engine/render/ui_layout_group.h"
 #include "engine/render/viewport.h"
 
 using namespace engine;
@@ -139,4 +140,39 @@ TEST(Viewport, FittingTheScreenIntoWindowsAndPointersBack) {
   p = DrawableToScreen({20, 500}, 960, vp, 1080, 1920, true);
   ASSERT_TRUE(p);
   EXPECT_EQ(p->x, 0);
+}
+
+// A layout group lines up its shown children: a row centred with its own sizes and spacing, a
+// column that shares its height out when it controls its children's size, padding included.
+TEST(UiLayout, LayoutGroupsLineUpTheirShownChildren) {
+  World world;
+  Screen::SetSize(1080, 1920);
+  Node* row = world.CreateNode("row");
+  row->AddComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {600, 100});  // x 240..840, y 910..1010
+  auto* group = row->AddComponent<LayoutGroup>();
+  group->spacing = 20;
+  std::vector<RectTransform*> items;
+  for (float w : {100.f, 200.f, 50.f}) {
+    Node* n = row->CreateChild("item");
+    auto* rt = n->AddComponent<RectTransform>();
+    rt->Place({0, 0}, {0, 0}, {w, 40});
+    items.push_back(rt);
+  }
+  items[2]->node().SetActive(false);  // left out of the line
+  group->Apply();
+  // 100 + 20 + 200 = 320 wide, centred in 600: from x 240 + 140.
+  ExpectRect(items[0]->ScreenRect(), {380, 940, 100, 40});
+  ExpectRect(items[1]->ScreenRect(), {500, 940, 200, 40});
+
+  group->axis = LayoutGroup::Axis::Vertical;
+  group->childControlWidth = group->childControlHeight = true;
+  group->paddingTop = 10;
+  group->paddingBottom = 30;
+  group->spacing = 0;
+  items[2]->node().SetActive(true);
+  group->Apply();
+  // 60 pixels of height shared by three: 20 each, from the top down, as wide as the row.
+  ExpectRect(items[0]->ScreenRect(), {240, 980, 600, 20});
+  ExpectRect(items[1]->ScreenRect(), {240, 960, 600, 20});
+  ExpectRect(items[2]->ScreenRect(), {240, 940, 600, 20});
 }

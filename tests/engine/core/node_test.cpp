@@ -1,0 +1,148 @@
+// The node tree's contracts: re-parenting that keeps the world pose or the local one, finding by
+// path, what handles compare equal, the engine's rotation conventions, and templates placed in
+// world space.
+#include <gtest/gtest.h>
+
+#include "engine/core/template.h"
+#include "engine/core/world.h"
+
+using namespace engine;
+
+namespace {
+
+struct NodeTest : ::testing::Test {
+  World world;
+  Node* a = nullptr;  // turned, moved and scaled
+  Node* b = nullptr;  // another pose, under the scene's root
+  void SetUp() override {
+    world.SetSceneList({{"Main", nullptr}});
+    world.Boot(0);
+    a = world.CreateNode("A");
+    a->SetLocalPosition({1, 2, 3});
+    a->SetLocalRotation(math::Euler(10, 70, -20));
+    a->SetLocalScale({2, 2, 2});
+    b = world.CreateNode("B");
+    b->SetLocalPosition({-4, 0, 5});
+    b->SetLocalRotation(math::Euler(0, -30, 45));
+    b->SetLocalScale({0.5f, 0.5f, 0.5f});
+  }
+};
+
+void ExpectNear(Vector3 x, Vector3 y, const char* what) {
+  EXPECT_NEAR(x.x, y.x, 1e-4f) << what;
+  EXPECT_NEAR(x.y, y.y, 1e-4f) << what;
+  EXPECT_NEAR(x.z, y.z, 1e-4f) << what;
+}
+
+void ExpectSameRotation(Quaternion p, Quaternion q, const char* what) {
+  EXPECT_NEAR(std::fabs(glm::dot(p, q)), 1.f, 1e-5f) << what;
+}
+
+}  // namespace
+
+TEST_F(NodeTest, ReparentingKeepsTheWorldPoseOrTheLocalOneAsAsked) {
+  Node* n = a->CreateChild("N");
+  n->SetLocalPosition({0.5f, -1, 2});
+  n->SetLocalRotation(math::Euler(30, 0, 15));
+  Vector3 wp = n->position(), ws = n->lossyScale();
+  Quaternion wr = n->rotation();
+
+  n->SetParent(b, true);
+  EXPECT_EQ(n->parent(), b);
+  ExpectNear(n->position(), wp, "world position kept");
+  ExpectSameRotation(n->rotation(), wr, "world rotation kept");
+  ExpectNear(n->lossyScale(), ws, "world scale kept");
+  ExpectNear(b->TransformPoint(n->localPosition()), wp, "the local pose is the world one seen from the parent");
+
+  Vector3 local = n->localPosition();
+  Quaternion localRotation = n->localRotation();
+  n->SetParent(a, false);
+  ExpectNear(n->localPosition(), local, "local position kept");
+  ExpectSameRotation(n->localRotation(), localRotation, "local rotation kept");
+  ExpectNear(n->position(), a->TransformPoint(local), "so the world pose follows the new parent");
+
+  Vector3 before = n->position(), beforeScale = n->lossyScale();
+  n->SetParent(nullptr, true);
+  EXPECT_EQ(n->parent(), nullptr);
+  ExpectNear(n->localPosition(), before, "a root's local pose is the world pose it kept");
+  ExpectNear(n->localScale(), beforeScale, "and so is its scale");
+
+  Node* child = n->CreateChild("C");
+  child->SetParent(child->CreateChild("Grandchild"), true);
+  EXPECT_EQ(child->parent(), n) << "a node cannot go under its own descendant";
+}
+
+TEST_F(NodeTest, FindFollowsChildNamesAlongAPath) {
+  Node* c = a->CreateChild("C");
+  Node* d = c->CreateChild("D");
+  c->CreateChild("D");  // a later namesake is not the one found
+  struct Case {
+    const char* path;
+    Node* found;
+  } cases[] = {{"C", c}, {"C/D", d}, {"C/D/E", nullptr}, {"D", nullptr}, {"X/D", nullptr}};
+  for (auto& k : cases) EXPECT_EQ(a->Find(k.path), k.found) << k.path;
+  EXPECT_TRUE(d->IsChildOf(a));
+  EXPECT_TRUE(d->IsChildOf(d));
+  EXPECT_FALSE(a->IsChildOf(d));
+  EXPECT_EQ(d->root(), a);
+}
+
+TEST_F(NodeTest, HandlesToOneObjectAreEqualAndEmptyOnceItIsGone) {
+  Ref<Node> r1(a), r2(a), other(b), empty;
+  EXPECT_TRUE(r1 == r2);
+  EXPECT_TRUE(r1.SameAs(r2));
+  EXPECT_FALSE(r1 == other);
+  EXPECT_TRUE(empty == nullptr);
+  EXPECT_FALSE(r1 == nullptr);
+
+  world.Destroy(a);
+  EXPECT_TRUE(r1) << "destruction takes effect at the end of the frame";
+  world.Step(1 / 60.f);
+  EXPECT_FALSE(r1);
+  EXPECT_TRUE(r1 == nullptr);
+  EXPECT_TRUE(r1 == empty) << "a handle to a destroyed object reads empty";
+  EXPECT_FALSE(r1.SameAs(empty)) << "but still knows which object it was for";
+  EXPECT_THROW(r1.Require(), MissingReferenceError);
+}
+
+TEST(MathConventions, LeftHandedYUpDegreesAndEulerZThenXThenY) {
+  struct Case {
+    const char* what;
+    Quaternion q;
+    Vector3 from, to;
+  } cases[] = {
+      {"a quarter turn about up turns forward to the right", math::AngleAxis(90, math::kUp), math::kForward,
+       math::kRight},
+      {"a quarter turn about right turns forward down", math::AngleAxis(90, math::kRight), math::kForward,
+       math::kDown},
+      {"a quarter turn about forward turns up to the left", math::AngleAxis(90, math::kForward), math::kUp,
+       math::kLeft},
+      {"Euler applies z first, then x, then y", math::Euler(90, 90, 0), math::kForward, math::kDown},
+      {"... so y last turns the already tilted vector", math::Euler(0, 90, 90), math::kUp, math::kForward},
+  };
+  for (auto& c : cases) ExpectNear(c.q * c.from, c.to, c.what);
+  ExpectNear(math::Cross(math::kRight, math::kUp), math::kForward, "right x up = forward");
+  Vector3 angles = math::EulerAngles(math::Euler(-30, 400, 10));
+  ExpectNear(angles, {330, 40, 10}, "EulerAngles gives [0, 360)");
+  ExpectNear(math::LookRotation(math::kRight) * math::kForward, math::kRight, "LookRotation's forward");
+  EXPECT_FLOAT_EQ(math::RoundToEven(2.5f), 2.f);
+  EXPECT_FLOAT_EQ(math::RoundToEven(3.5f), 4.f);
+}
+
+TEST_F(NodeTest, ATemplatePlacedInWorldSpaceLandsWhereItSaysWhateverTheParent) {
+  Template t{"T", [](Node& root) {
+               root.SetLocalPosition({3, 0, -1});
+               root.SetLocalRotation(math::Euler(0, 45, 0));
+               root.CreateChild("Part")->SetLocalPosition({0, 1, 0});
+             }};
+  Node* world_placed = Instantiate(t, a, true);
+  Node* local_placed = Instantiate(t, a, false);
+  ASSERT_TRUE(world_placed && local_placed);
+  EXPECT_EQ(world_placed->parent(), a);
+  ExpectNear(world_placed->position(), {3, 0, -1}, "world space");
+  ExpectSameRotation(world_placed->rotation(), math::Euler(0, 45, 0), "world rotation");
+  ExpectNear(world_placed->lossyScale(), {1, 1, 1}, "world scale");
+  ExpectNear(world_placed->Find("Part")->position(), {3, 1, -1}, "its parts come along");
+  ExpectNear(local_placed->position(), a->TransformPoint({3, 0, -1}), "relative to the parent");
+  ExpectNear(Instantiate(t, nullptr, true)->position(), {3, 0, -1}, "without a parent both are the same");
+}
