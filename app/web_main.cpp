@@ -1,6 +1,7 @@
 // rallyroad in the browser: reads the page's URL parameters as the command line's flags
-// (?autoplay ?autoplay-miss=P ?levels=N ?seconds=S ?seed=N ?screen=WxH ?msaa=N, and ?trace for
-// the trace on the console), sets up the game's content and hands the frames to the browser.
+// (?autoplay ?autoplay-miss=P ?levels=N ?mode=rally|drop ?seconds=S ?seed=N ?screen=WxH ?msaa=N,
+// and ?trace for the trace on the console), sets up the game's content and hands the frames to
+// the browser.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -53,7 +54,7 @@ std::string Decode(const std::string& s) {
 // web build (links often carry others) are left out with a warning; values are checked by the
 // command line's own parser.
 std::vector<std::string> QueryArgs(const std::string& query) {
-  static const std::set<std::string> kWithValue = {"autoplay-miss", "levels", "seconds", "seed", "screen", "msaa"};
+  static const std::set<std::string> kWithValue = {"autoplay-miss", "levels", "mode", "seconds", "seed", "screen", "msaa"};
   std::vector<std::string> args;
   std::size_t start = query.empty() || query[0] != '?' ? 0 : 1;
   while (start < query.size()) {

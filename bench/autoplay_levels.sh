@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
 # Whole-process benchmark: simulate levels headless with the autoplay bot on one core and report
 # simulated game seconds per wall second and peak memory.
-#   bench/autoplay_levels.sh [levels] [binary] [first level]
+#   bench/autoplay_levels.sh [levels] [binary] [first level] [mode: rally or drop]
 set -euo pipefail
 levels="${1:-50}"
 bin="${2:-$(dirname "$0")/../build/app/rallyroad}"
 first="${3:-1}"
+mode="${4:-rally}"
+case "$mode" in
+  rally) key=SucceedLevelIndexKey ;;
+  drop) key=DropSucceedLevelIndexKey ;;
+  *) echo "mode must be rally or drop" >&2; exit 2 ;;
+esac
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-echo "{\"SucceedLevelIndexKey\": $((first - 1))}" > "$work/prefs.json"
-/usr/bin/time -v -o "$work/time.txt" taskset -c 0 "$bin" --headless --autoplay --levels "$levels" --seed 7 \
+echo "{\"$key\": $((first - 1))}" > "$work/prefs.json"
+/usr/bin/time -v -o "$work/time.txt" taskset -c 0 "$bin" --headless --mode "$mode" --autoplay --levels "$levels" --seed 7 \
   --prefs "$work/prefs.json" --trace "$work/trace.jsonl" >/dev/null 2>"$work/stderr.txt"
 wall=$(awk -F': ' '/Elapsed \(wall clock\)/{print $2}' "$work/time.txt")
 rss_kb=$(awk -F': ' '/Maximum resident set size/{print $2}' "$work/time.txt")

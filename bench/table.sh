@@ -21,9 +21,26 @@ for r in json.load(sys.stdin)["benchmarks"]:
     print("| %s | %s%s |" % (r["name"], fig, "; " + extra if extra else ""))
 '
 done
-"$here/autoplay_levels.sh" 20 "$build/app/rallyroad" 41 | awk -F': ' '
-  /simulated seconds per wall second/ { s = $2 } /peak memory/ { m = $2 } /wall time/ { w = $2 }
-  END { printf "| headless, 20 levels from level 41, one core: simulated s per wall s (wall time; peak memory) | %s (%s; %s) |\n", s, w, m }'
+# One row of the whole-process run: levels_row LABEL MODE LEVELS (from level 41)
+levels_row() {
+  "$here/autoplay_levels.sh" "$3" "$build/app/rallyroad" 41 "$2" | awk -F': ' -v label="$1" -v n="$3" '
+    /simulated seconds per wall second/ { s = $2 } /peak memory/ { m = $2 } /wall time/ { w = $2 }
+    END { printf "| %s, %d levels from level 41, one core: simulated s per wall s (wall time; peak memory) | %s (%s; %s) |\n", label, n, s, w, m }'
+}
+levels_row headless rally 20
+# Falling-ball levels are short: more of them for a wall time long enough to measure.
+levels_row "headless falling-ball mode" drop 100
+# Headless start: exec to exit of runs of one frame, 20 in a row on one core (an upper bound of
+# exec to the first frame: it includes the shell's fork and the run's teardown).
+start_work="$(mktemp -d)"
+echo '{}' > "$start_work/prefs.json"
+start_ms=$(taskset -c 0 bash -c '
+  t0=$(date +%s%N)
+  for i in $(seq 20); do "$1" --headless --seconds 0.016 --prefs "$2" >/dev/null 2>&1; done
+  t1=$(date +%s%N)
+  awk -v a="$t0" -v b="$t1" "BEGIN { printf \"%.1f\", (b - a) / 20 / 1e6 }"' _ "$build/app/rallyroad" "$start_work/prefs.json")
+rm -rf "$start_work"
+echo "| headless start, one core, mean of 20: exec to exit after the first frame, ms | $start_ms |"
 if command -v xvfb-run >/dev/null; then
   "$here/window.sh" 10 "$build"
 fi

@@ -6,6 +6,7 @@
 
 #include "content/game_content.h"
 #include "content/layers.h"
+#include "content/level_tuning.h"
 #include "content/palette.h"
 #include "content/templates/templates.h"
 #include "engine/camera_rig/camera_brain.h"
@@ -28,7 +29,7 @@
 #include "game/course/multiple_cubes.h"
 #include "game/drop/drop_course.h"
 #include "game/hero/hero.h"
-#include "game/rally/shared.h"
+#include "game/rally/course_metrics.h"
 
 namespace content {
 namespace game = morvik::game;
@@ -36,51 +37,43 @@ using engine::Node;
 using engine::Vector3;
 
 namespace {
-constexpr int kCubeCount = 9;
-constexpr float kCubeWidth = 1.25f;     // world units; the row spans 11.25, the course's width
-constexpr float kWallStep = 5.0f;       // world units between spike segments on a side wall
-constexpr int kWallSpikes = 5;          // points per segment
-constexpr float kWallTop = 7.0f;        // centre of the highest segment: the walls fill the view above the resting hero
-constexpr float kWallDepth = 140.0f;    // the walls reach this far down (the longest column and its cubes)
-constexpr float kHeroRadius = 0.3f;
-constexpr float kCameraBelow = 2.0f;    // the camera looks a little below the hero, where it falls
-constexpr float kCameraBack = 18.5f;    // far enough that the spiked side walls stand inside the view
 
-Node* BuildHero(engine::Scene& scene, const Palette& p) {
+Node* BuildHero(engine::Scene& scene, const Palette& p, const HeroDef& def) {
   Node* hero = scene.CreateRoot("Hero");
   hero->SetLayer(Layer(game::Hero::Layer));
   auto* body = hero->AddComponent<engine::Body>();
-  body->SetMass(1);
-  body->SetDrag(0.3f);
+  body->SetMass(def.mass);
+  body->SetDrag(def.drag);
   body->SetConstraints(engine::kFreezePositionZ);
   auto* sphere = hero->AddComponent<engine::SphereCollider>();
-  sphere->SetRadius(kHeroRadius);
-  sphere->SetMaterial({0.5f, 0.1f});
+  sphere->SetRadius(def.radius);
+  sphere->SetMaterial({def.friction, def.bounciness});
   AddShape(*hero, "Model", p.ballSphere, p.ball, {0, 0, 0});
   hero->AddComponent<game::Hero>()->Rigid = body;
   return hero;
 }
 
-void BuildCamera(engine::Scene& scene, Node& hero) {
+void BuildCamera(engine::Scene& scene, Node& hero, const DropCameraDef& def) {
+  const Vector3 offset{0, -def.below, -def.back};
   Node* output = scene.CreateRoot("MainCamera");
   output->SetTag("MainCamera");
-  output->SetLocalPosition({0, -kCameraBelow, -kCameraBack});
+  output->SetLocalPosition(offset);
   auto* camera = output->AddComponent<engine::Camera>();
-  camera->fieldOfView = 60;
-  camera->farClipPlane = 200;
-  camera->backgroundColor = Rgb(40, 44, 70);
+  camera->fieldOfView = def.fov;
+  camera->farClipPlane = def.farClip;
+  camera->backgroundColor = Rgb(def.background.r, def.background.g, def.background.b);
   output->AddComponent<engine::rig::CameraBrain>();
 
   Node* follow = scene.CreateRoot("DropCamera");
-  follow->SetLocalPosition({0, -kCameraBelow, -kCameraBack});
+  follow->SetLocalPosition(offset);
   auto* vcam = follow->AddComponent<engine::rig::VirtualCamera>();
-  vcam->m_Priority = 10;
+  vcam->m_Priority = def.priority;
   vcam->m_Follow = &hero;
-  vcam->m_Lens.FieldOfView = 60;
+  vcam->m_Lens.FieldOfView = def.fov;
   auto* body = follow->AddComponent<engine::rig::Transposer>();
-  body->m_FollowOffset = {0, -kCameraBelow, -kCameraBack};
-  body->m_XDamping = 0;
-  body->m_YDamping = 0.25f;
+  body->m_FollowOffset = offset;
+  body->m_XDamping = 0;  // sideways and in depth the view is held, not damped
+  body->m_YDamping = def.yDamping;
   body->m_ZDamping = 0;
   // The column slides, not the view: the camera keeps the course centred.
   auto* centre = follow->AddComponent<morvik::game::CameraPositionConstraint>();
@@ -89,29 +82,27 @@ void BuildCamera(engine::Scene& scene, Node& hero) {
 }
 
 // One segment of a side wall: spikes pointing inwards (+x before the right wall turns round).
-game::SpikeTrap* WallSegment(Node& wall, int i, float y, const Palette& p) {
+game::SpikeTrap* WallSegment(Node& wall, int i, float y, const Palette& p, const WallsDef& def) {
   Node* seg = wall.CreateChild("Spikes" + std::to_string(i));
   seg->SetLocalPosition({0, y, 0});
   seg->SetLayer(Layer(game::SpikeTrap::cLayer));
   auto* box = seg->AddComponent<engine::BoxCollider>();
-  box->SetSize({0.5f, kWallStep, 2});
+  box->SetSize({def.segmentWidth, def.step, def.segmentDepth});
   box->SetTrigger(true);
-  AddShape(*seg, "Base", p.unitBox, p.hazardMat, {-0.2f, 0, 0}, {0.4f, kWallStep, 1.4f});
-  // Slim points a unit apart, reaching about as far in as the trigger does.
-  for (int k = 0; k < kWallSpikes; ++k)
+  AddShape(*seg, "Base", p.unitBox, p.hazardMat, {def.baseX, 0, 0}, {def.baseWidth, def.step, def.baseDepth});
+  for (int k = 0; k < def.spikesPerSegment; ++k)
     AddShape(*seg, ("Spike" + std::to_string(k)).c_str(), p.diamond, p.spikeMat,
-             {0, (static_cast<float>(k) + 0.5f) * kWallStep / kWallSpikes - kWallStep / 2, 0}, {0.8f, 1.1f, 0.8f},
-             {0, 0, -90});
+             {def.spikeX, (static_cast<float>(k) + 0.5f) * def.step / static_cast<float>(def.spikesPerSegment) - def.step / 2, 0},
+             def.spikeSize, def.spikeEuler);
   return seg->AddComponent<game::SpikeTrap>();
 }
 
 // The side walls and the spiked floor; returns the floor.
-Node* BuildWalls(engine::Scene& scene, const Palette& p) {
+Node* BuildWalls(engine::Scene& scene, const Palette& p, const WallsDef& def) {
   Node* root = scene.CreateRoot("SpikeTraps");
   // Where SpikeTraps puts the walls on its first frame (the course's half width); standing there
   // from the start, they never meet the hero resting at the top before then.
-  const float half = static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height()) *
-                     game::Shared::cMainCameraHeight * 0.5f;
+  const float half = game::CourseMetrics::ForScreen(engine::Screen::width(), engine::Screen::height()).halfWidth;
   auto* traps = root->AddComponent<game::SpikeTraps>();
   for (int side = 0; side < 2; ++side) {
     Node* wall = root->CreateChild(side == 0 ? "LeftSpikeTrap" : "RightSpikeTrap");
@@ -119,51 +110,54 @@ Node* BuildWalls(engine::Scene& scene, const Palette& p) {
     if (side == 1) wall->SetLocalEulerAngles({0, 180, 0});
     auto* column = wall->AddComponent<game::VerticalSpikeTrap>();
     int i = 0;
-    for (float y = kWallTop; y > -kWallDepth; y -= kWallStep, ++i) column->mSpikeTraps.emplace_back(WallSegment(*wall, i, y, p));
+    for (float y = def.top; y > -def.depth; y -= def.step, ++i)
+      column->mSpikeTraps.emplace_back(WallSegment(*wall, i, y, p, def));
     (side == 0 ? traps->LeftSpikeTrap : traps->RightSpikeTrap) = column;
   }
   Node* floor = root->CreateChild("BottomSpikeTrap");
-  floor->SetLocalPosition({0, -kWallDepth, 0});
+  floor->SetLocalPosition({0, -def.depth, 0});
   traps->BottomSpikeTrap = floor->AddComponent<game::BottomSpikeTrap>();
   Node* spikes = floor->CreateChild("Spikes");
   spikes->SetLayer(Layer(game::SpikeTrap::cLayer));
   spikes->AddComponent<game::SpikeTrap>();
   auto* box = spikes->AddComponent<engine::BoxCollider>();
-  box->SetSize({40, 0.8f, 4});
+  box->SetSize(def.floorBox);
   box->SetTrigger(true);
-  AddShape(*spikes, "Base", p.unitBox, p.hazardMat, {0, -0.3f, 0}, {16, 0.3f, 1.4f});
-  for (int k = 0; k < 23; ++k)
+  AddShape(*spikes, "Base", p.unitBox, p.hazardMat, def.floorBaseAt, def.floorBaseSize);
+  for (int k = 0; k < def.floorSpikes; ++k)
     AddShape(*spikes, ("Spike" + std::to_string(k)).c_str(), p.diamond, p.spikeMat,
-             {static_cast<float>(k - 11) * 0.7f, 0.1f, 0}, {0.8f, 1.1f, 0.8f});
+             {static_cast<float>(k - def.floorSpikes / 2) * def.floorSpikeStep, def.floorSpikeY, 0}, def.floorSpikeSize);
   return floor;
 }
 
 // The nine cubes side by side, each with a solid top the hero lands on.
-Node* BuildCubes(Node& column, const Palette& p, const std::vector<MaterialPtr>& materials) {
+Node* BuildCubes(Node& column, const Palette& p, const std::vector<MaterialPtr>& materials, const DropCubesDef& def,
+                 float wallDepth) {
   Node* row = column.CreateChild("MultipleCubes");
   // Out of the way until DropCourse puts the row below the last plank: the physics steps before
   // that first frame must not find the resting hero on a cube.
-  row->SetLocalPosition({0, -kWallDepth - 10, 0});
+  row->SetLocalPosition({0, -wallDepth - def.hiddenBelow, 0});
   auto* cubes = row->AddComponent<game::MultipleCubes>();
   // MultipleCubes moves its row to local x -2 on its first frame; the cubes make up for it.
   const float shift = -game::MultipleCubes::cStartLocalX;
-  for (int i = 0; i < kCubeCount; ++i) {
+  const float middle = static_cast<float>(def.count - 1) / 2;
+  for (int i = 0; i < def.count; ++i) {
     Node* node = row->CreateChild("Cube" + std::to_string(i));
-    node->SetLocalPosition({shift + (static_cast<float>(i) - 4) * kCubeWidth, 0, 0});
+    node->SetLocalPosition({shift + (static_cast<float>(i) - middle) * def.width, 0, 0});
     auto* cube = node->AddComponent<game::MultipleCube>();
     Node* model = node->CreateChild("Model");
     model->SetLayer(Layer(kCubeLayer));
-    model->SetLocalScale({kCubeWidth * 0.96f, 1, 1.2f});
+    model->SetLocalScale({def.width * def.modelShare, 1, def.depth});
     auto* modelC = model->AddComponent<game::MultipleCubeModel>();
     modelC->CubeMeshRenderer = AddRenderer(*model, p.unitBox, materials.empty() ? p.wood : materials[0]);
     Node* solid = node->CreateChild("Solid");
     solid->SetLayer(Layer(kCubeLayer));
-    solid->AddComponent<engine::BoxCollider>()->SetSize({kCubeWidth, 1, 1.2f});
+    solid->AddComponent<engine::BoxCollider>()->SetSize({def.width, 1, def.depth});
     solid->AddComponent<game::CubeLanding>()->Cube = cube;
     Node* label = node->CreateChild("Label");
-    label->SetLocalPosition({0, 0, -0.62f});
+    label->SetLocalPosition({0, 0, def.labelZ});
     auto* text = label->AddComponent<engine::Text>();
-    text->fontSize = 48;
+    text->fontSize = def.labelFontSize;
     cube->MultipleCubeModel = modelC;
     cube->MultipleText = text;
     cubes->AllMultipleCubes.emplace_back(cube);
@@ -172,25 +166,27 @@ Node* BuildCubes(Node& column, const Palette& p, const std::vector<MaterialPtr>&
 }
 }  // namespace
 
-void BuildDropLevelScene(engine::Scene& scene) {
-  auto palette = Palette::Make(0);
+void BuildDropLevelScene(engine::Scene& scene) { BuildDropLevelScene(scene, DropLevelDef{}); }
+
+void BuildDropLevelScene(engine::Scene& scene, const DropLevelDef& def) {
+  auto palette = Palette::Make(0);  // the falling ball's world is not bent
   const Palette& p = *palette;
-  LinearFog(Rgb(40, 44, 70), 22, 60, Rgb(120, 124, 150));
+  LinearFog(def.light.fog);
   game::AssetTree& assets = EnsureLevelSingletons(scene);
 
   Node* sun = scene.CreateRoot("DirectionalLight");
-  sun->SetLocalEulerAngles({40, -25, 0});
+  sun->SetLocalEulerAngles(def.light.sunEuler);
   sun->AddComponent<engine::Light>();
 
-  Node* hero = BuildHero(scene, p);
-  BuildCamera(scene, *hero);
-  Node* floor = BuildWalls(scene, p);
+  Node* hero = BuildHero(scene, p, def.hero);
+  BuildCamera(scene, *hero, def.camera);
+  Node* floor = BuildWalls(scene, p, def.walls);
 
   Node* columnNode = scene.CreateRoot("Baffles");
   auto* slide = columnNode->AddComponent<morvik::essential::SlideBehaviour>();
   auto* column = columnNode->AddComponent<game::Baffles>();
   column->SlideBehaviour = slide;
-  Node* cubes = BuildCubes(*columnNode, p, assets.MultipleCubeMaterilas);
+  Node* cubes = BuildCubes(*columnNode, p, assets.MultipleCubeMaterilas, def.cubes, def.walls.depth);
 
   auto* course = scene.CreateRoot("DropCourse")->AddComponent<game::DropCourse>();
   course->Column = column;

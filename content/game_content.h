@@ -2,6 +2,7 @@
 // Owner: the World passed in owns everything built; this module keeps no state.
 #pragma once
 #include "engine/core/world.h"
+#include "content/level_tuning.h"
 #include "engine/math/math.h"
 
 namespace morvik::game {
@@ -20,11 +21,15 @@ void Install(engine::World& world);
 void BuildMainScene(engine::Scene& scene);
 // The level scene of the stored game mode: the rally's road or the falling ball's column.
 void BuildLevelScene(engine::Scene& scene);
+// Either mode's level scene with the default tuning, or with `def`.
 void BuildRallyLevelScene(engine::Scene& scene);
+void BuildRallyLevelScene(engine::Scene& scene, const RallyLevelDef& def);
 void BuildDropLevelScene(engine::Scene& scene);
+void BuildDropLevelScene(engine::Scene& scene, const DropLevelDef& def);
 
 // Linear fog from `start` to `end` world units from the camera, and the ambient light.
 void LinearFog(engine::Color color, float start, float end, engine::Color ambient);
+void LinearFog(const FogDef& fog);
 
 // The shared course state and the asset registry, made by the first level of either mode and
 // kept from then on (both are root singletons); returns the registry.

@@ -6,6 +6,7 @@
 #include "content/course.h"
 #include "content/game_content.h"
 #include "content/layers.h"
+#include "content/level_tuning.h"
 #include "content/road.h"
 #include "content/palette.h"
 #include "content/templates/templates.h"
@@ -63,12 +64,6 @@ using engine::Node;
 using engine::Vector3;
 
 namespace {
-constexpr float kBallHeight = 5.0f;       // world units: the opening drop takes 2 s
-constexpr float kPierAhead = 15.0f;       // the pier stands this far beyond the course's end
-constexpr float kCubesAhead = 6.0f;       // pier-local z of the cube column
-constexpr float kCubeStep = 1.05f;        // cube size 1 plus a small gap
-constexpr float kFinishAhead = 8.5f;      // pier-local z of the finish wall (0.5 thick each way)
-constexpr int kCubeCount = 9;
 
 int CurrentLevel() {
   auto* levels = morvik::essential::LevelManager::Singleton();
@@ -95,40 +90,44 @@ game::AssetTree* BuildAssetTree(Node& node, const std::shared_ptr<const Palette>
   return assets;
 }
 
-// Grass on both sides, and a tree every 10 units on alternating sides.
+engine::Color Color(Rgb8 c) { return Rgb(c.r, c.g, c.b); }
+
+// Grass on both sides, and a tree every few units on alternating sides.
 void BuildScenery(Node& parent, const engine::CurveMath& course, const Palette& p,
-                  game::WorldBendMaterialManager& bend) {
-  // A flat field along z, cut every 4 units so that the bend curves it (a strip following the
-  // course would fold over itself inside the bends at this width).
-  const float length = course.TotalLength() + kPierAhead + 20;
-  const float fieldDepth = length + 100;
+                  game::WorldBendMaterialManager& bend, const SceneryDef& def, float pierAhead) {
+  // A flat field along z, cut across every few units so that the bend curves it (a strip
+  // following the course would fold over itself inside the bends at this width).
+  const float length = course.TotalLength() + pierAhead + def.beyondPier;
+  const float fieldDepth = length + def.fieldMargin;
   Node* ground = parent.CreateChild("Ground");
-  ground->SetLocalPosition({0, -0.03f, fieldDepth * 0.5f - 40});
+  ground->SetLocalPosition({0, -def.groundDrop, fieldDepth * 0.5f - def.fieldBehind});
   bend.WorldBendRenderers.emplace_back(AddRenderer(
-      *ground, engine::shapes::Plane(140, fieldDepth, 8, static_cast<int>(fieldDepth / 4)), p.ground));
+      *ground,
+      engine::shapes::Plane(def.fieldWidth, fieldDepth, def.fieldColumns, static_cast<int>(fieldDepth / def.fieldCut)),
+      p.ground));
   int i = 0;
-  for (float d = 5; d < length; d += 10, ++i) {
+  for (float d = def.firstTree; d < length; d += def.treeSpacing, ++i) {
     const float side = i % 2 == 0 ? 1.f : -1.f;
     const Vector3 at = course.CalcPositionByDistance(std::min(d, course.TotalLength())) +
-                       Vector3{side * (7.5f + static_cast<float>(i % 3) * 1.5f), 0,
+                       Vector3{side * (def.treeSide + static_cast<float>(i % 3) * def.treeSideStep), 0,
                                d > course.TotalLength() ? d - course.TotalLength() : 0};
     Node* tree = parent.CreateChild("Tree" + std::to_string(i));
     tree->SetLocalPosition({at.x, 0, at.z});
-    const float s = 1.0f + 0.25f * static_cast<float>((i * 7) % 3);
+    const float s = 1.0f + def.treeScaleStep * static_cast<float>((i * 7) % 3);
     bend.WorldBendRenderers.emplace_back(
-        AddShape(*tree, "Trunk", p.cylinder, p.trunk, {0, 0.8f * s, 0}, {0.35f * s, 1.6f * s, 0.35f * s})
+        AddShape(*tree, "Trunk", p.cylinder, p.trunk, def.trunkAt * s, def.trunkSize * s)
             ->GetComponent<engine::MeshRenderer>());
     bend.WorldBendRenderers.emplace_back(
-        AddShape(*tree, "Crown", p.unitSphere, p.crown, {0, 2.3f * s, 0}, {2.0f * s, 2.2f * s, 2.0f * s})
+        AddShape(*tree, "Crown", p.unitSphere, p.crown, def.crownAt * s, def.crownSize * s)
             ->GetComponent<engine::MeshRenderer>());
   }
 }
 
-Node* BuildBall(Node& parent, const Palette& p) {
+Node* BuildBall(Node& parent, const Palette& p, const BallDef& def) {
   Node* ball = parent.CreateChild("Tennis");
   ball->SetLayer(Layer(game::Tennis::cLayer));
   ball->SetTag("ClearSightTarget");  // the camera keeps it in sight; the stats watch it
-  ball->SetLocalPosition({0, kBallHeight, 0});
+  ball->SetLocalPosition({0, def.height, 0});
   auto* tennis = ball->AddComponent<game::Tennis>();
   auto* collider = ball->AddComponent<engine::SphereCollider>();
   collider->SetRadius(game::Tennis::cRadius);
@@ -143,7 +142,7 @@ Node* BuildBall(Node& parent, const Palette& p) {
   // The small centre collider the rings measure their score by.
   Node* center = ball->CreateChild("Center");
   center->SetLayer(Layer(game::Tennis::cCenterLayer));
-  center->AddComponent<engine::SphereCollider>()->SetRadius(0.05f);
+  center->AddComponent<engine::SphereCollider>()->SetRadius(def.centreRadius);
 
   // Its soft shadow on the road below, so its height can be judged.
   Node* shadow = parent.CreateChild("TennisShadow");
@@ -155,18 +154,18 @@ Node* BuildBall(Node& parent, const Palette& p) {
 }
 
 // The pier with the cube column beyond it, the finish wall behind the cubes and the launcher.
-Node* BuildPier(Node& parent, Vector3 courseEnd, const Palette& p) {
+Node* BuildPier(Node& parent, Vector3 courseEnd, const Palette& p, const PierDef& def) {
   Node* pier = parent.CreateChild("RoadPier");
-  pier->SetLocalPosition(courseEnd + Vector3{0, 0, kPierAhead});  // the racket line places it again
+  pier->SetLocalPosition(courseEnd + Vector3{0, 0, def.ahead});  // the racket line places it again
   pier->AddComponent<game::RoadPier>();
 
   Node* column = pier->CreateChild("MultipleCubes");
-  column->SetLocalPosition({0, 0, kCubesAhead});
+  column->SetLocalPosition({0, 0, def.cubesAhead});
   auto* cubes = column->AddComponent<game::MultipleCubes>();
   const int cubeLayer = Layer(kCubeLayer);
-  for (int i = 0; i < kCubeCount; ++i) {
+  for (int i = 0; i < def.cubeCount; ++i) {
     Node* node = column->CreateChild("Cube" + std::to_string(i));
-    node->SetLocalPosition({0, 0.55f + kCubeStep * static_cast<float>(i), 0});
+    node->SetLocalPosition({0, def.firstCubeY + def.cubeStep * static_cast<float>(i), 0});
     auto* cube = node->AddComponent<game::MultipleCube>();
     Node* model = node->CreateChild("Model");
     model->SetLayer(cubeLayer);
@@ -175,37 +174,37 @@ Node* BuildPier(Node& parent, Vector3 courseEnd, const Palette& p) {
     model->AddComponent<engine::BoxCollider>()->SetTrigger(true);
     // The label belongs to the model, so a knocked cube takes its number along.
     Node* label = model->CreateChild("Label");
-    label->SetLocalPosition({0, 0, -0.52f});
+    label->SetLocalPosition({0, 0, def.labelZ});
     auto* text = label->AddComponent<engine::Text>();
-    text->fontSize = 56;
+    text->fontSize = def.labelFontSize;
     cube->MultipleCubeModel = modelC;
     cube->MultipleText = text;
     cubes->AllMultipleCubes.emplace_back(cube);
   }
 
   Node* finish = pier->CreateChild("InvisibleRoad");
-  finish->SetLocalPosition({0, 0, kFinishAhead});
+  finish->SetLocalPosition({0, 0, def.finishAhead});
   auto* invisible = finish->AddComponent<game::InvisibleRoad>();
   Node* wall = finish->CreateChild("Model");
   wall->SetLayer(Layer(game::InvisibleRoad::cLayer));
-  wall->AddComponent<engine::BoxCollider>()->SetSize({40, 1, 1});  // 75 tall once started
+  wall->AddComponent<engine::BoxCollider>()->SetSize(def.finishWallSize);
   invisible->ModelTrans = wall;
 
   // The launcher beside the deck: in Win a slide turns it and shows its dotted aiming line.
   Node* machine = pier->CreateChild("TennisMachine");
-  machine->SetLocalPosition({-4.6f, 0, -2});
+  machine->SetLocalPosition(def.launcherAt);
   auto* slide = machine->AddComponent<morvik::essential::SlideBehaviour>();
-  AddShape(*machine, "Stand", p.cylinder, p.machineBody, {0, 0.5f, 0}, {0.9f, 1.0f, 0.9f});
-  AddShape(*machine, "Body", p.unitBox, p.machineBody, {0, 1.25f, 0}, {0.9f, 0.6f, 1.1f});
-  AddShape(*machine, "Barrel", p.cylinder, p.machineBarrel, {0, 1.35f, 0.8f}, {0.3f, 0.9f, 0.3f}, {90, 0, 0});
+  AddShape(*machine, "Stand", p.cylinder, p.machineBody, def.standAt, def.standSize);
+  AddShape(*machine, "Body", p.unitBox, p.machineBody, def.bodyAt, def.bodySize);
+  AddShape(*machine, "Barrel", p.cylinder, p.machineBarrel, def.barrelAt, def.barrelSize, def.barrelEuler);
   Node* sightTrans = machine->CreateChild("Sight");
-  sightTrans->SetLocalPosition({0, 1.35f, 3});
+  sightTrans->SetLocalPosition(def.sightAt);
   Node* center = machine->CreateChild("Center");
-  center->SetLocalPosition({0, 1.35f, 1.3f});
+  center->SetLocalPosition(def.aimFrom);
   auto* line = center->AddComponent<engine::LineRenderer>();
   line->material = std::make_shared<engine::Material>("Line");
   line->material->mainTexture = "Dots";
-  line->startWidth = line->endWidth = 0.18f;
+  line->startWidth = line->endWidth = def.aimLineWidth;
   line->SetEnabled(false);
   center->AddComponent<morvik::kit::DottedSightBehaviour>()->LineRenderer = line;
   auto* launcher = machine->AddComponent<game::TennisMachine>();
@@ -215,9 +214,9 @@ Node* BuildPier(Node& parent, Vector3 courseEnd, const Palette& p) {
   return pier;
 }
 
-void BuildCameras(engine::Scene& scene, int bendSide, const engine::CurveMath& course) {
+void BuildCameras(engine::Scene& scene, int bendSide, const engine::CurveMath& course, const RallyCameraDef& def) {
   Node* groupNode = scene.CreateRoot("TargetGroup");
-  groupNode->SetLocalPosition({0, 2, 10});
+  groupNode->SetLocalPosition(def.groupAt);
   auto* group = groupNode->AddComponent<engine::rig::TargetGroup>();
   // Until the racket line hands over its first two rackets (at Ready), the group frames where
   // they will stand, exactly as the racket line will: the first drawn frame is the settled view.
@@ -233,26 +232,26 @@ void BuildCameras(engine::Scene& scene, int bendSide, const engine::CurveMath& c
       std::vector<engine::rig::TargetGroup::Target>{{engine::Ref<Node>(), 0, 0}, {opening[0], 1, 1}, {opening[1], 1, 0}}));
 
   Node* play = scene.CreateRoot("PlayCamera");
-  play->SetLocalPosition({0, 10, -8});
+  play->SetLocalPosition(def.playAt);
   auto* vcam = play->AddComponent<engine::rig::VirtualCamera>();
-  vcam->m_Priority = 10;
+  vcam->m_Priority = def.playPriority;
   vcam->m_Follow = groupNode;
   vcam->m_LookAt = groupNode;
   auto* body = play->AddComponent<engine::rig::Transposer>();
-  body->m_FollowOffset = {0, 9, -18};
-  body->m_XDamping = 1.2f;
-  body->m_ZDamping = 0.8f;
+  body->m_FollowOffset = def.followOffset;
+  body->m_XDamping = def.xDamping;
+  body->m_ZDamping = def.zDamping;
   auto* composer = play->AddComponent<engine::rig::GroupComposer>();
-  composer->m_TrackedObjectOffset = {0, 2, 3};
-  composer->m_ScreenY = 0.6f;
-  composer->m_GroupFramingSize = 0.7f;
-  composer->m_FrameDamping = 1.2f;
-  composer->m_MinimumFOV = 35;
+  composer->m_TrackedObjectOffset = def.trackedOffset;
+  composer->m_ScreenY = def.screenY;
+  composer->m_GroupFramingSize = def.groupFramingSize;
+  composer->m_FrameDamping = def.frameDamping;
+  composer->m_MinimumFOV = def.minimumFov;
   play->AddComponent<morvik::game::GroupFramingCompatibility>();
   // A steady height while the group bobs with the ball.
   auto* height = play->AddComponent<morvik::game::CameraPositionConstraint>();
   height->FreezeY = true;
-  height->Y = 11.5f;
+  height->Y = def.playHeight;
   auto* main = play->AddComponent<game::MainCamera>();
   main->VirtualCamera = vcam;
   main->TargetGroup = group;
@@ -260,20 +259,22 @@ void BuildCameras(engine::Scene& scene, int bendSide, const engine::CurveMath& c
   // The win camera: idle at a low priority until its "Working" state plays and takes over from
   // behind and above the pier, drifting towards the cubes.
   Node* win = scene.CreateRoot("WinCamera");
-  win->SetLocalPosition({0, 6, -20});
-  win->SetLocalEulerAngles({8, 0, 0});
+  win->SetLocalPosition(def.winAt);
+  win->SetLocalEulerAngles(def.winEuler);
   auto* winVcam = win->AddComponent<engine::rig::VirtualCamera>();
-  winVcam->m_Priority = 0;
-  winVcam->m_Lens.FieldOfView = 60;
+  winVcam->m_Priority = def.winIdlePriority;
+  winVcam->m_Lens.FieldOfView = def.winFov;
   win->AddComponent<morvik::essential::VirtualCameraCompatibility>();  // wider on tall phones
   auto* animator = win->AddComponent<engine::rig::CameraAnimator>();
   engine::rig::CameraAnimationState working;
   working.name = game::WinCamera::cStateName;
   working.relative = true;
-  working.livePriority = 20;
+  working.livePriority = def.winLivePriority;
   const float s = static_cast<float>(bendSide);
   // Looking a little up at first, so the last, highest toss stays in the picture.
-  working.keys = {{0, {0, 6, -18}, {-7, 0, 0}}, {game::WinCamera::cDuration, {1.5f * s, 5.5f, -11}, {-4, -6 * s, 0}}};
+  working.keys = {{0, def.winStartAt, def.winStartEuler},
+                  {game::WinCamera::cDuration, {def.winEndAt.x * s, def.winEndAt.y, def.winEndAt.z},
+                   {def.winEndEuler.x, def.winEndEuler.y * s, def.winEndEuler.z}}};
   animator->m_States.push_back(working);
   win->AddComponent<game::WinCamera>()->Animator = animator;
 
@@ -281,22 +282,24 @@ void BuildCameras(engine::Scene& scene, int bendSide, const engine::CurveMath& c
   // starts on the live view.
   Node* output = scene.CreateRoot("MainCamera");
   output->SetTag("MainCamera");
-  output->SetLocalPosition({0, 10, -8});
+  output->SetLocalPosition(def.playAt);
   auto* camera = output->AddComponent<engine::Camera>();
-  camera->fieldOfView = 60;
-  camera->farClipPlane = 400;
-  camera->backgroundColor = Rgb(150, 200, 240);
+  camera->fieldOfView = def.fov;
+  camera->farClipPlane = def.farClip;
+  camera->backgroundColor = Color(def.background);
   auto* brain = output->AddComponent<engine::rig::CameraBrain>();
-  brain->m_DefaultBlend.m_Time = 1.5f;
+  brain->m_DefaultBlend.m_Time = def.blendTime;
   // Prizes, rackets and cubes between the camera and the ball fade quickly enough that the ball
   // never hides behind one, and come back once passed.
   auto* clear = output->AddComponent<morvik::kit::ClearSightBehaviour>();
   clear->LayerMask = engine::LayerMask::GetMask({kPrizeLayer, kCubeLayer, kSightObstacleLayer});
-  clear->FadeOutSpeed = 8;
-  clear->FadeInSpeed = 2.5f;
-  clear->TargetTransparency = 0.2f;
+  clear->FadeOutSpeed = def.clearFadeOutSpeed;
+  clear->FadeInSpeed = def.clearFadeInSpeed;
+  clear->TargetTransparency = def.clearTransparency;
 }
 }  // namespace
+
+void LinearFog(const FogDef& fog) { LinearFog(Color(fog.color), fog.start, fog.end, Color(fog.ambient)); }
 
 void LinearFog(engine::Color color, float start, float end, engine::Color ambient) {
   auto& rs = engine::RenderSettings::Current();
@@ -306,8 +309,9 @@ void LinearFog(engine::Color color, float start, float end, engine::Color ambien
   rs.fogStartDistance = start;
   rs.fogEndDistance = end;
   // Linear fog scaled by density / reference, so fading the density clears it.
-  rs.fogDensity = 0.01f;
-  rs.fogDensityReference = 0.01f;
+  constexpr float kFullDensity = 0.01f;  // any positive value: linear fog reads only the ratio
+  rs.fogDensity = kFullDensity;
+  rs.fogDensityReference = kFullDensity;
   rs.ambientLight = ambient;
 }
 
@@ -331,14 +335,16 @@ void BuildLevelScene(engine::Scene& scene) {
   }
 }
 
-void BuildRallyLevelScene(engine::Scene& scene) {
+void BuildRallyLevelScene(engine::Scene& scene) { BuildRallyLevelScene(scene, RallyLevelDef{}); }
+
+void BuildRallyLevelScene(engine::Scene& scene, const RallyLevelDef& def) {
   const int level = CurrentLevel();
   const float length = CourseLength(level);
   const int bendSide = level % 2 == 0 ? 1 : -1;
   const int bendType = static_cast<int>(engine::BendType::Runner);
   auto palette = Palette::Make(bendType);
   const Palette& p = *palette;
-  LinearFog(Rgb(186, 220, 245), 45, 140, Rgb(120, 128, 140));
+  LinearFog(def.light.fog);
 
   EnsureLevelSingletons(scene);
 
@@ -346,15 +352,15 @@ void BuildRallyLevelScene(engine::Scene& scene) {
   Node* bendNode = levelRoot->CreateChild("WorldBend");
   auto* controller = bendNode->AddComponent<engine::BendController>();
   controller->bendType = bendType;
-  controller->verticalSize = 0.0007f;
-  controller->verticalOffset = 15;
-  controller->horizontalSize = 0.0005f * static_cast<float>(bendSide);
-  controller->horizontalOffset = 20;
+  controller->verticalSize = def.bend.verticalSize;
+  controller->verticalOffset = def.bend.verticalOffset;
+  controller->horizontalSize = def.bend.horizontalSize * static_cast<float>(bendSide);
+  controller->horizontalOffset = def.bend.horizontalOffset;
   bendNode->AddComponent<game::WorldBendManager>()->BendController = controller;
   auto* bendMaterials = bendNode->AddComponent<game::WorldBendMaterialManager>();
 
   Node* sun = scene.CreateRoot("DirectionalLight");
-  sun->SetLocalEulerAngles({50, -30, 0});
+  sun->SetLocalEulerAngles(def.light.sunEuler);
   sun->AddComponent<engine::Light>();
 
   Node* frame = scene.CreateRoot("RelativeMotion");
@@ -365,10 +371,10 @@ void BuildRallyLevelScene(engine::Scene& scene) {
   BuildCourseCurve(*curve, length, level);
   auto* course = courseNode->AddComponent<engine::CurveMath>();
 
-  BuildCameras(scene, bendSide, *course);
+  BuildCameras(scene, bendSide, *course, def.cameras);
 
   BuildRoad(*frame, *courseNode, p);
-  BuildScenery(*frame->CreateChild("Scenery"), *course, p, *bendMaterials);
+  BuildScenery(*frame->CreateChild("Scenery"), *course, p, *bendMaterials, def.scenery, def.pier.ahead);
 
   Node* racketsNode = frame->CreateChild("Rackets");
   auto* tap = racketsNode->AddComponent<morvik::essential::TapBehaviour>();
@@ -378,7 +384,7 @@ void BuildRallyLevelScene(engine::Scene& scene) {
 
   frame->CreateChild("PrizeTrajectorys")->AddComponent<game::PrizeTrajectorys>();
 
-  Node* ball = BuildBall(*frame, p);
+  Node* ball = BuildBall(*frame, p, def.ball);
   Node* flight = frame->CreateChild("TennisTrajectory");
   flight->AddComponent<engine::Curve>();
   auto* flightMath = flight->AddComponent<engine::CurveMath>();
@@ -392,11 +398,11 @@ void BuildRallyLevelScene(engine::Scene& scene) {
 
   Node* turnout = frame->CreateChild("Turnout");
   turnout->AddComponent<game::Turnout>();
-  Node* marker = AddShape(*turnout, "Marker", p.unitSphere, p.turnoutMat, {0, 0, 0}, {0.45f, 0.45f, 0.45f});
+  Node* marker = AddShape(*turnout, "Marker", p.unitSphere, p.turnoutMat, {0, 0, 0}, def.turnout.markerSize);
   marker->SetLayer(Layer(kSightObstacleLayer));
   marker->AddComponent<engine::SphereCollider>()->SetTrigger(true);
 
-  BuildPier(*frame, course->CalcPositionByDistance(course->TotalLength()), p);
+  BuildPier(*frame, course->CalcPositionByDistance(course->TotalLength()), p, def.pier);
 }
 
 }  // namespace content

@@ -261,7 +261,7 @@ void BuildRestartButton(Node& canvas, View& view) {
 
 // On the start screen and between levels: play the other mode (its own next level).
 void BuildModeButton(Node& canvas) {
-  Node* mode = Place(canvas, "ModeButton", {0.5f, 0}, {0, 120}, {560, 110});
+  Node* mode = Place(canvas, "ModeButton", {0.5f, 0}, {0, 120}, {720, 110});
   auto* button = mode->AddComponent<engine::Button>();
   button->consumesPointer = true;  // a press on it does not start the level
   ClickSound(*button);
@@ -269,8 +269,8 @@ void BuildModeButton(Node& canvas) {
   back->shape = engine::Image::Shape::RoundedRect;
   back->color = Rgb(40, 90, 170);
   auto* label = mode->AddComponent<ModeText>();
-  label->Text = AddText(*mode, "Play the drop", 52);
-  label->RallyText = "Play the drop";
+  label->Text = AddText(*mode, "Play the falling ball", 52);
+  label->RallyText = "Play the falling ball";
   label->DropText = "Play the rally";
   auto* toggle = mode->AddComponent<ModeToggle>();
   toggle->Label = label;

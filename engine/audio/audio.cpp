@@ -14,7 +14,11 @@ struct AudioState {
   std::map<std::string, ClipRef> clips;
   WavWriter recorder;
   bool enabled = true;
+  bool heard = false;  // a device sink or a recording plays the samples, so clips must have them
   std::unique_ptr<AudioSink> sink = std::make_unique<NullSink>(mixer);
+  void RealizeAll() {
+    for (auto& [name, clip] : clips) clip->Realize();
+  }
   ~AudioState() { sink.reset(); }
 };
 AudioState& S() { return ProcessSingleton<AudioState>(); }
@@ -25,13 +29,18 @@ Mixer& Audio::mixer() { return S().mixer; }
 void Audio::SetSink(std::unique_ptr<AudioSink> sink) {
   auto& s = S();
   s.sink.reset();
+  if (sink) s.RealizeAll();
+  s.heard = sink || s.recorder.IsOpen();
   s.sink = sink ? std::move(sink) : std::make_unique<NullSink>(s.mixer);
 }
 AudioSink& Audio::sink() { return *S().sink; }
 void Audio::Pump(double seconds) { S().sink->Pump(seconds); }
 
 void Audio::Register(ClipRef clip) {
-  if (clip) S().clips[clip->name()] = std::move(clip);
+  if (!clip) return;
+  auto& s = S();
+  if (s.heard) clip->Realize();
+  s.clips[clip->name()] = std::move(clip);
 }
 ClipRef Audio::Clip(const std::string& name) {
   auto& clips = S().clips;
@@ -42,6 +51,7 @@ ClipRef Audio::Clip(const std::string& name) {
 VoiceId Audio::Play(const VoiceParams& params) {
   if (!params.clip) return {};
   auto& s = S();
+  if (s.heard) params.clip->Realize();
   VoiceId id = s.mixer.Play(params);
   if (id && s.enabled) Trace::Emit("sound", {{"clip", params.clip->name()}});
   return id;
@@ -63,8 +73,18 @@ void Audio::SetEnabled(bool enabled) {
 }
 bool Audio::Enabled() { return S().enabled; }
 
-bool Audio::StartRecording(const std::string& path) { return S().recorder.Open(path); }
-bool Audio::StopRecording() { return S().recorder.Close(); }
+bool Audio::StartRecording(const std::string& path) {
+  auto& s = S();
+  if (!s.recorder.Open(path)) return false;
+  s.RealizeAll();
+  s.heard = true;
+  return true;
+}
+bool Audio::StopRecording() {
+  auto& s = S();
+  s.heard = s.sink->name() != "null";
+  return s.recorder.Close();
+}
 void Audio::Record(const float* frames, int count) { S().recorder.Write(frames, count); }
 int64_t Audio::RecordedFrames() { return S().recorder.frames(); }
 bool Audio::Recording() { return S().recorder.IsOpen(); }

@@ -238,6 +238,10 @@ bool Mixer::StepFade(Voice& v) {
 
 void Mixer::MixVoice(Voice& v, float* out, int frames) {
   const AudioClip& clip = *v.clip;
+  if (!clip.ready()) {  // samples not made yet: silence, at the same pace
+    AdvanceVoice(v, frames);
+    return;
+  }
   const int64_t n = clip.frames();
   const double length = static_cast<double>(n);
   for (int f = 0; f < frames; ++f) {

@@ -36,6 +36,7 @@ double OnePole(double hz) { return hz > 0 ? 1.0 - std::exp(-kTwoPi * hz / kAudio
 }  // namespace
 
 Samples Silence(double seconds) { return Samples(static_cast<std::size_t>(ToFrames(seconds)), 0.0f); }
+int64_t Frames(double seconds) { return ToFrames(seconds); }
 
 float Osc(Wave wave, double phase) {
   phase -= std::floor(phase);

@@ -38,8 +38,9 @@ struct Noise {
   uint32_t seed = 1;
 };
 
-// A buffer of `seconds` of silence.
+// A buffer of `seconds` of silence, Frames(seconds) long.
 Samples Silence(double seconds);
+int64_t Frames(double seconds);
 // Adds into `out`; with `wrap`, what runs past the end continues at the start (seamless loops).
 void Add(Samples& out, const Tone& tone, bool wrap = false);
 void Add(Samples& out, const Noise& noise, bool wrap = false);

@@ -240,8 +240,6 @@ Vector3 Node::TransformPoint(Vector3 p) const { return Vector3(localToWorld() * 
 Vector3 Node::InverseTransformPoint(Vector3 p) const { return Vector3(worldToLocal() * Vector4(p, 1.0f)); }
 Vector3 Node::TransformVector(Vector3 v) const { return Vector3(localToWorld() * Vector4(v, 0.0f)); }
 
-uint64_t Node::transformVersion() const { return version_; }
-
 void Node::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->node_ = this;

@@ -84,7 +84,7 @@ class Node : public Object {
   Vector3 InverseTransformDirection(Vector3 d) const { return glm::inverse(rotation()) * d; }
   Vector3 TransformVector(Vector3 v) const;
   // Bumped on every change of this node's world pose (or a parent's); followers compare it.
-  uint64_t transformVersion() const;
+  uint64_t transformVersion() const { return version_; }
 
   // Components.
   template <class T, class... Args>

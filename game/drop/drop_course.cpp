@@ -88,10 +88,10 @@ void DropCourse::LayColumn(int level) {
     floor->SetPosition({f.x, mCubesTop - 2.5f, f.z});
   }
   // What a round could earn: every landing, at the best multiple.
-  Shared& shared = Need(Shared::Singleton(), "Shared");
-  shared.ResetScore();
-  shared.SetTotalScoreOnRoad(count * cBafflePoints);
-  shared.SetTotalScoreOnPlatform(count * cBafflePoints * (cMaxMultiple - 1));
+  RoundScore& round = Need(Shared::Singleton(), "Shared").Round();
+  round.Reset();
+  round.SetOnRoad(count * cBafflePoints);
+  round.SetOnPlatform(count * cBafflePoints * (cMaxMultiple - 1));
 }
 
 void DropCourse::LayHazards(int level) {
@@ -133,8 +133,7 @@ void DropCourse::LayHazards(int level) {
 void DropCourse::OnBaffleEntered(Baffle* /*baffle*/) {
   Guarded([&] {
     if (GameStateInfo::Singleton().State() != GameState::Playing) return;
-    auto& score = essential::Score::Singleton();
-    score.SetValue(score.Value() + cBafflePoints);
+    RoundScore::Book(cBafflePoints);
   });
 }
 
@@ -164,8 +163,7 @@ void DropCourse::OnWin() {
   Guarded([&] {
     engine::Body& body = Hero->Rigid.Require();  // it stays on the cube it landed on
     body.SetKinematic(true);
-    auto& score = essential::Score::Singleton();
-    score.SetValue(score.Value() * mMultiple);
+    RoundScore::Multiply(mMultiple);
     Need(Shared::Singleton(), "Shared").FormatScoreAtRoundEnd(true);
     GameStateInfo::Singleton().LazyUpdate(GameState::Won, cWonDelay);
   });

@@ -8,6 +8,7 @@
 #include "essential/analytics.h"
 #include "essential/game_state.h"
 #include "game/prizes/score_reward.h"
+#include "game/rally/round_score.h"
 #include "game/rally/scene_instance.h"
 #include "game/course/flare.h"
 #include "kit/audio/sounds.h"
@@ -85,9 +86,9 @@ void PrizeUtility::ShowRewardScore(PrizeTrajectoryType prizeType, int score, eng
     case PrizeTrajectoryType::MorningStar: kit::sounds::Play(kit::sounds::kSpikedStar); break;
     default: break;
   }
-  ScoreRewardBehaviour* popup =
-      ScoreRewardBehaviour::Show(score, target.position(), target.parent(), {0, 0, 0}, true);
-  if (!popup) return;  // the score is booked; nothing to colour
+  RoundScore::Book(score);  // before the popup: a popup that fails to show has still counted
+  ScoreRewardBehaviour* popup = ScoreRewardBehaviour::Show(score, target.position(), target.parent(), {0, 0, 0});
+  if (!popup) return;  // nothing to colour
   const char* color = cNormalColor;
   engine::HapticPreset preset = engine::HapticPreset::LightImpact;
   if (score > cFeverScore) {

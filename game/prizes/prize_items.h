@@ -27,6 +27,16 @@ class IPrize {
   virtual void SetDistance(float distance) = 0;
 };
 
+// The distance every prize keeps (set when it is laid).
+class PrizeOnArc : public IPrize {
+ public:
+  float Distance() const override { return mDistance; }
+  void SetDistance(float distance) override { mDistance = distance; }
+
+ private:
+  float mDistance = 0;
+};
+
 // Base of the prizes that the ball collects while playing and that then shrink to nothing.
 class TriggerAndScale : public engine::Component {
  public:
@@ -47,7 +57,7 @@ class TriggerAndScale : public engine::Component {
   engine::tween::TweenRef mShrinkageTweener;
 };
 
-class PrizeDiamond : public TriggerAndScale, public IPrize {
+class PrizeDiamond : public TriggerAndScale, public PrizeOnArc {
  public:
   static constexpr int cScore = 10;
 
@@ -55,31 +65,20 @@ class PrizeDiamond : public TriggerAndScale, public IPrize {
 
   // round(ScoreRatio × 10), halves to even.
   int GetScore() const;
-  float Distance() const override { return mDistance; }
-  void SetDistance(float distance) override { mDistance = distance; }
 
  protected:
   void ShowRewardScore() override;
-
- private:
-  float mDistance = 0;
 };
 
-class PrizeMorningStar : public TriggerAndScale, public IPrize {
+class PrizeMorningStar : public TriggerAndScale, public PrizeOnArc {
  public:
   static constexpr int cScore = -10;
 
-  float Distance() const override { return mDistance; }
-  void SetDistance(float distance) override { mDistance = distance; }
-
  protected:
   void ShowRewardScore() override;
-
- private:
-  float mDistance = 0;
 };
 
-class PrizeTorus : public engine::Component, public IPrize {
+class PrizeTorus : public engine::Component, public PrizeOnArc {
  public:
   static constexpr float cRadius = 0.58f;  // the ring's scoring radius, world units
   static constexpr int cMaxScore = 10;
@@ -91,14 +90,11 @@ class PrizeTorus : public engine::Component, public IPrize {
   bool IsTriggerEntered() const { return m_IsTriggerEntered; }
   void ShowStars() {}
   void DestroyStars() {}
-  float Distance() const override { return mDistance; }
-  void SetDistance(float distance) override { mDistance = distance; }
 
   void OnTriggerEnter(engine::Collider& other) override;
 
  private:
   bool m_IsTriggerEntered = false;
-  float mDistance = 0;
 };
 
 class PrizeUtility {
@@ -108,7 +104,7 @@ class PrizeUtility {
   static constexpr const char* cPenaltyColor = "#4E5371";
   static constexpr const char* cNormalColor = "#fff0b2";
 
-  // Books `score`, shows its popup at the target (parented to the target's parent), colours
+  // Books `score` into the round, shows its popup at the target (parented to the target's parent), colours
   // it, plays a haptic pulse and adds a flare to high scores. Traces "prize".
   static void ShowRewardScore(PrizeTrajectoryType prizeType, int score, engine::Node* targetTrans);
 };

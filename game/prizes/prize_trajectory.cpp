@@ -131,8 +131,7 @@ engine::Routine PrizeTrajectory::LayRoutine() {
       engine::Node* n = InstantiateRequired(templates[static_cast<std::size_t>(templateIndex)], &node(), false,
                                             "The prize template");
       if (templateIndex == 0 || templateIndex == 1) {
-        Shared& shared = *Shared::Singleton();
-        shared.SetTotalScoreOnRoad(shared.TotalScoreOnRoad() + cRoadPrizeScore);
+        Need(Shared::Singleton(), "Shared").Round().OfferOnRoad(cRoadPrizeScore);
       }
       engine::Component& prize = RequirePrize(*n);
       float distance = 0;

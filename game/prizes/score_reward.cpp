@@ -11,7 +11,6 @@
 #include "engine/render/world_text.h"
 #include "essential/analytics.h"
 #include "essential/framework.h"
-#include "essential/score.h"
 #include "game/course/asset_tree.h"
 
 namespace morvik::game {
@@ -61,27 +60,23 @@ void ScoreRewardBehaviour::Init(const engine::Template& t, int capacity, int max
 
 kit::ObjectPool<ScoreRewardBehaviour>* ScoreRewardBehaviour::Pool() { return State().sPool.get(); }
 
-ScoreRewardBehaviour* ScoreRewardBehaviour::Show(int score, engine::Vector3 pos, engine::Vector3 euler, bool isScore) {
-  return Show(score, pos, nullptr, euler, isScore);
+ScoreRewardBehaviour* ScoreRewardBehaviour::Show(int score, engine::Vector3 pos, engine::Vector3 euler) {
+  return Show(score, pos, nullptr, euler);
 }
 
-ScoreRewardBehaviour* ScoreRewardBehaviour::Show(int score, engine::Node* parent, engine::Vector3 euler, bool isScore) {
+ScoreRewardBehaviour* ScoreRewardBehaviour::Show(int score, engine::Node* parent, engine::Vector3 euler) {
   ScoreRewardBehaviour* shown = nullptr;
   essential::GuardedToSdk([&] {
     engine::Vector3 pos = Need(parent).position();
-    shown = Show(score, pos, parent, euler, isScore);
+    shown = Show(score, pos, parent, euler);
   });
   return shown;
 }
 
 ScoreRewardBehaviour* ScoreRewardBehaviour::Show(int score, engine::Vector3 pos, engine::Node* parent,
-                                                 engine::Vector3 euler, bool isScore) {
+                                                 engine::Vector3 euler) {
   ScoreRewardBehaviour* shown = nullptr;
   essential::GuardedToSdk([&] {
-    if (isScore) {
-      auto& s = essential::Score::Singleton();
-      s.SetValue(s.Value() + score);  // booked first, whatever happens to the popup
-    }
     ScoreRewardBehaviour* popup = RentAndPlace(pos, euler, parent);
     popup->SetScore(score);
     shown = popup;

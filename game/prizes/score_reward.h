@@ -1,5 +1,5 @@
 // Score popups: the floating number shown at a scored prize, pooled under a persistent
-// "ScoreRewards" node; the static entry point that books the score; the animation played each
+// "ScoreRewards" node, shown for a score the prize has booked; the animation played each
 // time a popup is shown; and the text-colour helper.
 // Owner: the pool is process-wide (created by Init, cleared when a World ends) and holds handles;
 // popups belong to their parent node (the pool holder, or the prize arc they were shown on).
@@ -40,12 +40,11 @@ class ScoreRewardBehaviour : public engine::Component,
   static void Init(const engine::Template& t, int capacity, int maxLength);
   static kit::ObjectPool<ScoreRewardBehaviour>* Pool();
 
-  // Books `score` when isScore, then rents, places and labels a popup. Null on failure (the
-  // score stays booked).
-  static ScoreRewardBehaviour* Show(int score, engine::Vector3 pos, engine::Vector3 euler, bool isScore);
-  static ScoreRewardBehaviour* Show(int score, engine::Vector3 pos, engine::Node* parent, engine::Vector3 euler,
-                                    bool isScore);
-  static ScoreRewardBehaviour* Show(int score, engine::Node* parent, engine::Vector3 euler, bool isScore);
+  // Rents, places and labels a popup for `score`; null on failure. Showing books nothing: the
+  // prize books its score into the round (RoundScore::Book) before it shows the popup.
+  static ScoreRewardBehaviour* Show(int score, engine::Vector3 pos, engine::Vector3 euler);
+  static ScoreRewardBehaviour* Show(int score, engine::Vector3 pos, engine::Node* parent, engine::Vector3 euler);
+  static ScoreRewardBehaviour* Show(int score, engine::Node* parent, engine::Vector3 euler);
   // Rents a popup and places it (world position, Euler degrees, unit scale), re-parented to
   // `parent` when given, then activates it.
   static ScoreRewardBehaviour* GetInstance(engine::Vector3 pos, engine::Vector3 euler, engine::Node* parent);

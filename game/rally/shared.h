@@ -1,6 +1,8 @@
-// Shared course state: the course width from the screen, the score a round could earn, the
-// conversion of the raw score into the shown percentage, the bounce/dip/turnout rules, and
-// writing a world-bend type into materials.
+// The level's shared state, under the names the rest of the game calls: the course width from the
+// screen (CourseMetrics), the round's score on offer and its shown percentage (RoundScore), the
+// bounce, dip and turnout rules (TapRules, read against the scene), and writing a world-bend type
+// into materials (BendMaterials). Each piece lives in its own file; this class only holds the
+// per-level values and forwards.
 // Owner: one singleton component per level scene; it owns only plain values and reads the ball,
 // the flight and prize trajectories through their scene handles.
 #pragma once
@@ -12,6 +14,8 @@
 #include "engine/core/object.h"
 #include "engine/render/world_bend.h"
 #include "essential/singleton_behaviour.h"
+#include "game/rally/course_metrics.h"
+#include "game/rally/round_score.h"
 
 namespace engine {
 class Material;
@@ -27,42 +31,39 @@ using PrizeTrajectoryList = std::vector<engine::Ref<PrizeTrajectory>>;
 
 class Shared : public essential::SingletonBehaviour<Shared> {
  public:
-  static constexpr float cMainCameraHeight = 20.0f;  // world units; course width = this × aspect
-  static constexpr int ciPhoneSegmentCount = 5;
-  static constexpr int ciPadSegmentCount = 7;
+  static constexpr float cMainCameraHeight = CourseMetrics::cMainCameraHeight;
+  static constexpr int ciPhoneSegmentCount = CourseMetrics::ciPhoneSegmentCount;
+  static constexpr int ciPadSegmentCount = CourseMetrics::ciPadSegmentCount;
   static constexpr const char* shaderProprtyName_BendSettings = engine::kBendSettingsProperty;
 
-  Shared();
-
   // Course width, world units; 0 until the first frame.
-  float SegmentLength() const { return m_SegmentLength; }
-  int SegmentCount() const { return m_SegmentCount; }
-  float HalfWidth() const { return m_HalfWidth; }
+  float SegmentLength() const { return m_Course.segmentLength; }
+  int SegmentCount() const { return m_Course.segmentCount; }
+  float HalfWidth() const { return m_Course.halfWidth; }
 
-  // The best score the prize trajectories (road) and the final diamonds (platform) could give.
-  int32_t TotalScoreOnRoad() const { return m_TotalScoreOnRoad; }
-  void SetTotalScoreOnRoad(int32_t v) { m_TotalScoreOnRoad = v; }
-  int32_t TotalScoreOnPlatform() const { return m_TotalScoreOnPlatform; }
-  void SetTotalScoreOnPlatform(int32_t v) { m_TotalScoreOnPlatform = v; }
+  // The round's score: what it has on offer, and the percentage shown at its end.
+  RoundScore& Round() { return m_Round; }
+  int32_t TotalScoreOnRoad() const { return m_Round.OnRoad(); }
+  void SetTotalScoreOnRoad(int32_t v) { m_Round.SetOnRoad(v); }
+  int32_t TotalScoreOnPlatform() const { return m_Round.OnPlatform(); }
+  void SetTotalScoreOnPlatform(int32_t v) { m_Round.SetOnPlatform(v); }
   // The raw score saved by FormatScore.
-  int32_t RealScore() const { return m_RealScore; }
+  int32_t RealScore() const { return m_Round.Raw(); }
 
   void Start() override;
 
-  void ResetScore();
+  void ResetScore() { m_Round.Reset(); }
   // Replaces Score.Value by the rounded percentage of the score on offer. With nothing on offer
   // (both totals 0) the shown score is 0.
-  void FormatScore();
+  void FormatScore() { m_Round.Close(); }
   // The round's end: FormatScore, then the `round` trace event with the level and the result.
   // Both ends of a round (the ball's loss, the win camera's win) call this.
   void FormatScoreAtRoundEnd(bool won);
-  // The percentage FormatScore shows for `raw` out of `total`: single-precision ratio, rounded
-  // half to even; 0 when `total` is 0.
-  static int32_t ToPercent(int32_t raw, int32_t total);
+  static int32_t ToPercent(int32_t raw, int32_t total) { return RoundScore::ToPercent(raw, total); }
   // The current level number, -1 when no level manager exists.
   static int CurrentLevelIndex();
 
-  // Whether a tap may make the working racket swing now.
+  // Whether a tap may make the working racket swing now (the flight is read only when it matters).
   static bool IsEnterBounceDistance(bool isBounced, bool isFirst);
   // Whether a tap now turns the ball's flight into a concave dip (`prizeTrajectories` null:
   // the racket has none).
@@ -70,21 +71,14 @@ class Shared : public essential::SingletonBehaviour<Shared> {
   // The Diamond trajectory of a pair that a turnout may lead onto, or null.
   static PrizeTrajectory* GetTurnoutDiamondTrajecrtory(const PrizeTrajectoryList* prizeTrajectorys);
 
-  // Writes `bendType` into every material, first to last; a material without a shader or
-  // without the bend-settings property is skipped. A failure is reported and ends the loop.
   void ChangeBendType(const std::vector<std::shared_ptr<engine::Material>>& materials, int bendType);
   void SetMaterialBendSettings(engine::Material* material, int bendType);
   void UpdateMaterialKeyWords(engine::Material* material, int bendType);
-  std::string GetKeywordName(int bendType) const;
+  std::string GetKeywordName(int bendType) const { return engine::BendKeyword(bendType); }
 
  private:
-  float m_SegmentLength = 0;
-  int m_SegmentCount = 0;
-  float m_HalfWidth = 0;
-  int32_t m_TotalScoreOnRoad = 0;
-  int32_t m_TotalScoreOnPlatform = 0;
-  int32_t m_RealScore = 0;
-  std::string shaderKeywordPrefix_BendType;
+  CourseMetrics m_Course;
+  RoundScore m_Round;
 };
 
 }  // namespace morvik::game

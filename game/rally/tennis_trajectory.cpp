@@ -264,8 +264,7 @@ engine::Routine TennisTrajectory::LayDiamonds(float scoreRatio) {
       float distance = 0;
       PrizeTrajectory::SetPrizePos(&diamond->node(), &Curve(), i, distance);
       diamond->SetDistance(distance);
-      Shared& shared = Need(Shared::Singleton(), "Shared");
-      shared.SetTotalScoreOnPlatform(shared.TotalScoreOnPlatform() + cPlatformDiamondScore);
+      Need(Shared::Singleton(), "Shared").Round().OfferOnPlatform(cPlatformDiamondScore);
       ok = true;
     });
     if (ok) co_await engine::NextFrame{};

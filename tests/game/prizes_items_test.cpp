@@ -216,9 +216,9 @@ TEST_F(PrizesTest, ColourHapticAndFlareFollowTheScore) {
 
 TEST_F(PrizesTest, PopupRisesGrowsShrinksAndReturnsToThePool) {
   BootPrizes();
-  ScoreRewardBehaviour* popup = ScoreRewardBehaviour::Show(5, Vector3(1, 2, 3), {0, 0, 0}, true);
+  ScoreRewardBehaviour* popup = ScoreRewardBehaviour::Show(5, Vector3(1, 2, 3), {0, 0, 0});
   ASSERT_NE(popup, nullptr);
-  EXPECT_EQ(Score::Singleton().Value(), 5);
+  EXPECT_EQ(Score::Singleton().Value(), 0) << "the popup only shows; the prize books";
   EXPECT_EQ(popup->ScoreText->text(), "+5");
   EXPECT_EQ(popup->node().localScale(), Vector3(0, 0, 0)) << "grows in from nothing";
   Seconds(0.45);
@@ -228,24 +228,26 @@ TEST_F(PrizesTest, PopupRisesGrowsShrinksAndReturnsToThePool) {
   EXPECT_TRUE(popup->node().activeSelf());
   Seconds(0.1);
   EXPECT_FALSE(popup->node().activeSelf()) << "back in the pool after 0.9 s";
-  EXPECT_EQ(ScoreRewardBehaviour::Show(0, Vector3(0, 0, 0), {0, 0, 0}, false), popup) << "reused";
+  EXPECT_EQ(ScoreRewardBehaviour::Show(0, Vector3(0, 0, 0), {0, 0, 0}), popup) << "reused";
   EXPECT_EQ(popup->ScoreText->text(), "0");
-  EXPECT_EQ(Score::Singleton().Value(), 5) << "not a score";
 }
 
 TEST_F(PrizesTest, PopupWithoutAnyPhaseReturnsAtOnce) {
   BootPrizes(PopupTemplate(ScoreRewardTween::ScoreRewardMode::None, false, false));
-  ScoreRewardBehaviour* popup = ScoreRewardBehaviour::Show(3, Vector3(0, 0, 0), {0, 0, 0}, true);
+  ScoreRewardBehaviour* popup = ScoreRewardBehaviour::Show(3, Vector3(0, 0, 0), {0, 0, 0});
   ASSERT_NE(popup, nullptr);
   Frames(1);
   EXPECT_FALSE(popup->node().activeSelf());
 }
 
-TEST_F(PrizesTest, ShowBeforeThePoolExistsStillBooksTheScore) {
-  Boot([](engine::Scene&) {});
-  EXPECT_EQ(ScoreRewardBehaviour::Show(-10, Vector3(0, 0, 0), {0, 0, 0}, true), nullptr);
+TEST_F(PrizesTest, APrizeScoredBeforeThePopupPoolExistsStillBooksItsScore) {
+  engine::Node* target = nullptr;
+  Boot([&target](engine::Scene& s) { target = s.CreateRoot("Arc")->CreateChild("Target"); });
+  EXPECT_EQ(ScoreRewardBehaviour::Show(-10, Vector3(0, 0, 0), {0, 0, 0}), nullptr);
+  EXPECT_EQ(Score::Singleton().Value(), 0) << "a failed popup books nothing";
+  PrizeUtility::ShowRewardScore(PrizeTrajectoryType::MorningStar, -10, target);
   EXPECT_EQ(Score::Singleton().Value(), -10);
-  EXPECT_EQ(Reports(), 1);
+  EXPECT_EQ(Reports(), 2) << "each failed popup reported";
 }
 
 TEST_F(PrizesTest, ANewPoolReplacesTheOldHolderUnderTheFramework) {
@@ -307,8 +309,8 @@ TEST_F(PrizesTest, PopupsTakeTurnsSidesAndGiveWayToNewerOnesAndToTheScore) {
   cam->AddComponent<engine::Camera>();
   cam->SetPosition({0, 2, -10});
 
-  ScoreRewardBehaviour* first = ScoreRewardBehaviour::Show(5, Vector3(0, 2, 10), {0, 0, 0}, false);
-  ScoreRewardBehaviour* second = ScoreRewardBehaviour::Show(6, Vector3(0, 2, 10), {0, 0, 0}, false);
+  ScoreRewardBehaviour* first = ScoreRewardBehaviour::Show(5, Vector3(0, 2, 10), {0, 0, 0});
+  ScoreRewardBehaviour* second = ScoreRewardBehaviour::Show(6, Vector3(0, 2, 10), {0, 0, 0});
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
   const float side = ScoreRewardBehaviour::cStagger;
@@ -318,7 +320,7 @@ TEST_F(PrizesTest, PopupsTakeTurnsSidesAndGiveWayToNewerOnesAndToTheScore) {
   EXPECT_TRUE(second->node().activeSelf());
 
   // A third on the first one's side covers it: the first gives way, the others stay.
-  ScoreRewardBehaviour* third = ScoreRewardBehaviour::Show(7, Vector3(0, 2, 10), {0, 0, 0}, false);
+  ScoreRewardBehaviour* third = ScoreRewardBehaviour::Show(7, Vector3(0, 2, 10), {0, 0, 0});
   ASSERT_NE(third, nullptr);
   EXPECT_GT(third->ShownSerial(), second->ShownSerial());
   Seconds(0.2);
@@ -327,7 +329,7 @@ TEST_F(PrizesTest, PopupsTakeTurnsSidesAndGiveWayToNewerOnesAndToTheScore) {
   EXPECT_TRUE(third->node().activeSelf());
 
   // High on the screen (where the score stands) a popup leaves at once.
-  ScoreRewardBehaviour* high = ScoreRewardBehaviour::Show(8, Vector3(0, 14, 10), {0, 0, 0}, false);
+  ScoreRewardBehaviour* high = ScoreRewardBehaviour::Show(8, Vector3(0, 14, 10), {0, 0, 0});
   Seconds(0.3);
   EXPECT_FALSE(high->node().activeSelf());
 }

@@ -1,6 +1,7 @@
 // Shared course state: the course width from the screen, the shown percentage, the bounce, dip
 // and turnout rules, and bend types written into materials.
 #include "rally_fixture.h"
+#include "game/rally/tap_rules.h"
 
 using namespace rally_test;
 
@@ -176,4 +177,33 @@ TEST_F(SharedTest, BendTypeReplacesTheOldBendKeywordAndTheSettingsX) {
 
   EXPECT_EQ(shared->GetKeywordName(static_cast<int>(engine::BendType::Spiral)), "WORLD_BEND_SPIRAL");
   EXPECT_EQ(shared->GetKeywordName(5), "WORLD_BEND_5") << "outside the enumeration: its number";
+}
+
+TEST(TapRulesTest, BounceDipAndTurnoutDecideOnPlainValues) {
+  using F = TapRules::FlightProgress;
+  struct Bounce {
+    bool bounced, first;
+    std::optional<F> flight;
+    bool expected;
+  };
+  const Bounce bounces[] = {{true, true, F{10, 10}, false},   {false, true, std::nullopt, true},
+                            {false, false, std::nullopt, false}, {false, false, F{8, 10}, false},
+                            {false, false, F{8.01f, 10}, true},  {false, false, F{12, 10}, true}};
+  for (const Bounce& b : bounces)
+    EXPECT_EQ(TapRules::CanBounce(b.bounced, b.first, b.flight), b.expected)
+        << b.bounced << b.first << (b.flight ? b.flight->cursor : -1);
+  EXPECT_FALSE(TapRules::BounceNeedsFlight(false, true));
+  EXPECT_TRUE(TapRules::BounceNeedsFlight(false, false));
+
+  EXPECT_TRUE(TapRules::CanConcave(1, false, 0.5f)) << "the reach includes its edge";
+  EXPECT_FALSE(TapRules::CanConcave(1, false, 0.51f));
+  EXPECT_FALSE(TapRules::CanConcave(1, true, 0.0f)) << "a dip already runs";
+  EXPECT_FALSE(TapRules::CanConcave(2, false, 0.0f));
+  EXPECT_FALSE(TapRules::CanConcave(1, false, std::nullopt)) << "no jump sphere";
+
+  EXPECT_EQ(TapRules::TurnoutDiamond({false, true}).diamond, 1);
+  EXPECT_EQ(TapRules::TurnoutDiamond({true, true}).diamond, 0);
+  EXPECT_TRUE(TapRules::TurnoutDiamond({false, false}).isPair);
+  EXPECT_EQ(TapRules::TurnoutDiamond({false, false}).diamond, -1);
+  EXPECT_FALSE(TapRules::TurnoutDiamond({true}).isPair);
 }

@@ -84,3 +84,37 @@ TEST(WavWriter, ClampsAndRoundsToSixteenBits) {
   engine::WavWriter w;
   EXPECT_FALSE(w.Open("/nonexistent-folder/x.wav"));
 }
+
+// A clip made later has its length from the start. Nobody hears the null sink, so it never makes
+// the samples; the voice still plays at its pace. A recording (or a device) makes them, once.
+TEST_F(AudioService, ClipsMadeLaterGetTheirSamplesOnlyWhenSomethingPlaysThem) {
+  int made = 0;
+  auto clip = engine::AudioClip::MonoLater("later", 1000, [&made] {
+    ++made;
+    return std::vector<float>(1000, 0.5f);
+  });
+  Audio::Register(clip);
+  EXPECT_EQ(clip->frames(), 1000);
+  auto id = Audio::PlayOneShot("later");
+  Audio::Pump(1.0 / 60.0);
+  EXPECT_EQ(Audio::mixer().Position(id), 800);
+  std::vector<float> out(2 * 100, 1.0f);
+  Audio::mixer().Render(out.data(), 100);
+  EXPECT_EQ(out, std::vector<float>(2 * 100, 0.0f)) << "silence until the samples exist";
+  EXPECT_EQ(Audio::mixer().Position(id), 900);
+  Audio::Pump(1.0 / 60.0);
+  EXPECT_FALSE(Audio::mixer().IsPlaying(id));
+  EXPECT_EQ(Audio::mixer().Position(id), 1000) << "played to its end";
+  EXPECT_EQ(made, 0) << "nobody heard it";
+
+  const std::string path = testing::TempDir() + "/later.wav";
+  ASSERT_TRUE(Audio::StartRecording(path));
+  EXPECT_EQ(made, 1);
+  Audio::PlayOneShot("later");
+  Audio::Pump(1.0 / 60.0);
+  ASSERT_TRUE(Audio::StopRecording());
+  EXPECT_EQ(made, 1);
+  auto b = ReadAll(path);
+  ASSERT_EQ(b.size(), 44u + 800 * 4);
+  EXPECT_EQ(static_cast<int16_t>(b[44] | b[45] << 8), engine::WavWriter::ToPcm16(0.5f));
+}
