@@ -15,11 +15,11 @@ int CourseStretches(int level) {
 
 float CourseLength(int level) { return kStretch * static_cast<float>(CourseStretches(level)); }
 
-void BuildCourseCurve(engine::Curve& curve, float length, int level) {
+void BuildCourseCurve(engine::Curve& curve, float length, int level, float straightFor) {
   // Points in z with their sideways offset; the bends sit between the straight start and the
   // straight last stretch, one bump per 30 units, alternating sides.
   std::vector<engine::Vector3> at{{0, 0, 0}};
-  const float bendFrom = std::min(kStraightStart, length), bendTo = std::max(length - kStretch, bendFrom);
+  const float bendFrom = std::min(straightFor, length), bendTo = std::max(length - kStretch, bendFrom);
   at.push_back({0, 0, bendFrom});
   const int bumps = static_cast<int>((bendTo - bendFrom) / (2 * kStretch));
   const float amplitude = std::min(1.0f + 0.25f * static_cast<float>(level), 3.0f);

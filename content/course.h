@@ -21,8 +21,9 @@ int CourseStretches(int level);
 float CourseLength(int level);
 
 // Fills `curve` (on a node at the origin, unrotated) with the course of `length`: from the origin
-// along +z, straight for the first 45 units, then gentle sideways bends of growing amplitude, and
-// back on x = 0 heading along +z for its last 15 units, where the pier and the cubes stand.
-void BuildCourseCurve(engine::Curve& curve, float length, int level);
+// along +z, straight for the first `straightFor` units, then gentle sideways bends of growing
+// amplitude, and back on x = 0 heading along +z for its last 15 units, where the pier and the
+// cubes stand. A course no longer than `straightFor` is one straight line.
+void BuildCourseCurve(engine::Curve& curve, float length, int level, float straightFor = kStraightStart);
 
 }  // namespace content

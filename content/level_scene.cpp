@@ -339,7 +339,7 @@ void BuildRallyLevelScene(engine::Scene& scene) { BuildRallyLevelScene(scene, Ra
 
 void BuildRallyLevelScene(engine::Scene& scene, const RallyLevelDef& def) {
   const int level = CurrentLevel();
-  const float length = CourseLength(level);
+  const float length = def.course.length > 0 ? def.course.length : CourseLength(level);
   const int bendSide = level % 2 == 0 ? 1 : -1;
   const int bendType = static_cast<int>(engine::BendType::Runner);
   auto palette = Palette::Make(bendType);
@@ -368,7 +368,7 @@ void BuildRallyLevelScene(engine::Scene& scene, const RallyLevelDef& def) {
 
   Node* courseNode = frame->CreateChild("Course");
   auto* curve = courseNode->AddComponent<engine::Curve>();
-  BuildCourseCurve(*curve, length, level);
+  BuildCourseCurve(*curve, length, level, def.course.straightFor);
   auto* course = courseNode->AddComponent<engine::CurveMath>();
 
   BuildCameras(scene, bendSide, *course, def.cameras);

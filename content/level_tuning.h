@@ -4,6 +4,7 @@
 // Owner: plain values; the builders in level_scene.cpp and drop_scene.cpp take them by const
 // reference, and nothing keeps them.
 #pragma once
+#include "content/course.h"
 #include "engine/math/math.h"
 
 namespace content {
@@ -22,6 +23,13 @@ struct FogDef {
 };
 
 // ---- The rally's level scene ----
+
+// The course: its length (0: the level's, CourseLength) and how far it runs straight along z
+// before its bends begin.
+struct CourseDef {
+  float length = 0;
+  float straightFor = kStraightStart;
+};
 
 struct RallyLightDef {
   FogDef fog{{186, 220, 245}, 45, 140, {120, 128, 140}};
@@ -127,6 +135,7 @@ struct TurnoutDef {
 };
 
 struct RallyLevelDef {
+  CourseDef course;
   RallyLightDef light;
   RallyBendDef bend;
   SceneryDef scenery;

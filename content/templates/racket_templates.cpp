@@ -16,7 +16,6 @@
 namespace content::templates {
 
 namespace {
-constexpr float kAuthoredBend = -40.0f;  // degrees about x: leaning back towards the coming ball
 constexpr float kHeadRadius = 0.75f;     // world units, around the aiming point
 constexpr float kHitLength = 0.35f;      // seconds of the head's give and spring-back
 }  // namespace
@@ -37,7 +36,7 @@ engine::Template Racket(PalettePtr palette) {
             sightBox->SetSize({1.7f, 2.6f, 0.4f});
             sightBox->SetTrigger(true);
             auto* bend = model->AddComponent<morvik::game::BendModifier>();
-            bend->SetAngle(kAuthoredBend);
+            bend->SetAngle(kRacketAuthoredBend);
             const float h = morvik::game::Sight::cCenterHeight;
             const engine::Vector3 headScale{kHeadRadius / 0.58f, kHeadRadius / 0.58f * 1.15f, 1.6f};
             const engine::Vector3 stringsScale{kHeadRadius * 2 * 0.95f, 1, kHeadRadius * 2 * 1.1f};

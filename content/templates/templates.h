@@ -13,6 +13,7 @@ using PalettePtr = std::shared_ptr<const Palette>;
 
 // Racket family: the racket with its bent model, aiming point (2 up) and sight sphere.
 engine::Template Racket(PalettePtr palette);
+inline constexpr float kRacketAuthoredBend = -40.0f;  // degrees about x: leaning back towards the coming ball
 
 // Prize family.
 engine::Template PrizeTrajectory();              // an arc with its curve and trajectory behaviour

@@ -1,8 +1,9 @@
-// A small real level for the rally tests: a start scene with a procedural level manager, and a
-// level scene with a straight course along +z, the shared state, the registry of templates, the
-// ball, its flight, the racket line, prize arcs, the pier with nine cubes, the turnout, the
-// cameras, the tap guide panel and its spheres. Frames of 1/60 s, the trace kept in memory,
-// presses fed through the input queue like the players feed them.
+// The real level for the rally tests: a start scene with a procedural level manager, and content's
+// own level scene (the shared state, the registry of templates, the ball, its flight, the racket
+// line, prize arcs, the pier with nine cubes and the launcher, the turnout, the cameras, the tap
+// guide spheres) on a straight course along +z, plus the tap guide panel the start scene would
+// bring. Frames of 1/60 s, the trace kept in memory, presses fed through the input queue like the
+// players feed them.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -10,6 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "content/game_content.h"
+#include "content/layers.h"
+#include "content/level_tuning.h"
+#include "content/palette.h"
+#include "content/templates/templates.h"
 #include "engine/audio/audio_source.h"
 #include "engine/camera_rig/camera_animator.h"
 #include "engine/camera_rig/stages.h"
@@ -59,7 +65,6 @@
 #include "game/rally/tennis.h"
 #include "game/rally/tennis_trajectory.h"
 #include "game/course/asset_tree.h"
-#include "cube_column.h"
 #include "kit/motion/trajectory_behaviour.h"
 
 namespace rally_test {
@@ -70,17 +75,14 @@ using morvik::essential::GameStateInfo;
 using engine::Vector3;
 
 inline constexpr float kFrame = 1.0f / 60.0f;
-inline constexpr float kRacketBend = -30.0f;  // degrees the racket model is authored bent
+inline constexpr float kRacketBend = ::content::templates::kRacketAuthoredBend;  // degrees
 
-// Which parts the level scene has (everything by default).
+// How the level scene differs from the game's: the course's length, and whether the tap guide
+// panel is there.
 struct LevelParts {
   float courseLength = 60;  // world units: 5 rackets
   float ballHeight = 5;     // where the ball waits
-  bool cameras = true;
-  bool cubes = true;
   bool guidePanel = true;
-  bool guideSpheres = true;
-  bool prizeArcs = true;
 };
 
 struct RallyFixture : ::testing::Test {
@@ -104,15 +106,13 @@ struct RallyFixture : ::testing::Test {
     engine::Random::Seed(7);
     engine::Screen::SetSize(1080, 1920);
     engine::Trace::CaptureInMemory(true);
-    const char* names[] = {"Tennis", "TennisCenter", "Road",     "InvisibleRoad", "TapGuideSphere",
-                           "TennisBullet", "SightTarget", "BowlingPin", "Obstacle",  "Hero"};
-    int layer = 8;
-    for (const char* n : names) engine::Layers::SetName(layer++, n);
+    ::content::RegisterLayers();
     morvik::essential::GameStateObservable::Singleton().GameStateUpdated.Subscribe(engine::BindFn<GameState>(this, "record", [this](GameState s) { states.push_back(ToString(s)); }));
   }
   void TearDown() override { engine::Trace::CaptureInMemory(false); }
 
   static int Layer(const char* name) { return engine::Layers::NameToLayer(name); }
+  static engine::Template RacketTemplate() { return ::content::templates::Racket(::content::Palette::Make(0)); }
 
   // Boots the start scene, then announces Restart so that the level manager loads level `level`.
   void StartLevel(int level) {
@@ -165,150 +165,41 @@ struct RallyFixture : ::testing::Test {
     }
     return out;
   }
+  // Explosions made from the asset registry's template (they are scene roots while they last).
   int Explosions() const {
+    const std::string name = AssetTree::Singleton()->SurfaceExplosionGrassTemplate.name;
     int n = 0;
     for (auto* scene : world.loadedScenes())
-      for (auto& root : scene->roots()) n += root->name() == "Explosion";
+      for (auto& root : scene->roots()) n += root->name() == name;
     return n;
   }
 
   // ---- the level scene ----
 
-  static engine::Template RacketTemplate() {
-    return {"Racket", [](engine::Node& n) {
-              auto* racket = n.AddComponent<Racket>();
-              auto* model = n.CreateChild("Model");
-              model->AddComponent<RacketModel>();
-              auto* bend = model->AddComponent<BendModifier>();
-              bend->SetAngle(kRacketBend);
-              racket->BendModifier = bend;
-              auto* sightNode = n.CreateChild("Sight");
-              sightNode->SetLocalPosition({0, Sight::cCenterHeight, 0});
-              racket->sight = sightNode->AddComponent<Sight>();
-              racket->SightSphereTrans = sightNode->CreateChild("SightSphere");
-            }};
-  }
-  static engine::Template TriggerPrize(const char* name, std::function<void(engine::Node&)> add, float radius) {
-    return {name, [add, radius](engine::Node& n) {
-              auto* c = n.AddComponent<engine::SphereCollider>();
-              c->SetRadius(radius);
-              c->SetTrigger(true);
-              add(n);
-            }};
-  }
-
+  // Content's own level scene on a straight course of `parts.courseLength` (so that positions read
+  // along z), with the level's tap guide panel that the start scene would otherwise bring.
   void BuildLevel(engine::Scene& s) {
-    engine::Node* level = s.CreateRoot("Level");  // scene singletons live below a root
-    shared = level->CreateChild("Shared")->AddComponent<Shared>();
+    ::content::RallyLevelDef def;
+    def.course.length = parts.courseLength;
+    def.course.straightFor = parts.courseLength;
+    def.ball.height = parts.ballHeight;
+    ::content::BuildRallyLevelScene(s, def);
 
-    auto* tree = level->CreateChild("AssetTree")->AddComponent<AssetTree>();
-    tree->RacketTemplate = RacketTemplate();
-    tree->SurfaceExplosionGrassTemplate = {"Explosion", [](engine::Node&) {}};
-    tree->RoadPierModelTemplate = {"PierModel", [](engine::Node& n) { n.AddComponent<RoadPierModel>(); }};
-    tree->PowerboxSpeedTemplate = {"Arrow", [](engine::Node& n) {
-                                     auto* p = n.AddComponent<PowerboxSpeed>();
-                                     p->Trans = n.CreateChild("Visual");
-                                   }};
-    tree->JumpSphereTemplate = {"JumpSphere", [](engine::Node& n) { n.AddComponent<JumpSphere>(); }};
-    tree->FlareTemplate = {"Flare", [](engine::Node& n) { n.AddComponent<Flare>(); }};
-    tree->FireworksTemplate = {"Fireworks", [](engine::Node& n) { n.AddComponent<Fireworks>(); }};
-    tree->ScoreRewardTemplate = {"ScoreReward", [](engine::Node& n) {
-                                   auto* popup = n.AddComponent<morvik::game::ScoreRewardBehaviour>();
-                                   popup->ScoreText = n.CreateChild("Label")->AddComponent<engine::Text>();
-                                 }};
-    tree->TapGuideSphereTemplate = {"TapGuideSphere", [](engine::Node& n) {
-                                      n.SetLayer(Layer("TapGuideSphere"));
-                                      n.AddComponent<TapGuideSphere>();
-                                      auto* c = n.AddComponent<engine::SphereCollider>();
-                                      c->SetRadius(0.5f);
-                                      c->SetTrigger(true);
-                                    }};
-    tree->PrizeTemplates = {
-        TriggerPrize("Ring", [](engine::Node& n) {
-          auto* ring = n.AddComponent<PrizeTorus>();
-          ring->Collider = n.GetComponent<engine::Collider>();
-        }, 0.58f),
-        TriggerPrize("Diamond", [](engine::Node& n) { n.AddComponent<PrizeDiamond>(); }, 0.3f),
-        TriggerPrize("Star", [](engine::Node& n) { n.AddComponent<PrizeMorningStar>(); }, 0.3f)};
-    tree->PrizeTrajectoryTemplate = {"PrizeTrajectory", [](engine::Node& n) {
-                                       n.AddComponent<engine::Curve>();
-                                       n.AddComponent<engine::CurveMath>();
-                                       auto* arc = n.AddComponent<morvik::kit::TrajectoryBehaviour>();
-                                       n.AddComponent<PrizeTrajectory>()->TrajectoryBehaviour = arc;
-                                     }};
-    for (int m = 1; m <= 9; ++m) tree->MultipleCubeMaterilas.push_back(std::make_shared<engine::Material>("Lit"));
-
-    // The course curve: a straight line from the origin along +z.
-    engine::Node* course = level->CreateChild("Course");
-    course->AddComponent<engine::Curve>()->SetPoints(
-        {{{0, 0, 0}, engine::CurveControlType::BezierIndependent, {0, 0, 0}, {0, 0, 0}},
-         {{0, 0, parts.courseLength}, engine::CurveControlType::BezierIndependent, {0, 0, 0}, {0, 0, 0}}});
-    auto* courseMath = course->AddComponent<engine::CurveMath>();
-
-    content = s.CreateRoot("Content");
-    content->AddComponent<RelativeMotion>();
-
-    ball = content->CreateChild("Tennis");
-    ball->SetLayer(Layer("Tennis"));
-    ball->SetLocalPosition({0, parts.ballHeight, 0});
-    ball->AddComponent<engine::Body>()->SetKinematic(true);
-    ball->AddComponent<engine::SphereCollider>()->SetRadius(Tennis::cRadius);
-    tennis = ball->AddComponent<Tennis>();
-    tennis->ModelTrans = ball->CreateChild("Model");
-    auto* sound = ball->AddComponent<engine::AudioSource>();
-    sound->clip = engine::AudioClip::Mono("flight", std::vector<float>(engine::kAudioRate, 0.1f));
-    tennis->AudioSource = sound;
-    auto* center = ball->CreateChild("Center");
-    center->SetLayer(Layer("TennisCenter"));
-    center->AddComponent<engine::SphereCollider>()->SetRadius(0.05f);
-
-    engine::Node* flightNode = level->CreateChild("TennisTrajectory");
-    flightNode->AddComponent<engine::Curve>();
-    flightNode->AddComponent<engine::CurveMath>();
-    auto* arc = flightNode->AddComponent<morvik::kit::TrajectoryBehaviour>();
-    flight = flightNode->AddComponent<TennisTrajectory>();
-    flight->Tennis = ball;
-    flight->TrajectoryBehaviour = arc;
-
-    engine::Node* line = level->CreateChild("Rackets");
-    auto* tap = line->AddComponent<morvik::essential::TapBehaviour>();
-    rackets = line->AddComponent<Rackets>();
-    rackets->CurveMath = courseMath;
-    rackets->TapBehaviour = tap;
-
-    if (parts.prizeArcs) level->CreateChild("PrizeTrajectorys")->AddComponent<PrizeTrajectorys>();
-    level->CreateChild("Turnout")->AddComponent<Turnout>();
-
-    pier = level->CreateChild("Pier");
-    pier->AddComponent<RoadPier>();
-    if (parts.cubes) BuildCubes(*pier);
-
-    if (parts.cameras) {
-      engine::Node* cam = level->CreateChild("PlayCamera");
-      cam->AddComponent<engine::rig::VirtualCamera>();
-      cam->AddComponent<engine::rig::GroupComposer>();
-      auto* framing = cam->AddComponent<morvik::game::GroupFramingCompatibility>();
-      framing->LeftMarginRatio = framing->RightMarginRatio = 0;
-      auto* group = level->CreateChild("TargetGroup")->AddComponent<engine::rig::TargetGroup>();
-      auto* main = cam->AddComponent<MainCamera>();
-      main->VirtualCamera = cam->GetComponent<engine::rig::VirtualCamera>();
-      main->TargetGroup = group;
-      engine::Node* winNode = level->CreateChild("WinCamera");
-      auto* animator = winNode->AddComponent<engine::rig::CameraAnimator>();
-      animator->m_States.push_back({WinCamera::cStateName, {}, false, false, -1});
-      winNode->AddComponent<WinCamera>()->Animator = animator;
-    }
+    shared = world.FindObjectOfType<Shared>(true);
+    content = s.FindRoot("RelativeMotion");
+    tennis = world.FindObjectOfType<Tennis>(true);
+    ball = &tennis->node();
+    flight = world.FindObjectOfType<TennisTrajectory>(true);
+    rackets = world.FindObjectOfType<Rackets>(true);
+    pier = &world.FindObjectOfType<RoadPier>(true)->node();
 
     if (parts.guidePanel) {
-      engine::Node* panel = level->CreateChild("TapGuidePanel");
+      engine::Node* panel = s.CreateRoot("TapGuidePanel");
       overlay = panel->CreateChild("Overlay");
       overlay->SetActive(false);
       panel->AddComponent<morvik::essential::TapOperationGuidePanelBehaviour>()->ReadyCanvasTrans = overlay;
     }
-    if (parts.guideSpheres) level->CreateChild("TapGuideSpheres")->AddComponent<TapGuideSpheres>();
   }
-
-  static void BuildCubes(engine::Node& pierNode) { game_test::BuildCubeColumn(pierNode, 9); }
 };
 
 }  // namespace rally_test
