@@ -38,23 +38,19 @@ void Component::StopRoutine(RoutineHandle& handle) {
 
 void Component::StopAllRoutines() { World::Current().StopRoutinesOf(this); }
 
-void Component::RegisterInvoke(const std::string& name, std::function<void()> method) {
-  for (auto& [n, m] : invokables_)
-    if (n == name) {
-      m = std::move(method);
-      return;
-    }
-  invokables_.emplace_back(name, std::move(method));
+InvokeHandle Component::Invoke(float delay, std::function<void()> method) {
+  return World::Current().ScheduleInvoke(this, std::move(method), delay, -1);
 }
 
-void Component::Invoke(const std::string& name, float delay) { World::Current().ScheduleInvoke(this, name, delay, -1); }
-
-void Component::InvokeRepeating(const std::string& name, float delay, float interval) {
-  World::Current().ScheduleInvoke(this, name, delay, interval);
+InvokeHandle Component::InvokeRepeating(float delay, float interval, std::function<void()> method) {
+  return World::Current().ScheduleInvoke(this, std::move(method), delay, interval);
 }
 
-void Component::CancelInvoke(const std::string& name) { World::Current().CancelInvoke(this, &name); }
+void Component::CancelInvoke(InvokeHandle& handle) {
+  if (handle) World::Current().CancelInvoke(this, &handle);
+  handle = {};
+}
 void Component::CancelInvoke() { World::Current().CancelInvoke(this, nullptr); }
-bool Component::IsInvoking(const std::string& name) const { return World::Current().IsInvoking(this, name); }
+bool Component::IsInvoking(const InvokeHandle& handle) const { return World::Current().IsInvoking(handle); }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // first Update), Update, LateUpdate, FixedUpdate (each physics step), OnTriggerEnter /
 // OnCollisionEnter, OnDisable, OnDestroy. Destroy takes effect at the end of the frame.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -22,6 +23,12 @@ struct Collision;
 
 
 class Component;
+
+// A delayed call scheduled by Component::Invoke; empty when default-constructed.
+struct InvokeHandle {
+  uint64_t id = 0;
+  explicit operator bool() const { return id != 0; }
+};
 
 // The per-frame calls a component class takes part in. A class that overrides Update, LateUpdate
 // or FixedUpdate opts in by declaring them:
@@ -82,13 +89,14 @@ class Component : public Object {
   void StopRoutine(RoutineHandle& handle);
   void StopAllRoutines();
 
-  // Delayed invocation by name, in game time: register the method once, then Invoke it.
-  void RegisterInvoke(const std::string& name, std::function<void()> method);
-  void Invoke(const std::string& name, float delay);
-  void InvokeRepeating(const std::string& name, float delay, float interval);
-  void CancelInvoke(const std::string& name);
-  void CancelInvoke();
-  bool IsInvoking(const std::string& name) const;
+  // Delayed calls, in game time: `method` runs after `delay` seconds (then every `interval`
+  // seconds when interval > 0) in the frame's invoke phase, as long as this component lives.
+  // The handle cancels it; a fresh handle is no call.
+  InvokeHandle Invoke(float delay, std::function<void()> method);
+  InvokeHandle InvokeRepeating(float delay, float interval, std::function<void()> method);
+  void CancelInvoke(InvokeHandle& handle);
+  void CancelInvoke();  // every delayed call of this component
+  bool IsInvoking(const InvokeHandle& handle) const;
 
   template <class T>
   T* GetComponent() const;
@@ -113,7 +121,6 @@ class Component : public Object {
   bool awakened_ = false;
   bool started_ = false;
   bool on_enable_called_ = false;  // pairs OnEnable with OnDisable
-  std::vector<std::pair<std::string, std::function<void()>>> invokables_;
   Connections subscriptions_;  // released by the World before OnDestroy
   FrameCalls frame_calls_ = FrameCalls::None;
 };

@@ -436,18 +436,21 @@ void World::RunRoutines(WaitKind phase) {
                   routines_.end());
 }
 
-void World::ScheduleInvoke(Component* owner, const std::string& name, double delay, double interval) {
-  invokes_.push_back({owner->Slot(), name, Time::time() + std::max(0.0, delay), interval, false});
+InvokeHandle World::ScheduleInvoke(Component* owner, std::function<void()> method, double delay, double interval) {
+  InvokeHandle handle{++next_invoke_id_};
+  invokes_.push_back({owner->Slot(), handle.id, std::move(method), Time::time() + std::max(0.0, delay), interval, false});
+  return handle;
 }
 
-void World::CancelInvoke(const Component* owner, const std::string* name) {
+void World::CancelInvoke(const Component* owner, const InvokeHandle* handle) {
   for (auto& i : invokes_)
-    if (i.owner->object == owner && (!name || i.name == *name)) i.cancelled = true;
+    if (i.owner->object == owner && (!handle || i.id == handle->id)) i.cancelled = true;
 }
 
-bool World::IsInvoking(const Component* owner, const std::string& name) const {
+bool World::IsInvoking(const InvokeHandle& handle) const {
+  if (!handle) return false;
   for (auto& i : invokes_)
-    if (!i.cancelled && i.owner->object == owner && i.name == name) return true;
+    if (!i.cancelled && i.id == handle.id) return true;
   return false;
 }
 
@@ -461,19 +464,12 @@ void World::RunInvokes() {
       continue;
     }
     if (Time::time() + kTimeEpsilon < invokes_[i].due) continue;
-    std::string name = invokes_[i].name;
     if (invokes_[i].interval > 0)
       invokes_[i].due += invokes_[i].interval;
     else
       invokes_[i].cancelled = true;
-    std::function<void()> method;
-    for (auto& [nm, m] : owner->invokables_)
-      if (nm == name) method = m;
-    if (!method) {
-      Log::Error("Invoke: " + owner->TypeName() + " has no method named '" + name + "'.");
-      continue;
-    }
-    Guard(HookFailure{owner, name.c_str()}, method);
+    std::function<void()> method = invokes_[i].method;  // a copy: the call may schedule more
+    Guard(HookFailure{owner, "Invoke"}, method);
   }
   invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](auto& i) { return i.cancelled; }),
                  invokes_.end());

@@ -111,9 +111,10 @@ class World {
   RoutineHandle StartRoutine(Component* owner, Routine routine);
   void StopRoutine(const RoutineHandle& handle);
   void StopRoutinesOf(const Component* owner);
-  void ScheduleInvoke(Component* owner, const std::string& name, double delay, double interval);
-  void CancelInvoke(const Component* owner, const std::string* name);
-  bool IsInvoking(const Component* owner, const std::string& name) const;
+  InvokeHandle ScheduleInvoke(Component* owner, std::function<void()> method, double delay, double interval);
+  // Cancels `handle`'s call, or every call of `owner` when handle is null.
+  void CancelInvoke(const Component* owner, const InvokeHandle* handle);
+  bool IsInvoking(const InvokeHandle& handle) const;
 
   // Called by Node/Component.
   void RegisterComponent(Component* c);
@@ -135,7 +136,8 @@ class World {
   };
   struct InvokeState {
     std::shared_ptr<ObjectSlot> owner;
-    std::string name;
+    uint64_t id = 0;
+    std::function<void()> method;
     double due = 0;
     double interval = -1;
     bool cancelled = false;
@@ -206,6 +208,7 @@ class World {
   std::vector<Ref<Object>> pending_destroys_;
   std::vector<std::unique_ptr<RoutineState>> routines_;
   std::vector<InvokeState> invokes_;
+  uint64_t next_invoke_id_ = 0;
   struct Hook {
     int id;
     FramePhase phase;

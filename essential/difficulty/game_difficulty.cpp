@@ -36,22 +36,24 @@ void IntDifficulty::UpdateLimitRangePosition() {
   });
 }
 
+// A difficulty whose limits cannot be placed answers 0 without a word: its callers want a value,
+// not a failure.
 float IntDifficulty::Random() {
-  try {
+  float value = 0;
+  engine::Guard(engine::reporters::Silently{}, [&] {
     UpdateLimitRangePosition();
-    return bLimitRange.Random();
-  } catch (...) {
-    return 0;
-  }
+    value = bLimitRange.Random();
+  });
+  return value;
 }
 
 int IntDifficulty::RandomInt() {
-  try {
+  int value = 0;
+  engine::Guard(engine::reporters::Silently{}, [&] {
     UpdateLimitRangePosition();
-    return bLimitRange.RandomInt();
-  } catch (...) {
-    return 0;
-  }
+    value = bLimitRange.RandomInt();
+  });
+  return value;
 }
 
 LevelDifficulty::LevelDifficulty(float fromLimit, float toLimit, float range, int fromLevel, int toLevel)

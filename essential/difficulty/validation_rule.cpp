@@ -1,5 +1,6 @@
 #include "essential/difficulty/validation_rule.h"
 
+#include "engine/core/failure.h"
 #include "essential/difficulty/percent_draw.h"
 #include "essential/level_manager.h"
 
@@ -45,12 +46,11 @@ const LevelProbabilityValidationArgs& LevelProbabilityValidationRule::EntryFor(i
 
 ValidationResult LevelProbabilityValidationRule::Draw(const LevelProbabilityValidationArgs& entry) const {
   bool result = false;
-  try {
+  // A draw that fails (a malformed table) validates nothing.
+  engine::Guard(engine::reporters::Silently{}, [&] {
     const int percents[] = {entry.TrueProbability, 100 - entry.TrueProbability};
     result = PercentDraw::Draw(percents) == 0;
-  } catch (...) {
-    result = false;
-  }
+  });
   return ValidationResult(result, {});
 }
 

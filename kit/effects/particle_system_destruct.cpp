@@ -8,18 +8,19 @@ namespace morvik::kit {
 void ParticleSystemDestruct::Awake() {
   for (auto* ps : node().GetComponentsInChildren<engine::ParticleSystem>(false))
     m_Particles.emplace_back(ps);
-  RegisterInvoke(c_InvokeName, [this] { Stop(); });
 }
 
 void ParticleSystemDestruct::OnEnable() {
   if (m_Particles.empty() || !m_Particles.front()) return;
   m_Inverval = m_Particles.front()->main.duration;
   // An end still pending from an earlier activation would cut this play short.
-  CancelInvoke(c_InvokeName);
+  CancelInvoke();  // the component's only delayed calls are its ends
   StartInvoke();
 }
 
-void ParticleSystemDestruct::StartInvoke() { Invoke(c_InvokeName, m_Inverval); }
+void ParticleSystemDestruct::StartInvoke() {
+  Invoke(m_Inverval, [this] { Stop(); });
+}
 
 void ParticleSystemDestruct::Stop() {
   if (!OnlyDeactivate) {
@@ -37,7 +38,7 @@ void ParticleSystemDestruct::OnDisable() {
 }
 
 void ParticleSystemDestruct::CancelDestruct() {
-  CancelInvoke(c_InvokeName);
+  CancelInvoke();
   node().SetActive(false);
 }
 

@@ -14,8 +14,6 @@ namespace morvik::kit {
 
 class ParticleSystemDestruct : public engine::Component {
  public:
-  static constexpr const char* c_InvokeName = "Stop";
-
   bool OnlyDeactivate = true;  // true: deactivate the node at the end; false: destroy it
   // Raised after Stop() has deactivated the node.
   engine::Signal<ParticleSystemDestruct> Disabled;

@@ -247,3 +247,23 @@ TEST_F(WorldTest, TypeQueriesFollowCreationAndDestruction) {
   EXPECT_EQ(world.FindObjectsOfType<Shape>(true).size(), 2u);
   EXPECT_EQ(world.FindObjectOfType<Mark>(true), nullptr);
 }
+
+TEST_F(WorldTest, DelayedCallsRunInGameTimeUntilCancelledOrTheirOwnerIsGone) {
+  Probe* p = nullptr;
+  Boot([&](Scene& s) { p = s.CreateRoot("P")->AddComponent<Probe>("p"); });
+  int once = 0, repeated = 0, cancelled = 0;
+  p->Invoke(0.05f, [&] { ++once; });
+  InvokeHandle every = p->InvokeRepeating(0.f, 0.1f, [&] { ++repeated; });
+  InvokeHandle never = p->Invoke(0.02f, [&] { ++cancelled; });
+  EXPECT_TRUE(p->IsInvoking(never));
+  p->CancelInvoke(never);
+  EXPECT_FALSE(never) << "a cancelled handle is empty";
+  for (int i = 0; i < 27; ++i) world.Step(1 / 60.f);  // 0.45 s: calls due at 0, 0.1, ... 0.4
+  EXPECT_EQ(once, 1);
+  EXPECT_EQ(cancelled, 0);
+  EXPECT_EQ(repeated, 5);
+  EXPECT_TRUE(p->IsInvoking(every));
+  world.Destroy(&p->node());
+  for (int i = 0; i < 30; ++i) world.Step(1 / 60.f);
+  EXPECT_EQ(repeated, 5) << "the owner's end ends its calls";
+}
