@@ -114,7 +114,7 @@ int main() {
   config.toggle_sound = [] { morvik::essential::SoundSettings::ToggleSound(); };
   config.screen_width = o.screen_width;
   config.screen_height = o.screen_height;
-  engine::player::WebStorage::Load();
+  engine::player::WebStorage::Load(config.app_name);
   config.prefs_path = std::string(engine::player::WebStorage::kFolder) + "/prefs.json";
 
   engine::player::WebConfig web;

@@ -30,9 +30,9 @@ namespace {
 // back key press, and the entry is pushed again so the next gesture lands here too.
 EM_JS(void, rr_install_back_gesture, (), {
   try {
-    history.pushState({rallyRoad : 1}, "");
+    history.pushState({player : 1}, "");
     addEventListener("popstate", function() {
-      history.pushState({rallyRoad : 1}, "");
+      history.pushState({player : 1}, "");
       _rr_web_back();
     });
   } catch (e) {
@@ -50,16 +50,19 @@ EM_JS(char*, rr_gpu_name, (), {
   stringToUTF8(name, out, n);
   return out;
 });
-EM_JS(void, rr_report_first_frame, (), {
+// Console lines start with the application's name ("<app>: ...").
+EM_JS(void, rr_report_first_frame, (const char* app), {
   var t = performance.now();
-  window.rallyRoadFirstFrameMs = t;
-  console.log("rallyroad: first interactive frame " + t.toFixed(1) + " ms after the page started loading");
+  window.playerFirstFrameMs = t;
+  console.log(UTF8ToString(app) + ": first interactive frame " + t.toFixed(1) + " ms after the page started loading");
 });
-EM_JS(void, rr_console_log, (const char* text), { console.log("rallyroad: " + UTF8ToString(text)); });
+EM_JS(void, rr_console_log, (const char* app, const char* text), {
+  console.log(UTF8ToString(app) + ": " + UTF8ToString(text));
+});
 EM_JS(void, rr_report_end, (const char* reason), {
   var r = UTF8ToString(reason);
-  window.rallyRoadEnd = r;
-  if (typeof rallyRoadEnded === "function") rallyRoadEnded(r);
+  window.playerEnd = r;
+  if (typeof playerEnded === "function") playerEnded(r);
 });
 
 std::function<void()> g_back;  // the running player's back key, for the back gesture
@@ -134,7 +137,7 @@ struct WebPlayer::Impl {
     std::snprintf(summary, sizeof summary, "Web run: %lld frames in %.2f s (%.1f frames per second).",
                   static_cast<long long>(frames), run, run > 0 ? frames / run : 0.0);
     Log::Info(summary);
-    rr_console_log(summary);
+    rr_console_log(config->app_name.c_str(), summary);
     FinishRun(*world, reason);  // saves pending settings, closes the trace
     WebStorage::Sync();
     renderer->SetOverlay(nullptr);
@@ -169,7 +172,7 @@ struct WebPlayer::Impl {
     renderer->Render(drawableW, drawableH);
     if (firstFrame) {
       firstFrame = false;
-      rr_report_first_frame();
+      rr_report_first_frame(config->app_name.c_str());
     }
   }
 

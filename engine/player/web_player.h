@@ -33,7 +33,7 @@ class WebPlayer {
   bool Open(const WebConfig& web, std::string* error);
   // Boots scene 0 and hands the frames to the browser; returns at once. The run ends on a quit
   // request, the time limit (--seconds, unscaled game time) or should_stop; then the page's
-  // rallyRoadEnded(reason) is called when it defines one.
+  // playerEnded(reason) is called when it defines one.
   void Start(World& world, const PlayerConfig& config);
 
  private:

@@ -72,10 +72,16 @@ std::map<std::string, std::string>& WebStorage::Stored() {
   return stored;
 }
 
-bool WebStorage::Load() {
+std::string& WebStorage::Prefix() {
+  static std::string prefix;
+  return prefix;
+}
+
+bool WebStorage::Load(const std::string& appName) {
+  Prefix() = appName + ":";
   std::error_code ec;
   fs::create_directories(kFolder, ec);
-  char* keys = rr_storage_keys(kPrefix);
+  char* keys = rr_storage_keys(Prefix().c_str());
   if (!keys) {
     Log::Warning("The browser's storage cannot be read; settings are kept for this page only.");
     return false;
@@ -83,7 +89,7 @@ bool WebStorage::Load() {
   std::istringstream names(Take(keys));
   for (std::string name; std::getline(names, name);) {
     if (!PlainName(name)) continue;
-    char* value = rr_storage_get((kPrefix + name).c_str());
+    char* value = rr_storage_get((Prefix() + name).c_str());
     if (!value) continue;
     std::string text = Take(value);
     std::ofstream(std::string(kFolder) + "/" + name, std::ios::binary) << text;
@@ -106,13 +112,13 @@ void WebStorage::Sync() {
       ++it;
       continue;
     }
-    rr_storage_remove((kPrefix + it->first).c_str());
+    rr_storage_remove((Prefix() + it->first).c_str());
     it = stored.erase(it);
   }
   for (auto& [name, text] : now) {
     auto it = stored.find(name);
     if (it != stored.end() && it->second == text) continue;
-    if (!rr_storage_set((kPrefix + name).c_str(), text.c_str())) {
+    if (!rr_storage_set((Prefix() + name).c_str(), text.c_str())) {
       // Full or forbidden: warn once per change; the next change tries again.
       Log::Warning("The browser's storage refused '" + name + "'; it is kept for this page only.");
     }
