@@ -63,6 +63,12 @@ int main(int argc, char** argv) {
     return morvik::essential::GameStateInfo::Singleton().State() == morvik::essential::GameState::Playing &&
            engine::Time::timeScale() > 0;
   };
+  // The window's first picture is the start screen: the level is built and waits for a tap.
+  config.ready_to_show = [] {
+    using morvik::essential::GameState;
+    const GameState s = morvik::essential::GameStateInfo::Singleton().State();
+    return s >= GameState::Ready && s != GameState::Exit;
+  };
   if (!o.taps.empty()) {
     try {
       config.script = engine::player::LoadScript(o.taps, {o.screen_width, o.screen_height});

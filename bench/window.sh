@@ -2,8 +2,8 @@
 # Window benchmarks under Xvfb with Mesa's software renderer: frames per wall second of an
 # autoplayed level at 540x960 (two cores, as a phone-sized budget) and at 1080x1920 (all cores),
 # draw and GL calls per frame, the ratio to a clear-and-swap program with the same context, peak
-# memory, and the cold start (exec to the first frame in the window; the first frame is the
-# start screen, ready for input). Prints markdown table rows.
+# memory, and the cold start (exec to the first frame in the window; the first frame shown is the
+# settled start screen, ready for input). Prints markdown table rows.
 #   bench/window.sh [seconds] [build folder]
 set -euo pipefail
 secs="${1:-10}"
@@ -45,24 +45,31 @@ for row in "1 540x960 0,1" "33 540x960 0,1" "33 1080x1920 0-$((all - 1))"; do
   echo "| window $size, level $level: draw calls / GL calls per frame; peak memory | $draw / $gl; $rss MB |"
 done
 
-# Cold start, Mesa's shader cache off: exec to first swap, the game against clear-and-swap, side by
-# side in one display. The helper stamps the time before exec; the programs print their first swap.
+# Cold start: exec to the first frame in the window, the game (whose first shown frame is the
+# settled start screen, ready for a tap) against clear-and-swap, side by side in one display; with
+# Mesa's shader cache off (a first start: every shader compiled) and warm (every later start). The
+# helper stamps the time before exec; the programs print their first swap.
 cat > "$work/cold.sh" <<'COLD'
 #!/usr/bin/env bash
-# cold.sh command... -> ms from exec to the command's first swap
+# cold.sh CACHE_OFF command... -> ms from exec to the command's first swap
+off=$1; shift
 t0=$(date +%s%N)
-t1=$(env RR_STARTUP_STAMP=1 MESA_SHADER_CACHE_DISABLE=true LP_NUM_THREADS=2 taskset -c 0,1 "$@" 2>&1 |
+t1=$(env RR_STARTUP_STAMP=1 MESA_SHADER_CACHE_DISABLE="$off" LP_NUM_THREADS=2 taskset -c 0,1 "$@" 2>&1 |
      awk '/^first_swap_unix_ns/{print $2; exit}')
 awk -v a="$t0" -v b="${t1:-0}" 'BEGIN { printf "%.0f", (b > 0 ? (b - a) / 1e6 : -1) }'
 COLD
 chmod +x "$work/cold.sh"
 echo '{}' > "$work/prefs.json"
-out=$("${XVFB[@]}" bash -c "
-  for i in 1 2 3 4 5; do
-    echo game \$('$work/cold.sh' '$bin' --seconds 0.5 --screen 540x960 --prefs '$work/prefs.json')
-    echo floor \$('$work/cold.sh' '$floor' 540x960 0.2)
-  done")
 median() { sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
-g=$(awk '/^game/{print $2}' <<<"$out" | median)
-f=$(awk '/^floor/{print $2}' <<<"$out" | median)
-echo "| cold start 540x960, median of 5: exec to first interactive frame, ms (clear-and-swap, ratio) | $g ($f, $(awk -v a="$g" -v b="$f" 'BEGIN{printf "%.2f", (b > 0 ? a / b : 0)}')) |"
+for off in true false; do
+  out=$(XDG_CACHE_HOME="$work/cache" "${XVFB[@]}" bash -c "
+    '$work/cold.sh' '$off' '$bin' --seconds 0.5 --screen 540x960 --prefs '$work/prefs.json' >/dev/null  # fills the cache
+    for i in 1 2 3 4 5; do
+      echo game \$('$work/cold.sh' '$off' '$bin' --seconds 0.5 --screen 540x960 --prefs '$work/prefs.json')
+      echo floor \$('$work/cold.sh' '$off' '$floor' 540x960 0.2)
+    done")
+  g=$(awk '/^game/{print $2}' <<<"$out" | median)
+  f=$(awk '/^floor/{print $2}' <<<"$out" | median)
+  cache=$([[ $off == true ]] && echo "shader cache off" || echo "warm shader cache")
+  echo "| cold start 540x960, $cache, median of 5: exec to first interactive frame, ms (clear-and-swap, ratio) | $g ($f, $(awk -v a="$g" -v b="$f" 'BEGIN{printf "%.2f", (b > 0 ? a / b : 0)}')) |"
+done

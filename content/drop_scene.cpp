@@ -154,13 +154,7 @@ Node* BuildCubes(Node& column, const Palette& p, const std::vector<MaterialPtr>&
     solid->SetLayer(Layer(kCubeLayer));
     solid->AddComponent<engine::BoxCollider>()->SetSize({def.width, 1, def.depth});
     solid->AddComponent<game::CubeLanding>()->Cube = cube;
-    Node* label = node->CreateChild("Label");
-    label->SetLocalPosition({0, 0, def.labelZ});
-    auto* text = label->AddComponent<engine::Text>();
-    text->fontSize = def.labelFontSize;
-    cube->MultipleCubeModel = modelC;
-    cube->MultipleText = text;
-    cubes->AllMultipleCubes.emplace_back(cube);
+    AddCubeLabel(*node, def.labelZ, def.labelFontSize, *cube, *modelC, *cubes);
   }
   return row;
 }

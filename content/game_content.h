@@ -7,6 +7,9 @@
 
 namespace morvik::game {
 class AssetTree;
+class MultipleCube;
+class MultipleCubeModel;
+class MultipleCubes;
 }
 
 namespace content {
@@ -30,6 +33,12 @@ void BuildDropLevelScene(engine::Scene& scene, const DropLevelDef& def);
 // Linear fog from `start` to `end` world units from the camera, and the ambient light.
 void LinearFog(engine::Color color, float start, float end, engine::Color ambient);
 void LinearFog(const FogDef& fog);
+
+// A multiplier cube's number, as both modes build it: a "Label" child of `labelParent` at local
+// z `z` (just in front of the cube's face) drawn at `fontSize` points; the cube is wired to its
+// model and label and added to its row.
+void AddCubeLabel(engine::Node& labelParent, float z, int fontSize, morvik::game::MultipleCube& cube,
+                  morvik::game::MultipleCubeModel& model, morvik::game::MultipleCubes& row);
 
 // The shared course state and the asset registry, made by the first level of either mode and
 // kept from then on (both are root singletons); returns the registry.

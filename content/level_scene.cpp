@@ -173,13 +173,7 @@ Node* BuildPier(Node& parent, Vector3 courseEnd, const Palette& p, const PierDef
     modelC->CubeMeshRenderer = AddRenderer(*model, p.unitBox, p.cubeMaterials[0]);
     model->AddComponent<engine::BoxCollider>()->SetTrigger(true);
     // The label belongs to the model, so a knocked cube takes its number along.
-    Node* label = model->CreateChild("Label");
-    label->SetLocalPosition({0, 0, def.labelZ});
-    auto* text = label->AddComponent<engine::Text>();
-    text->fontSize = def.labelFontSize;
-    cube->MultipleCubeModel = modelC;
-    cube->MultipleText = text;
-    cubes->AllMultipleCubes.emplace_back(cube);
+    AddCubeLabel(*model, def.labelZ, def.labelFontSize, *cube, *modelC, *cubes);
   }
 
   Node* finish = pier->CreateChild("InvisibleRoad");
@@ -299,6 +293,17 @@ void BuildCameras(engine::Scene& scene, int bendSide, const engine::CurveMath& c
 }
 }  // namespace
 
+void AddCubeLabel(Node& labelParent, float z, int fontSize, game::MultipleCube& cube, game::MultipleCubeModel& model,
+                  game::MultipleCubes& row) {
+  Node* label = labelParent.CreateChild("Label");
+  label->SetLocalPosition({0, 0, z});
+  auto* text = label->AddComponent<engine::Text>();
+  text->fontSize = fontSize;
+  cube.MultipleCubeModel = &model;
+  cube.MultipleText = text;
+  row.AllMultipleCubes.emplace_back(&cube);
+}
+
 void LinearFog(const FogDef& fog) { LinearFog(Color(fog.color), fog.start, fog.end, Color(fog.ambient)); }
 
 void LinearFog(engine::Color color, float start, float end, engine::Color ambient) {
@@ -403,6 +408,11 @@ void BuildRallyLevelScene(engine::Scene& scene, const RallyLevelDef& def) {
   marker->AddComponent<engine::SphereCollider>()->SetTrigger(true);
 
   BuildPier(*frame, course->CalcPositionByDistance(course->TotalLength()), p, def.pier);
+
+  // The level's number beside the road's start, rising on its post.
+  Node* sign = frame->CreateChild("LevelSign");
+  sign->SetLocalPosition({-3.9f, 0, 10});
+  templates::LevelSign(palette, level).build(*sign);
 }
 
 }  // namespace content

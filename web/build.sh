@@ -23,8 +23,12 @@ if [[ ! -f $bullet_prefix/.built ]]; then
   apt_dir=$DEPS/apt
   mkdir -p "$apt_dir/lists/partial" "$apt_dir/archives/partial" "$DEPS/src"
   suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
+  # The Debian archive this machine installs its packages from (a local mirror, say), else Debian's.
+  mirror=${DEBIAN_MIRROR:-$(apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(COMPONENT)' \
+      'Created-By: Packages' 2>/dev/null | awk -v s="$suite" '$2 == s && $3 == "main" { print $1; exit }')}
+  mirror=${mirror:-http://deb.debian.org/debian/}
   cat > "$apt_dir/sources.list" <<LIST
-deb-src http://deb.debian.org/debian $suite main
+deb-src $mirror $suite main
 LIST
   apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=-"
             -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir")
@@ -37,7 +41,7 @@ LIST
   # cannot be: exit 75 tells ./run test to skip the browser test, saying why.
   if ! apt-get "${apt_opts[@]}" update -qq ||
      ! (cd "$src_dir" && apt-get "${apt_opts[@]}" source -qq --only-source "bullet=$BULLET_VERSION" >/dev/null); then
-    echo "web: cannot fetch Debian's source package bullet=$BULLET_VERSION (deb-src $suite main)" >&2
+    echo "web: cannot fetch Debian's source package bullet=$BULLET_VERSION (deb-src $mirror $suite main)" >&2
     exit 75
   fi
   tree=$(find "$src_dir" -mindepth 1 -maxdepth 1 -type d | head -1)

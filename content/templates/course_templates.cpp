@@ -1,5 +1,5 @@
-// Course furniture: the tap-guide trigger sphere, the pier's model, the turnout's arrows and the
-// numbered jump platform.
+// Course furniture: the tap-guide trigger sphere, the pier's model, the turnout's arrows, the
+// numbered jump platform and the block digits of 3D numbers.
 #include <string>
 
 #include "content/layers.h"
@@ -8,7 +8,9 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
 #include "engine/render/text.h"
+#include "kit/animation/animator_behaviour.h"
 #include "game/course/jump_platforms.h"
+#include "game/course/level_sign.h"
 #include "game/course/road.h"
 #include "game/course/turnout.h"
 #include "game/rally/tap_guide_sphere.h"
@@ -77,6 +79,57 @@ engine::Template JumpPlatform(PalettePtr palette) {
             auto* text = label->AddComponent<engine::Text>();
             text->fontSize = 120;
             platform->MultiplyText = text;
+          }};
+}
+
+std::vector<engine::Template> DigitModels(PalettePtr palette) {
+  // Segments a (top), b (upper right), c (lower right), d (bottom), e (lower left), f (upper
+  // left), g (middle), as bits 0 to 6; a digit one unit tall and 0.6 wide, centred on its node.
+  static constexpr unsigned kSegments[10] = {0x3f, 0x06, 0x5b, 0x4f, 0x66, 0x6d, 0x7d, 0x07, 0x7f, 0x6f};
+  constexpr float kW = 0.6f, kH = 1.0f, kT = 0.16f, kDepth = 0.14f;
+  struct Bar {
+    engine::Vector3 at, size;
+  };
+  const Bar bars[7] = {{{0, kH / 2, 0}, {kW, kT, kDepth}},                  // a
+                       {{kW / 2, kH / 4, 0}, {kT, kH / 2 + kT, kDepth}},    // b
+                       {{kW / 2, -kH / 4, 0}, {kT, kH / 2 + kT, kDepth}},   // c
+                       {{0, -kH / 2, 0}, {kW, kT, kDepth}},                 // d
+                       {{-kW / 2, -kH / 4, 0}, {kT, kH / 2 + kT, kDepth}},  // e
+                       {{-kW / 2, kH / 4, 0}, {kT, kH / 2 + kT, kDepth}},   // f
+                       {{0, 0, 0}, {kW, kT, kDepth}}};                      // g
+  std::vector<engine::Template> digits;
+  for (int digit = 0; digit < 10; ++digit) {
+    digits.push_back({"Digit" + std::to_string(digit), [palette, digit, bars](engine::Node& root) {
+                        for (int s = 0; s < 7; ++s)
+                          if (kSegments[digit] & (1u << s))
+                            AddShape(root, "Segment", palette->unitBox, palette->roadLine, bars[s].at, bars[s].size);
+                      }});
+  }
+  return digits;
+}
+
+engine::Template LevelSign(PalettePtr palette, int level) {
+  return {"LevelSign", [palette, level](engine::Node& root) {
+            constexpr float kStart = 0.2f, kFull = 2.4f;  // the post's length, world units
+            engine::Node* foot = root.CreateChild("Foot");
+            engine::Node* top = root.CreateChild("Top");
+            top->SetLocalPosition({0, kStart, 0});
+            engine::Node* post = AddShape(root, "Post", palette->cylinder, palette->post, {0, kStart / 2, 0},
+                                          {0.14f, kStart, 0.14f});
+            auto* rod = root.AddComponent<morvik::kit::TelescopicRodBehaviour>();
+            rod->StartFixed = true;
+            rod->StartTrans = foot;
+            rod->EndTrans = top;
+            rod->ConnectingRodTrans = post;
+            rod->StretchDirection = morvik::kit::ConnectingRodDirection::Y;
+            rod->MinLength = kStart;
+            rod->MaxLength = kFull;
+            root.AddComponent<morvik::game::LevelSign>()->Post = rod;
+            // The number stands on the post, facing back down the road towards the camera.
+            engine::Node* board = top->CreateChild("Number");
+            board->SetLocalPosition({0, 0.75f, 0});
+            board->SetLocalScale({1.1f, 1.1f, 1.1f});
+            morvik::kit::ModelNumberBehaviour::Create(board, level, DigitModels(palette), palette->roadLine, 0.85f, 999);
           }};
 }
 

@@ -2,6 +2,7 @@
 // (racket, prizes, effects, course furniture). Owner: each Template is a value that captures the
 // level's palette (shared); the nodes it builds belong to the parent they are made under.
 #pragma once
+#include <vector>
 #include <memory>
 
 #include "content/palette.h"
@@ -33,6 +34,10 @@ engine::Template TapGuideSphere();
 engine::Template RoadPierModel(PalettePtr palette);
 engine::Template PowerboxSpeed(PalettePtr palette);
 engine::Template JumpPlatform(PalettePtr palette);
+// The digits 0 to 9 as block figures (seven segments, one unit tall), index = digit, for 3D numbers.
+std::vector<engine::Template> DigitModels(PalettePtr palette);
+// The level's number in block digits on a post that rises out of the ground.
+engine::Template LevelSign(PalettePtr palette, int level);
 
 // Falling-ball family.
 engine::Template Baffle(PalettePtr palette);  // a plank: pivot, model and contact relay

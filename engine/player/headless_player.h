@@ -40,6 +40,10 @@ struct PlayerConfig {
   int64_t max_frames = -1;                       // safety stop; < 0: none
   std::string stats_path;                        // --stats: what the player saw, written at the end
   std::function<bool()> playing;                 // the frames the stats count as play
+  // Windowed: whether the game has its first screen up. No frame is shown before one where this
+  // holds and the interface is drawn, so the window's first picture is that screen, settled
+  // (unset: from the first frame; a dialog, or two seconds, shows frames regardless).
+  std::function<bool()> ready_to_show;
 };
 
 // Sets up the process-wide services (seed, screen, prefs, trace and its listeners, the audio

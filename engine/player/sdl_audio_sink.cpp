@@ -6,7 +6,7 @@
 
 namespace engine::player {
 
-std::unique_ptr<SdlAudioSink> SdlAudioSink::Open(Mixer& mixer, std::string* why) {
+std::unique_ptr<SdlAudioSink> SdlAudioSink::Open(Mixer& mixer, std::string* why, bool paused) {
   auto fail = [&](const std::string& reason) {
     if (why) *why = reason;
     return nullptr;
@@ -32,7 +32,7 @@ std::unique_ptr<SdlAudioSink> SdlAudioSink::Open(Mixer& mixer, std::string* why)
   }
   const char* driver = SDL_GetCurrentAudioDriver();
   sink->driver_ = driver ? driver : "?";
-  SDL_PauseAudioDevice(sink->device_, 0);
+  if (!paused) SDL_PauseAudioDevice(sink->device_, 0);
   return sink;
 }
 

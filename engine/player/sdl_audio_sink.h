@@ -16,8 +16,10 @@ namespace engine::player {
 
 class SdlAudioSink final : public AudioSink {
  public:
-  // Opens the default device; nullptr, with the reason in `why`, when SDL has none.
-  static std::unique_ptr<SdlAudioSink> Open(Mixer& mixer, std::string* why);
+  // Opens the default device; nullptr, with the reason in `why`, when SDL has none. A sink opened
+  // paused pulls nothing until SetPaused(false). Safe on a thread of its own while the main
+  // thread runs frames (opening a device can take a tenth of a second).
+  static std::unique_ptr<SdlAudioSink> Open(Mixer& mixer, std::string* why, bool paused = false);
   ~SdlAudioSink() override;
   std::string name() const override { return "sdl:" + driver_; }
   // Forwards what the device played since the last call to the recorder.

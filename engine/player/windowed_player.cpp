@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <future>
 #include <optional>
 #include <string>
 #if defined(__GLIBC__)
@@ -23,7 +24,9 @@
 #include "engine/input/input_system.h"
 #include "engine/player/pointer_router.h"
 #include "engine/render/renderer.h"
+#include "engine/render/text.h"
 #include "engine/render/ui_button.h"
+#include "engine/render/ui_image.h"
 #include "engine/render/ui_layout.h"
 #include "engine/render/viewport.h"
 #include "engine/sdk/plugin_thread.h"
@@ -50,6 +53,10 @@ struct WindowedPlayer::Impl {
 
   // Renderer totals over the run, for its summary.
   int64_t drawnFrames = 0, drawCalls = 0, glCalls = 0, triangles = 0;
+  // Frames before the game's first screen is up are stepped, not shown.
+  int64_t shownFrames = 0, hiddenFrames = 0;
+  double shownAt = 0;  // run time when the first shown frame began
+  std::optional<uint64_t> interfaceSignature;  // of the last hidden frame
 
   // Window state.
   bool focusLost = false, minimised = false, paused = false, quit = false;
@@ -242,16 +249,6 @@ constexpr double kMaxFramesPerSecond = 240;
 // While paused the loop sleeps on the event queue this long at a time (milliseconds).
 constexpr int kPausedWaitMs = 500;
 
-// Sound on the device when there is one; without, the same mix runs at the frame clock.
-void StartAudio() {
-  std::string noAudio;
-  if (auto sink = SdlAudioSink::Open(Audio::mixer(), &noAudio)) {
-    Log::Info("Audio: playing on SDL's '" + sink->name().substr(4) + "' driver.");
-    Audio::SetSink(std::move(sink));
-  } else {
-    Log::Warning("Audio: " + noAudio + "; the game runs without sound.");
-  }
-}
 
 // For start-up benchmarks (RR_STARTUP_STAMP): when the first frame reached the window, on the
 // wall clock.
@@ -262,7 +259,61 @@ void StampFirstSwap() {
   std::fprintf(stderr, "first_swap_unix_ns %lld\n", static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
 }
 
+// The interface as placed this frame (elements, their rectangles, colours and texts), hashed: the
+// first screen is settled once it holds still from one frame to the next.
+uint64_t InterfaceSignature() {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](const void* data, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ull;
+  };
+  for (const ui::Element& e : ui::CollectElements()) {
+    const ui::Placement& p = e.placement;
+    const float f[5] = {p.rect.x, p.rect.y, p.rect.width, p.rect.height, p.scale};
+    mix(&e.kind, sizeof e.kind);
+    mix(f, sizeof f);
+    if (e.kind == ui::Element::Image) mix(&static_cast<const Image*>(e.component)->color, sizeof(Color));
+    if (e.kind == ui::Element::Text) {
+      const auto* t = static_cast<const Text*>(e.component);
+      mix(&t->color, sizeof(Color));
+      mix(t->text().data(), t->text().size());
+    }
+  }
+  return h;
+}
+
 }  // namespace
+
+// Sound on the device when there is one; without, the same mix runs at the frame clock. The
+// device opens on a thread of its own, paused (opening one can take a tenth of a second), while
+// the first frames run at the frame clock; it takes over once open.
+class AudioOpening {
+ public:
+  AudioOpening()
+      : opened_(std::async(std::launch::async, [] {
+          Opened o;
+          o.sink = SdlAudioSink::Open(Audio::mixer(), &o.why, true);
+          return o;
+        })) {}
+  // Installs the device once it is open (`wait`: waits for that), paused as the window is.
+  void Take(bool wait, bool paused) {
+    if (!opened_.valid() || (!wait && opened_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)) return;
+    Opened o = opened_.get();
+    if (o.sink) {
+      Log::Info("Audio: playing on SDL's '" + o.sink->name().substr(4) + "' driver.");
+      Audio::SetSink(std::move(o.sink));
+      Audio::sink().SetPaused(paused);
+    } else {
+      Log::Warning("Audio: " + o.why + "; the game runs without sound.");
+    }
+  }
+
+ private:
+  struct Opened {
+    std::unique_ptr<SdlAudioSink> sink;
+    std::string why;
+  };
+  std::future<Opened> opened_;
+};
 
 // The clock of a windowed run: real frame times, clamped, without the time spent paused.
 struct WindowedPlayer::Clock {
@@ -272,10 +323,11 @@ struct WindowedPlayer::Clock {
   double pausedSeconds = 0;
 
   double Seconds(Uint64 from, Uint64 to) const { return static_cast<double>(to - from) / freq; }
-  // The game time the next frame advances: one headless frame first, then the real time since
-  // the last frame within [1e-4, maxDt].
-  float NextDt(int64_t frames, float maxDt, Uint64 now) {
-    float dt = frames == 0 ? HeadlessPlayer::kFrame : static_cast<float>(Seconds(last, now));
+  // The game time the next frame advances: one headless frame first and until a frame was
+  // shown (what the game waits for before its first screen takes the frames it takes headless,
+  // without drawing), then the real time since the last frame within [1e-4, maxDt].
+  float NextDt(int64_t frames, bool shown, float maxDt, Uint64 now) {
+    float dt = frames == 0 || !shown ? HeadlessPlayer::kFrame : static_cast<float>(Seconds(last, now));
     last = now;
     return std::clamp(dt, 1e-4f, maxDt);
   }
@@ -289,7 +341,7 @@ void WindowedPlayer::WaitWhilePaused(World& world, Clock& clock) {
   Uint64 t0 = SDL_GetPerformanceCounter();
   if (SDL_WaitEventTimeout(&e, kPausedWaitMs)) {
     m.Handle(e, world);
-    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED && !m.minimised) {
+    if (m.shownFrames > 0 && e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED && !m.minimised) {
       m.Draw();
       SDL_GL_SwapWindow(m.window);
     }
@@ -299,8 +351,33 @@ void WindowedPlayer::WaitWhilePaused(World& world, Clock& clock) {
 }
 
 // The screenshot, the run's summary and the end of the run; answers the exit code.
+// Before any frame was shown: draws this one and answers true once the game says its first
+// screen is up and its interface has settled (held still since the last frame), or a dialog
+// waits for the player, or two seconds went by.
+bool WindowedPlayer::ShowsFirstScreen(const PlayerConfig& config, const Clock& clock) {
+  Impl& m = *impl_;
+  // A dialog or full-screen ad (a modal overlay) waits for the player, not the game.
+  m.router.RefreshOverlay();
+  const bool late = clock.RunSeconds() > 2.0 || m.router.layout().modal;
+  if (!late && config.ready_to_show) {
+    if (!config.ready_to_show()) return false;
+    const uint64_t signature = InterfaceSignature();
+    const bool settled = m.interfaceSignature && *m.interfaceSignature == signature;
+    m.interfaceSignature = signature;
+    if (!settled) return false;
+  }
+  const double drawStart = clock.RunSeconds();
+  m.Draw();
+  if (late || !config.ready_to_show || m.renderer->stats().uiElements > 0) {
+    m.shownAt = drawStart;
+    return true;
+  }
+  m.drawnFrames = m.drawCalls = m.glCalls = m.triangles = 0;
+  return false;
+}
+
 int WindowedPlayer::Finish(World& world, const Clock& clock, int64_t frames, const std::string& reason,
-                           RunStats& stats) {
+                           RunStats& stats, AudioOpening& audio) {
   Impl& m = *impl_;
   bool outputs_written = true;  // the screenshot and the stats the run was asked for
   if (!m.cfg.screenshot.empty()) {
@@ -313,16 +390,20 @@ int WindowedPlayer::Finish(World& world, const Clock& clock, int64_t frames, con
     else
       Log::Error("Cannot write the screenshot '" + m.cfg.screenshot + "'.");
   }
-  double run = clock.RunSeconds();
-  char summary[320];
+  // Frames and time from the first shown frame on.
+  (void)frames;
+  double run = clock.RunSeconds() - m.shownAt;
+  char summary[400];
   const double drawn = static_cast<double>(std::max<int64_t>(m.drawnFrames, 1));
   std::snprintf(summary, sizeof summary,
                 "Windowed run: %lld frames in %.2f s (%.1f frames per second); per frame %.1f draw calls, "
-                "%.0f GL calls, %.0f triangles; %dx multisampling.",
-                static_cast<long long>(frames), run, run > 0 ? frames / run : 0.0, m.drawCalls / drawn,
-                m.glCalls / drawn, m.triangles / drawn, m.renderer->msaaSamples());
+                "%.0f GL calls, %.0f triangles; %dx multisampling; %lld frames stepped before the first screen.",
+                static_cast<long long>(m.shownFrames), run, run > 0 ? m.shownFrames / run : 0.0, m.drawCalls / drawn,
+                m.glCalls / drawn, m.triangles / drawn, m.renderer->msaaSamples(),
+                static_cast<long long>(m.hiddenFrames));
   Log::Info(summary);
   outputs_written = stats.Finish() && outputs_written;
+  audio.Take(true, m.paused);
   Audio::Pump(0);          // the last played frames to the recorder
   Audio::SetSink(nullptr);  // closes the device
   int code = FinishRun(world, reason);
@@ -341,7 +422,7 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
   const bool wasInteractive = sdk::OverlaySources::Interactive();
   sdk::OverlaySources::SetInteractive(true);
   m.toggleSound = config.toggle_sound;
-  StartAudio();
+  AudioOpening audio;
   ScriptRunner script(config.script, config.restart_button,
                       Vector2(config.screen_width / 2.0f, config.screen_height / 2.0f));
   world.Boot(0);
@@ -354,6 +435,7 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
   auto timeUp = [&] { return config.seconds >= 0 && Time::unscaledTime() + 1e-9 >= config.seconds; };
 
   for (;;) {
+    audio.Take(false, m.paused);
     SDL_Event e;
     while (SDL_PollEvent(&e)) m.Handle(e, world);
     if (m.quit) {
@@ -367,7 +449,7 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
     }
 
     Uint64 now = SDL_GetPerformanceCounter();
-    float dt = clock.NextDt(frames, m.cfg.max_frame_dt, now);
+    float dt = clock.NextDt(frames, m.shownFrames > 0, m.cfg.max_frame_dt, now);
     m.router.FlushMove();
     // Scripted actions are due by the unscaled time at the end of this frame.
     script.RunDue(Time::unscaledTime() + dt, m.router);
@@ -384,15 +466,22 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
       reason = stop_reason::kFrames;
       break;
     }
-    m.Draw();
+    if (m.shownFrames == 0) {
+      if (!ShowsFirstScreen(config, clock)) {
+        ++m.hiddenFrames;
+        continue;
+      }
+    } else {
+      m.Draw();
+    }
     SDL_GL_SwapWindow(m.window);
-    if (frames == 1) StampFirstSwap();
+    if (++m.shownFrames == 1) StampFirstSwap();
     double frameTime = clock.Seconds(now, SDL_GetPerformanceCounter());
     if (frameTime < 1.0 / kMaxFramesPerSecond)
       SDL_Delay(static_cast<Uint32>((1.0 / kMaxFramesPerSecond - frameTime) * 1000) + 1);
   }
 
-  int code = Finish(world, clock, frames, reason, stats);
+  int code = Finish(world, clock, frames, reason, stats, audio);
   sdk::OverlaySources::SetInteractive(wasInteractive);
   return code;
 }

@@ -24,6 +24,8 @@ struct WindowConfig {
   bool vsync = true;
 };
 
+class AudioOpening;
+
 class WindowedPlayer {
  public:
   WindowedPlayer();
@@ -42,7 +44,9 @@ class WindowedPlayer {
   struct Impl;
   struct Clock;
   void WaitWhilePaused(World& world, Clock& clock);
-  int Finish(World& world, const Clock& clock, int64_t frames, const std::string& reason, RunStats& stats);
+  bool ShowsFirstScreen(const PlayerConfig& config, const Clock& clock);
+  int Finish(World& world, const Clock& clock, int64_t frames, const std::string& reason, RunStats& stats,
+             AudioOpening& audio);
 
   std::unique_ptr<Impl> impl_;
 };

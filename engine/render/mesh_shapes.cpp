@@ -38,6 +38,26 @@ struct Builder {
     Add(c, f, {0.5f, 1});
     idx.insert(idx.end(), {i, i + 1, i + 2});
   }
+  // A flat quad a b c d (in order around it, all in one plane) on four shared vertices.
+  void FlatQuad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 outward) {
+    Vector3 f = glm::cross(b - a, c - a);
+    if (glm::dot(f, outward) < 0) f = -f;
+    uint32_t i = Add(a, f, {0, 0});
+    Add(b, f, {1, 0});
+    Add(c, f, {1, 1});
+    Add(d, f, {0, 1});
+    Tri(i, i + 1, i + 2, outward);
+    Tri(i, i + 2, i + 3, outward);
+  }
+  // A flat fan from `hub` over the closed outline `rim` (all in one plane, facing `normal`),
+  // on shared vertices.
+  void FlatFan(Vector3 hub, const std::vector<Vector3>& rim, Vector3 normal) {
+    uint32_t h = Add(hub, normal, {0.5f, 0.5f});
+    const uint32_t first = static_cast<uint32_t>(v.size());
+    for (const Vector3& p : rim) Add(p, normal, {0.5f + (p - hub).x, 0.5f + (p - hub).z});
+    const uint32_t n = static_cast<uint32_t>(rim.size());
+    for (uint32_t i = 0; i < n; ++i) Tri(h, first + i, first + (i + 1) % n, normal);
+  }
   std::shared_ptr<Mesh> Make(const char* name) {
     auto m = std::make_shared<Mesh>(name);
     m->SetVertices(std::move(v));
@@ -190,13 +210,16 @@ std::shared_ptr<Mesh> Star(int points, float outer, float inner, float depth) {
     float r = (i % 2 == 0) ? outer : inner;
     ring[i] = {r * std::cos(a), r * std::sin(a), 0};
   }
+  // Each flat face on shared vertices: a software renderer shades each vertex once.
+  for (float z : {-hz, hz}) {
+    std::vector<Vector3> rim(n);
+    for (int i = 0; i < n; ++i) rim[i] = ring[i] + Vector3(0, 0, z);
+    b.FlatFan({0, 0, z}, rim, {0, 0, z > 0 ? 1.f : -1.f});
+  }
   for (int i = 0; i < n; ++i) {
     Vector3 p = ring[i], q = ring[(i + 1) % n];
-    b.FlatTri({0, 0, -hz}, p + Vector3(0, 0, -hz), q + Vector3(0, 0, -hz), {0, 0, -1});
-    b.FlatTri({0, 0, hz}, p + Vector3(0, 0, hz), q + Vector3(0, 0, hz), {0, 0, 1});
-    Vector3 out = (p + q) * 0.5f;
-    b.FlatTri(p + Vector3(0, 0, -hz), q + Vector3(0, 0, -hz), q + Vector3(0, 0, hz), out);
-    b.FlatTri(p + Vector3(0, 0, -hz), q + Vector3(0, 0, hz), p + Vector3(0, 0, hz), out);
+    b.FlatQuad(p + Vector3(0, 0, -hz), q + Vector3(0, 0, -hz), q + Vector3(0, 0, hz), p + Vector3(0, 0, hz),
+               (p + q) * 0.5f);
   }
   return b.Make("Star");
 }
@@ -206,15 +229,20 @@ std::shared_ptr<Mesh> Diamond(float radius, float height, int facets) {
   Builder b;
   float crown = height * 0.3f, pavilion = height * 0.7f, table = radius * 0.55f;
   Vector3 top{0, crown, 0}, culet{0, -pavilion, 0};
+  // Each flat face on shared vertices: the table one fan, each crown facet one quad.
+  std::vector<Vector3> tableRim(facets);
+  for (int i = 0; i < facets; ++i) {
+    float a = 2 * kPi * i / facets;
+    tableRim[i] = {table * std::cos(a), crown, table * std::sin(a)};
+  }
+  b.FlatFan(top, tableRim, {0, 1, 0});
   for (int i = 0; i < facets; ++i) {
     float a0 = 2 * kPi * i / facets, a1 = 2 * kPi * (i + 1) / facets;
     Vector3 g0{radius * std::cos(a0), 0, radius * std::sin(a0)}, g1{radius * std::cos(a1), 0, radius * std::sin(a1)};
-    Vector3 t0{table * std::cos(a0), crown, table * std::sin(a0)}, t1{table * std::cos(a1), crown, table * std::sin(a1)};
+    Vector3 t0 = tableRim[i], t1 = tableRim[(i + 1) % facets];
     Vector3 side = (g0 + g1) * 0.5f;
-    b.FlatTri(top, t0, t1, {0, 1, 0});                   // table
-    b.FlatTri(t0, g0, g1, side + Vector3(0, radius, 0));  // crown facets
-    b.FlatTri(t0, g1, t1, side + Vector3(0, radius, 0));
-    b.FlatTri(g0, g1, culet, side - Vector3(0, radius, 0));  // pavilion
+    b.FlatQuad(t0, g0, g1, t1, side + Vector3(0, radius, 0));  // crown facets
+    b.FlatTri(g0, g1, culet, side - Vector3(0, radius, 0));    // pavilion
   }
   return b.Make("Diamond");
 }

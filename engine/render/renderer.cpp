@@ -886,6 +886,162 @@ struct Renderer::Impl {
     appliedValid = false;
   }
 
+  // No camera: a plain backdrop under the interface.
+  void Backdrop() {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(static_cast<GLint>(viewport.x), static_cast<GLint>(viewport.y), static_cast<GLsizei>(viewport.width),
+              static_cast<GLsizei>(viewport.height));
+    glClearColor(0.12f, 0.13f, 0.16f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+  }
+
+  // Gathering: what the cameras draw, once per frame ----------------------------------------
+
+  // Every camera's items of the frame, their states resolved and the streamed triangles uploaded.
+  void Gather(World& world, const std::vector<Camera*>& cameras, float k) {
+    items.clear();
+    stream.clear();
+    Camera& mainCam = Camera::main() ? *Camera::main() : *cameras[0];
+    GatherMeshes(world, mainCam, k);
+    GatherLines(world, mainCam.node().position());
+    GatherEffects(world, mainCam);
+    ResolveStates(BendController::Active());
+    if (!stream.empty()) {
+      glBindBuffer(GL_ARRAY_BUFFER, streamVbo);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stream.size() * sizeof(float)), stream.data(),
+                   GL_STREAM_DRAW);
+      glCalls += 2;
+    }
+    boundVao = 0;
+    glActiveTexture(GL_TEXTURE0);  // the glyphs of world text
+    glBindTexture(GL_TEXTURE_2D, atlasTex);
+  }
+
+  // Mesh renderers, each sub-mesh an item, at the level of detail the main camera sees.
+  void GatherMeshes(World& world, const Camera& mainCam, float k) {
+    const Vector3 eye = mainCam.node().position();
+    // Screen pixels per world unit at unit distance (perspective) or anywhere (orthographic).
+    const Matrix4 mainProj = mainCam.projectionMatrix();
+    const bool perspective = mainProj[3][3] == 0;
+    const float pixelsPerUnit = mainProj[1][1] * 0.5f * mainCam.pixelRect().height * k;
+    world.FindObjectsOfType(meshRenderers);
+    for (MeshRenderer* r : meshRenderers) {
+      if (!r->enabled()) continue;
+      const auto& mesh = r->drawnMesh();
+      const auto& mats = r->sharedMaterials();
+      if (!mesh || mats.empty()) continue;
+      const Matrix4& model = r->node().localToWorld();
+      uint32_t layerBit = 1u << (r->node().layer() & 31);
+      // Bounding sphere of the mesh in world space.
+      Bounds local = mesh->bounds();
+      Vector3 center = Vector3(model * Vector4(local.center, 1));
+      float stretch = std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])),
+                                glm::length(Vector3(model[2]))});
+      float radius = glm::length(local.extents) * stretch;
+      const std::shared_ptr<Mesh>* drawn = &mesh;
+      if (!mesh->lods().empty()) {
+        float pixels = radius * pixelsPerUnit / (perspective ? std::max(glm::length(center - eye), 1e-3f) : 1.f);
+        float bound = std::numeric_limits<float>::infinity();
+        for (const Mesh::Lod& lod : mesh->lods())
+          if (lod.mesh && pixels <= lod.maxPixels && lod.maxPixels < bound) {
+            bound = lod.maxPixels;
+            drawn = &lod.mesh;
+          }
+      }
+      GpuMesh* gpu = Upload(*drawn);
+      if (!gpu) continue;
+      bool mirrored = glm::determinant(glm::mat3(model)) < 0;
+      for (std::size_t i = 0; i < mats.size(); ++i) {
+        if (!mats[i]) continue;
+        std::size_t sub = std::min(i, gpu->ranges.size() - 1);
+        auto [first, count] = gpu->ranges[sub];
+        if (count == 0) continue;
+        Item it;
+        it.gpu = gpu;
+        it.first = first;
+        it.count = count;
+        it.material = mats[i].get();
+        it.tint = mats[i]->color();
+        it.model = model;
+        it.center = center;
+        it.radius = radius;
+        it.queue = mats[i]->renderQueue();
+        it.layerBit = layerBit;
+        it.mirrored = mirrored;
+        it.order = static_cast<uint32_t>(items.size());
+        items.push_back(it);
+      }
+    }
+  }
+
+  // Line renderers: ribbons facing `eye`, streamed.
+  void GatherLines(World& world, Vector3 eye) {
+    world.FindObjectsOfType(lineRenderers);
+    for (LineRenderer* l : lineRenderers) {
+      if (!l->enabled() || !l->material || l->positionCount() < 2) continue;
+      Item it;
+      BuildLine(*l, eye, it.first, it.count);
+      if (it.count == 0) continue;
+      it.material = l->material.get();
+      it.tint = l->material->color();
+      it.queue = l->material->renderQueue();
+      it.layerBit = 1u << (l->node().layer() & 31);
+      it.center = (linePoints.front() + linePoints.back()) * 0.5f;
+      it.order = static_cast<uint32_t>(items.size());
+      items.push_back(it);
+    }
+  }
+
+  // Particles and text in the world: streamed cards facing `facingCam`.
+  void GatherEffects(World& world, const Camera& facingCam) {
+    // Particles bend with the world, so effects stay where their scene content is drawn.
+    if (const BendController* bc = BendController::Active()) {
+      particleMaterial.SetShaderKeywords({BendKeyword(bc->bendType)});
+      particleMaterial.SetVector(kBendSettingsProperty, {static_cast<float>(bc->bendType), 0, 0, 0});
+    } else {
+      particleMaterial.SetShaderKeywords({});
+    }
+    particleMaterial.mainTexture = "Soft";
+    Vector3 camRight = facingCam.node().right(), camUp = facingCam.node().up();
+    world.FindObjectsOfType(particleSystems);
+    for (ParticleSystem* ps : particleSystems) {
+      if (!ps->enabled() || ps->particleCount() == 0) continue;
+      Item it;
+      BuildParticles(*ps, camRight, camUp, it.first, it.count);
+      if (it.count == 0) continue;
+      it.material = &particleMaterial;
+      it.tint = particleMaterial.color();
+      it.queue = particleMaterial.renderQueue();
+      it.layerBit = 1u << (ps->node().layer() & 31);
+      it.center = ps->node().position();
+      it.order = static_cast<uint32_t>(items.size());
+      items.push_back(it);
+    }
+    // Text in the world: cards facing the camera, depth-tested and bent like the scene.
+    worldTextMaterial.SetShaderKeywords(particleMaterial.shaderKeywords());
+    worldTextMaterial.SetVector(kBendSettingsProperty, particleMaterial.GetVector(kBendSettingsProperty));
+    worldTextMaterial.mainTexture = "Glyphs";
+    world.FindObjectsOfType(texts);
+    for (Text* t : texts) {
+      if (!t->enabled() || !world_text::InWorld(t->node())) continue;
+      card.clear();
+      world_text::BuildCard(*t, camRight, camUp, card);
+      if (card.empty()) continue;
+      Item it;
+      it.first = static_cast<uint32_t>(stream.size() / kGeometryFloats);
+      const Vector3 facing = glm::cross(camRight, camUp);
+      for (const auto& v : card) PushGeometryVertex(stream, v.position, -facing, v.uv, v.color);
+      it.count = static_cast<uint32_t>(card.size());
+      it.material = &worldTextMaterial;
+      it.queue = worldTextMaterial.renderQueue();
+      it.layerBit = 1u << (t->node().layer() & 31);
+      it.center = t->node().position();
+      it.order = static_cast<uint32_t>(items.size());
+      items.push_back(it);
+    }
+  }
+
   // Interface -------------------------------------------------------------------------------
 
   void Quad(Rect r, Color c, Vector2 uv0 = {0, 0}, Vector2 uv1 = {1, 1}) {
@@ -1088,7 +1244,7 @@ void Renderer::Render(int dw, int dh) {
   m.glCalls = 0;
   ++m.frame;
   m.viewport = FitViewport(dw, dh, Screen::width(), Screen::height());
-  float k = Screen::width() > 0 ? m.viewport.width / Screen::width() : 1.f;
+  const float k = Screen::width() > 0 ? m.viewport.width / Screen::width() : 1.f;
 
   const bool multisampled = m.BindMsaa(dw, dh);
   glDisable(GL_SCISSOR_TEST);
@@ -1097,146 +1253,12 @@ void Renderer::Render(int dw, int dh) {
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  World* world = World::CurrentOrNull();
-  if (world) {
+  if (World* world = World::CurrentOrNull()) {
     auto cameras = Camera::allCameras();
     if (cameras.empty()) {
-      // No camera: a plain backdrop under the interface.
-      glEnable(GL_SCISSOR_TEST);
-      glScissor(static_cast<GLint>(m.viewport.x), static_cast<GLint>(m.viewport.y),
-                static_cast<GLsizei>(m.viewport.width), static_cast<GLsizei>(m.viewport.height));
-      glClearColor(0.12f, 0.13f, 0.16f, 1);
-      glClear(GL_COLOR_BUFFER_BIT);
-      glDisable(GL_SCISSOR_TEST);
+      m.Backdrop();
     } else {
-      // Gather what the cameras draw once per frame.
-      m.items.clear();
-      m.stream.clear();
-      Camera* mainCam = Camera::main() ? Camera::main() : cameras[0];
-      Vector3 eye = mainCam->node().position();
-      // Screen pixels per world unit at unit distance (perspective) or anywhere (orthographic),
-      // for choosing a mesh's level of detail.
-      const Matrix4 mainProj = mainCam->projectionMatrix();
-      const bool perspective = mainProj[3][3] == 0;
-      const float pixelsPerUnit = mainProj[1][1] * 0.5f * mainCam->pixelRect().height * k;
-      world->FindObjectsOfType(m.meshRenderers);
-      for (MeshRenderer* r : m.meshRenderers) {
-        if (!r->enabled()) continue;
-        const auto& mesh = r->drawnMesh();
-        const auto& mats = r->sharedMaterials();
-        if (!mesh || mats.empty()) continue;
-        const Matrix4& model = r->node().localToWorld();
-        uint32_t layerBit = 1u << (r->node().layer() & 31);
-        // Bounding sphere of the mesh in world space.
-        Bounds local = mesh->bounds();
-        Vector3 center = Vector3(model * Vector4(local.center, 1));
-        float stretch = std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])),
-                                  glm::length(Vector3(model[2]))});
-        float radius = glm::length(local.extents) * stretch;
-        const std::shared_ptr<Mesh>* drawn = &mesh;
-        if (!mesh->lods().empty()) {
-          float pixels = radius * pixelsPerUnit / (perspective ? std::max(glm::length(center - eye), 1e-3f) : 1.f);
-          float bound = std::numeric_limits<float>::infinity();
-          for (const Mesh::Lod& lod : mesh->lods())
-            if (lod.mesh && pixels <= lod.maxPixels && lod.maxPixels < bound) {
-              bound = lod.maxPixels;
-              drawn = &lod.mesh;
-            }
-        }
-        Impl::GpuMesh* gpu = m.Upload(*drawn);
-        if (!gpu) continue;
-        bool mirrored = glm::determinant(glm::mat3(model)) < 0;
-        for (std::size_t i = 0; i < mats.size(); ++i) {
-          if (!mats[i]) continue;
-          std::size_t sub = std::min(i, gpu->ranges.size() - 1);
-          auto [first, count] = gpu->ranges[sub];
-          if (count == 0) continue;
-          Impl::Item it;
-          it.gpu = gpu;
-          it.first = first;
-          it.count = count;
-          it.material = mats[i].get();
-          it.tint = mats[i]->color();
-          it.model = model;
-          it.center = center;
-          it.radius = radius;
-          it.queue = mats[i]->renderQueue();
-          it.layerBit = layerBit;
-          it.mirrored = mirrored;
-          it.order = static_cast<uint32_t>(m.items.size());
-          m.items.push_back(it);
-        }
-      }
-      world->FindObjectsOfType(m.lineRenderers);
-      for (LineRenderer* l : m.lineRenderers) {
-        if (!l->enabled() || !l->material || l->positionCount() < 2) continue;
-        Impl::Item it;
-        m.BuildLine(*l, eye, it.first, it.count);
-        if (it.count == 0) continue;
-        it.material = l->material.get();
-        it.tint = l->material->color();
-        it.queue = l->material->renderQueue();
-        it.layerBit = 1u << (l->node().layer() & 31);
-        it.center = (m.linePoints.front() + m.linePoints.back()) * 0.5f;
-        it.order = static_cast<uint32_t>(m.items.size());
-        m.items.push_back(it);
-      }
-      // Particles bend with the world, so effects stay where their scene content is drawn.
-      if (const BendController* bc = BendController::Active()) {
-        m.particleMaterial.SetShaderKeywords({BendKeyword(bc->bendType)});
-        m.particleMaterial.SetVector(kBendSettingsProperty, {static_cast<float>(bc->bendType), 0, 0, 0});
-      } else {
-        m.particleMaterial.SetShaderKeywords({});
-      }
-      m.particleMaterial.mainTexture = "Soft";
-      Camera* facingCam = Camera::main() ? Camera::main() : cameras[0];
-      Vector3 camRight = facingCam->node().right(), camUp = facingCam->node().up();
-      world->FindObjectsOfType(m.particleSystems);
-      for (ParticleSystem* ps : m.particleSystems) {
-        if (!ps->enabled() || ps->particleCount() == 0) continue;
-        Impl::Item it;
-        m.BuildParticles(*ps, camRight, camUp, it.first, it.count);
-        if (it.count == 0) continue;
-        it.material = &m.particleMaterial;
-        it.tint = m.particleMaterial.color();
-        it.queue = m.particleMaterial.renderQueue();
-        it.layerBit = 1u << (ps->node().layer() & 31);
-        it.center = ps->node().position();
-        it.order = static_cast<uint32_t>(m.items.size());
-        m.items.push_back(it);
-      }
-      // Text in the world: cards facing the camera, depth-tested and bent like the scene.
-      m.worldTextMaterial.SetShaderKeywords(m.particleMaterial.shaderKeywords());
-      m.worldTextMaterial.SetVector(kBendSettingsProperty, m.particleMaterial.GetVector(kBendSettingsProperty));
-      m.worldTextMaterial.mainTexture = "Glyphs";
-      world->FindObjectsOfType(m.texts);
-      for (Text* t : m.texts) {
-        if (!t->enabled() || !world_text::InWorld(t->node())) continue;
-        m.card.clear();
-        world_text::BuildCard(*t, camRight, camUp, m.card);
-        if (m.card.empty()) continue;
-        Impl::Item it;
-        it.first = static_cast<uint32_t>(m.stream.size() / kGeometryFloats);
-        const Vector3 facing = glm::cross(camRight, camUp);
-        for (const auto& v : m.card) PushGeometryVertex(m.stream, v.position, -facing, v.uv, v.color);
-        it.count = static_cast<uint32_t>(m.card.size());
-        it.material = &m.worldTextMaterial;
-        it.queue = m.worldTextMaterial.renderQueue();
-        it.layerBit = 1u << (t->node().layer() & 31);
-        it.center = t->node().position();
-        it.order = static_cast<uint32_t>(m.items.size());
-        m.items.push_back(it);
-      }
-      m.ResolveStates(BendController::Active());
-      if (!m.stream.empty()) {
-        glBindBuffer(GL_ARRAY_BUFFER, m.streamVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.stream.size() * sizeof(float)), m.stream.data(),
-                     GL_STREAM_DRAW);
-        m.glCalls += 2;
-      }
-      m.boundVao = 0;
-      glActiveTexture(GL_TEXTURE0);  // the glyphs of world text
-      glBindTexture(GL_TEXTURE_2D, m.atlasTex);
+      m.Gather(*world, cameras, k);
       for (Camera* cam : cameras) m.DrawCamera(*cam, k, stats_);
     }
     m.BuildInterface(pressed_, stats_);

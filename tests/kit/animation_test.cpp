@@ -10,6 +10,7 @@
 #include "engine/core/template.h"
 #include "engine/render/particle_system.h"
 #include "content/palette.h"
+#include "game/course/level_sign.h"
 #include "game/hero/hero.h"
 #include "game/rally/racket.h"
 #include "game/rally/racket_hit_animation.h"
@@ -211,4 +212,29 @@ TEST_F(Animation, TheRacketsHitPlaysItsStateAndItsPuffWhenTheSwingArrives) {
   Frames(30);
   EXPECT_EQ(hit->States->PlayingStateIndex(), -1) << "the hit has finished";
   EXPECT_NEAR(glm::length(head->localScale() - rest), 0, 1e-4f);
+}
+
+// The level's sign: its 3D number is laid from the block digits (each with its own segments) and
+// its post, a telescopic rod fixed at its foot, rises to its full length with the number on top.
+TEST_F(Animation, TheLevelSignShowsItsNumberInBlockDigitsAndRisesOnItsPost) {
+  Node* root = world.CreateNode("LevelSign");
+  content::templates::LevelSign(content::Palette::Make(0), 305).build(*root);
+  auto* sign = root->GetComponent<morvik::game::LevelSign>();
+  auto* rod = root->GetComponent<TelescopicRodBehaviour>();
+  ASSERT_NE(sign, nullptr);
+  ASSERT_NE(rod, nullptr);
+  Frames(2);
+  auto* number = root->GetComponentInChildren<ModelNumberBehaviour>();
+  ASSERT_NE(number, nullptr);
+  EXPECT_EQ(number->Digits(), (std::vector<int>{3, 0, 5}));
+  const Node& digits = number->node();
+  ASSERT_EQ(digits.childCount(), 3u);
+  const std::size_t segments[] = {5, 6, 5};  // 3, 0 and 5 in seven segments
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(digits.children()[i]->childCount(), segments[i]) << i;
+  EXPECT_FALSE(sign->Risen());
+  Frames(60);  // 2.2 units at 2.5 a second
+  EXPECT_TRUE(sign->Risen());
+  EXPECT_NEAR(rod->EndTrans->position().y - rod->StartTrans->position().y, rod->MaxLength, 1e-3f);
+  EXPECT_NEAR(rod->ConnectingRodTrans->localScale().y, rod->MaxLength, 1e-3f);
+  EXPECT_GT(number->node().position().y, rod->MaxLength) << "the number stands on the post";
 }
