@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "app/player_setup.h"
 #include "content/autoplay.h"
 #include "content/game_content.h"
 #include "engine/core/application.h"
@@ -13,7 +14,6 @@
 #include "engine/player/headless_player.h"
 #include "essential/game_mode.h"
 #include "essential/game_state.h"
-#include "essential/sound_settings.h"
 #include "engine/player/windowed_player.h"
 #include "engine/sdk/plugin_config.h"
 #include "engine/sdk/stand_ins.h"
@@ -44,19 +44,7 @@ int main(int argc, char** argv) {
   }
 
   engine::player::PlayerConfig config;
-  config.headless = o.headless;
-  config.seconds = o.seconds;
-  config.seed = o.seed;
-  config.app_name = "rallyroad";
-  config.restart_button = "RestartButton";  // the end screen's button (content/main_scene.cpp)
-  config.stop_reason = "levels";            // --levels: the quit event's reason
-  config.prefs_path = o.prefs;
-  config.trace_path = o.trace;
-  config.audio_out = o.audio_out;
-  config.toggle_sound = [] { morvik::essential::SoundSettings::ToggleSound(); };
-  config.screen_width = o.screen_width;
-  config.screen_height = o.screen_height;
-  config.stats_path = o.stats;
+  FillPlayerConfig(o, config);
   // Play is what the player watches: the Playing state while game time runs (a paused game is
   // covered by a full-screen ad or the pause screen).
   config.playing = [] {

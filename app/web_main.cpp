@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "app/player_setup.h"
 #include "content/autoplay.h"
 #include "content/game_content.h"
 #include "engine/core/application.h"
@@ -19,7 +20,6 @@
 #include "engine/sdk/plugin_config.h"
 #include "engine/sdk/stand_ins.h"
 #include "essential/game_state.h"
-#include "essential/sound_settings.h"
 
 namespace {
 
@@ -104,16 +104,8 @@ int main() {
 
   static Game game;
   engine::player::PlayerConfig& config = game.config;
+  FillPlayerConfig(o, config);
   config.headless = false;
-  config.app_name = "rallyroad";
-  config.restart_button = "RestartButton";  // the end screen's button (content/main_scene.cpp)
-  config.stop_reason = "levels";            // --levels: the quit event's reason
-  config.seconds = o.seconds;
-  config.seed = o.seed;
-  config.trace_path = o.trace;
-  config.toggle_sound = [] { morvik::essential::SoundSettings::ToggleSound(); };
-  config.screen_width = o.screen_width;
-  config.screen_height = o.screen_height;
   engine::player::WebStorage::Load(config.app_name);
   config.prefs_path = std::string(engine::player::WebStorage::kFolder) + "/prefs.json";
 
