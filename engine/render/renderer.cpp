@@ -1026,11 +1026,13 @@ struct Renderer::Impl {
     for (Text* t : texts) {
       if (!t->enabled() || !world_text::InWorld(t->node())) continue;
       card.clear();
-      world_text::BuildCard(*t, camRight, camUp, card);
+      const bool onNode = t->facing == Text::Facing::Node;
+      const Vector3 right = onNode ? t->node().right() : camRight, up = onNode ? t->node().up() : camUp;
+      world_text::BuildCard(*t, right, up, card);
       if (card.empty()) continue;
       Item it;
       it.first = static_cast<uint32_t>(stream.size() / kGeometryFloats);
-      const Vector3 facing = glm::cross(camRight, camUp);
+      const Vector3 facing = glm::cross(right, up);
       for (const auto& v : card) PushGeometryVertex(stream, v.position, -facing, v.uv, v.color);
       it.count = static_cast<uint32_t>(card.size());
       it.material = &worldTextMaterial;
