@@ -352,6 +352,12 @@ struct Renderer::Impl {
   }
 
   bool Init(std::string* error, int msaa, const std::string& gpuName) {
+#ifndef __EMSCRIPTEN__
+    if (std::string missing = gl::Load(); !missing.empty()) {
+      if (error) *error = "the OpenGL context lacks " + missing;
+      return false;
+    }
+#endif
     const char* rendererName =
         gpuName.empty() ? reinterpret_cast<const char*>(glGetString(GL_RENDERER)) : gpuName.c_str();
     GLint maxSamples = 0;
