@@ -299,6 +299,7 @@ void AddCubeLabel(Node& labelParent, float z, int fontSize, game::MultipleCube& 
   label->SetLocalPosition({0, 0, z});
   auto* text = label->AddComponent<engine::Text>();
   text->fontSize = fontSize;
+  text->facing = engine::Text::Facing::Node;  // printed on the face the camera sees
   cube.MultipleCubeModel = &model;
   cube.MultipleText = text;
   row.AllMultipleCubes.emplace_back(&cube);

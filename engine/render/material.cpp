@@ -10,14 +10,15 @@ Shader MakeShader(std::string name, bool lit, bool bendable, bool transparent) {
   s.name = std::move(name);
   s.lit = lit;
   s.bendable = bendable;
-  s.renderQueue = transparent ? 3000 : kGeometryQueue;
+  s.renderQueue = transparent ? kTransparentShaderQueue : kGeometryQueue;
   s.vectors["_Color"] = {1, 1, 1, 1};
   s.vectors["_MainTex_ST"] = {1, 1, 0, 0};
   if (bendable) s.vectors["_BendSettings"] = {0, 0, 0, 0};
-  s.floats["_SrcBlend"] = transparent ? 5.f : 1.f;
-  s.floats["_DstBlend"] = transparent ? 10.f : 0.f;
+  auto factor = [](BlendFactor f) { return static_cast<float>(f); };
+  s.floats["_SrcBlend"] = factor(transparent ? kDefaultSrcBlend : BlendFactor::One);
+  s.floats["_DstBlend"] = factor(transparent ? kDefaultDstBlend : BlendFactor::Zero);
   s.floats["_ZWrite"] = transparent ? 0.f : 1.f;
-  s.floats["_Cull"] = 2;
+  s.floats["_Cull"] = static_cast<float>(kDefaultCull);
   return s;
 }
 
@@ -29,10 +30,10 @@ const std::vector<Shader>& BuiltIns() {
     v.push_back(MakeShader("Unlit", false, true, false));
     v.push_back(MakeShader("Unlit/Transparent", false, true, true));
     Shader line = MakeShader("Line", false, true, true);
-    line.floats["_Cull"] = 0;
+    line.floats["_Cull"] = static_cast<float>(CullMode::Off);
     v.push_back(line);
     Shader particle = MakeShader("Particle", false, true, true);
-    particle.floats["_Cull"] = 0;
+    particle.floats["_Cull"] = static_cast<float>(CullMode::Off);
     v.push_back(particle);
     Shader simple = MakeShader("Lit/Simple", true, true, false);
     simple.transparentKeyword = "_SURFACE_TYPE_TRANSPARENT";

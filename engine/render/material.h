@@ -23,12 +23,19 @@ enum class BlendFactor {
   Zero = 0, One = 1, DstColor = 2, SrcColor = 3, OneMinusDstColor = 4, SrcAlpha = 5,
   OneMinusSrcColor = 6, DstAlpha = 7, OneMinusDstAlpha = 8, SrcAlphaSaturate = 9, OneMinusSrcAlpha = 10
 };
+// The faces "_Cull" leaves out.
+enum class CullMode { Off = 0, Front = 1, Back = 2 };
+// What a material without the properties gets: back faces culled, ordinary alpha blending.
+inline constexpr CullMode kDefaultCull = CullMode::Back;
+inline constexpr BlendFactor kDefaultSrcBlend = BlendFactor::SrcAlpha;
+inline constexpr BlendFactor kDefaultDstBlend = BlendFactor::OneMinusSrcAlpha;
 
 // Render queues: lower draws first; from kTransparentQueue on, objects are blended and drawn back
 // to front after every opaque object.
 inline constexpr int kGeometryQueue = 2000;
 inline constexpr int kAlphaTestQueue = 2450;
 inline constexpr int kTransparentQueue = 2500;
+inline constexpr int kTransparentShaderQueue = 3000;  // where the built-in blended shaders draw
 inline constexpr int kOverlayQueue = 4000;
 
 struct Shader {

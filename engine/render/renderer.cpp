@@ -182,7 +182,8 @@ struct Renderer::Impl {
   };
   // A material as the GL sees it; materials with equal states draw in one batch.
   struct DrawState {
-    int lit = 1, texture = 0, bend = 0, cull = 2, src = 5, dst = 10;
+    int lit = 1, texture = 0, bend = 0, cull = static_cast<int>(kDefaultCull);
+    int src = static_cast<int>(kDefaultSrcBlend), dst = static_cast<int>(kDefaultDstBlend);
     bool blend = false, zwrite = true;
     Vector4 st{1, 1, 0, 0};
     bool operator==(const DrawState&) const = default;
@@ -560,14 +561,15 @@ struct Renderer::Impl {
     d.st = m.HasProperty("_MainTex_ST") ? m.GetVector("_MainTex_ST") : Vector4(1, 1, 0, 0);
     d.texture = m.mainTexture == "Dots" ? 1 : m.mainTexture == "Soft" ? 2 : m.mainTexture == "Glyphs" ? 3 : 0;
     d.bend = static_cast<int>((sh->bendable && bend) ? MaterialBendType(m) : BendType::None);
-    d.cull = m.HasProperty("_Cull") ? static_cast<int>(m.GetFloat("_Cull") + 0.5f) : 2;
+    d.cull = m.HasProperty("_Cull") ? static_cast<int>(m.GetFloat("_Cull") + 0.5f) : static_cast<int>(kDefaultCull);
     d.blend = m.transparent();
     if (d.blend) {
-      d.src = m.HasProperty("_SrcBlend") ? m.GetInt("_SrcBlend") : 5;
-      d.dst = m.HasProperty("_DstBlend") ? m.GetInt("_DstBlend") : 10;
-      if (d.src == 1 && d.dst == 0) {  // transparent by keyword with opaque factors: plain alpha blending
-        d.src = 5;
-        d.dst = 10;
+      d.src = m.HasProperty("_SrcBlend") ? m.GetInt("_SrcBlend") : static_cast<int>(kDefaultSrcBlend);
+      d.dst = m.HasProperty("_DstBlend") ? m.GetInt("_DstBlend") : static_cast<int>(kDefaultDstBlend);
+      // Transparent by keyword with opaque factors: plain alpha blending.
+      if (d.src == static_cast<int>(BlendFactor::One) && d.dst == static_cast<int>(BlendFactor::Zero)) {
+        d.src = static_cast<int>(kDefaultSrcBlend);
+        d.dst = static_cast<int>(kDefaultDstBlend);
       }
       d.zwrite = m.HasProperty("_ZWrite") && m.GetFloat("_ZWrite") > 0.5f;
     } else {
@@ -643,13 +645,14 @@ struct Renderer::Impl {
     // The front face is kept in `applied.cull` sign-free; a mirroring scale turns the winding around.
     int cull = d.cull * 2 + (mirrored ? 1 : 0);
     if (all || cull != applied.cull) {
-      if (g.twoSided >= 0 && (all || (d.cull == 0) != (applied.cull / 2 == 0)))
-        ++glCalls, glUniform1i(g.twoSided, d.cull == 0 ? 1 : 0);
-      if (d.cull == 0) {
+      constexpr int kOff = static_cast<int>(CullMode::Off);
+      if (g.twoSided >= 0 && (all || (d.cull == kOff) != (applied.cull / 2 == kOff)))
+        ++glCalls, glUniform1i(g.twoSided, d.cull == kOff ? 1 : 0);
+      if (d.cull == kOff) {
         ++glCalls, glDisable(GL_CULL_FACE);
       } else {
         glEnable(GL_CULL_FACE);
-        glCullFace(d.cull == 1 ? GL_FRONT : GL_BACK);
+        glCullFace(d.cull == static_cast<int>(CullMode::Front) ? GL_FRONT : GL_BACK);
         glCalls += 2;
       }
       ++glCalls, glFrontFace(mirrored ? GL_CCW : GL_CW);
@@ -1032,11 +1035,13 @@ struct Renderer::Impl {
     for (Text* t : texts) {
       if (!t->enabled() || !world_text::InWorld(t->node())) continue;
       card.clear();
-      world_text::BuildCard(*t, camRight, camUp, card);
+      const bool onNode = t->facing == Text::Facing::Node;
+      const Vector3 right = onNode ? t->node().right() : camRight, up = onNode ? t->node().up() : camUp;
+      world_text::BuildCard(*t, right, up, card);
       if (card.empty()) continue;
       Item it;
       it.first = static_cast<uint32_t>(stream.size() / kGeometryFloats);
-      const Vector3 facing = glm::cross(camRight, camUp);
+      const Vector3 facing = glm::cross(right, up);
       for (const auto& v : card) PushGeometryVertex(stream, v.position, -facing, v.uv, v.color);
       it.count = static_cast<uint32_t>(card.size());
       it.material = &worldTextMaterial;

@@ -17,6 +17,9 @@ class Text : public Component {
   Color color{1, 1, 1, 1};
   float fontSize = 48;  // reference pixels
   enum class Align { Left, Center, Right } align = Align::Center;
+  // In the world: a card turned to the camera (popups), or lying in the node's own x-y plane
+  // (a number printed on a face, which must not tilt out of the face and into it).
+  enum class Facing { Camera, Node } facing = Facing::Camera;
 
   // The laid-out size in pixels for (font, version, fontSize), kept by whoever measures the text
   // (world_text), so a label measured every frame is laid out only when it changes.

@@ -1,7 +1,8 @@
 // Text in the world: a Text on a node with no RectTransform, no sized Button and no screen-space
 // canvas above it stands in the scene (score popups, cube labels). It is drawn in the 3D pass as
-// a card facing the camera, centred on its node, one reference pixel being 0.01 world units times
-// the node's scale; it is depth-tested, fogged and bent like the world, with a dark outline.
+// a card facing the camera (or lying in its node's x-y plane: Text::facing), centred on its node,
+// one reference pixel being 0.01 world units times the node's scale; it is depth-tested, fogged
+// and bent like the world, with a dark outline.
 // Owner: stateless helpers; the renderer and the stats read the same rectangles from here.
 #pragma once
 #include <optional>

@@ -179,7 +179,9 @@ TEST_F(Animation, FireworksShellsBurstOneAfterAnotherInStepWithTheShow) {
     SCOPED_TRACE(i);
     EXPECT_GT(burstAt[i], 0) << "every shell bursts";
     EXPECT_TRUE(everyWay[i]) << "a round burst, not a jet";
-    if (i > 0) EXPECT_GT(burstAt[i], burstAt[i - 1] + 0.05) << "one after another";
+    if (i > 0) {
+      EXPECT_GT(burstAt[i], burstAt[i - 1] + 0.05) << "one after another";
+    }
   }
 }
 
