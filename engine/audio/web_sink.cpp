@@ -36,24 +36,24 @@ EM_JS(void, rr_web_audio_open, (int rate), {
     };
     node.connect(ctx.destination);
     var start = function() {
-      Module.rallyRoadAudioStarted = true;
+      Module.engineAudioStarted = true;
       if (ctx.state !== "running") ctx.resume();
     };
     ["pointerdown", "touchend", "keydown"].forEach(function(k) { addEventListener(k, start, true); });
-    Module.rallyRoadAudio = ctx;
+    Module.engineAudio = ctx;
   } catch (e) {
-    console.warn("rallyroad: no Web Audio: " + e);
+    console.warn("no Web Audio: " + e);
   }
 });
 EM_JS(void, rr_web_audio_pause, (int paused), {
-  var ctx = Module.rallyRoadAudio;
+  var ctx = Module.engineAudio;
   if (!ctx) return;
   if (paused) ctx.suspend();
-  else if (Module.rallyRoadAudioStarted) ctx.resume();
+  else if (Module.engineAudioStarted) ctx.resume();
 });
 EM_JS(void, rr_web_audio_close, (), {
-  if (Module.rallyRoadAudio) Module.rallyRoadAudio.close();
-  Module.rallyRoadAudio = null;
+  if (Module.engineAudio) Module.engineAudio.close();
+  Module.engineAudio = null;
 });
 
 }  // namespace

@@ -29,6 +29,81 @@ bool QueryAccepts(const btBroadphaseProxy* p, LayerMask mask, bool hitTriggers) 
   return hitTriggers || !px->trigger;
 }
 
+// Whether a capsule (segment a-b swept by a sphere of `radius`) touches a collision object, told
+// without Bullet's general convex tests for the shapes we make most: a sphere, a box. Bullet
+// rounds a box by its margin, so both are an inner core grown by a margin, and they touch when
+// the core lies within radius + margin of the segment. Unsure near that boundary (and for other
+// shapes): Bullet's own test decides, so the answer never differs from Bullet's by rounding.
+enum class Touch { No, Yes, Unsure };
+
+double SegmentPointDistance(const btVector3& a, const btVector3& b, const btVector3& p) {
+  const double ab[3] = {b.x() - a.x(), b.y() - a.y(), b.z() - a.z()};
+  const double ap[3] = {p.x() - a.x(), p.y() - a.y(), p.z() - a.z()};
+  const double len2 = ab[0] * ab[0] + ab[1] * ab[1] + ab[2] * ab[2];
+  double t = len2 > 0 ? (ap[0] * ab[0] + ap[1] * ab[1] + ap[2] * ab[2]) / len2 : 0;
+  t = std::clamp(t, 0.0, 1.0);
+  double d2 = 0;
+  for (int i = 0; i < 3; ++i) {
+    const double d = ap[i] - t * ab[i];
+    d2 += d * d;
+  }
+  return std::sqrt(d2);
+}
+
+// Distance from segment a-b to the box [-half, half] (a and b in the box's frame). The distance
+// from a point moving along the segment to a convex set is convex in the point's position, so a
+// golden-section search finds its least value.
+double SegmentBoxDistance(const btVector3& a, const btVector3& b, const btVector3& half) {
+  auto at = [&](double t) {
+    double d2 = 0;
+    for (int i = 0; i < 3; ++i) {
+      const double p = a[i] + t * (b[i] - a[i]);
+      const double out = std::fabs(p) - half[i];
+      if (out > 0) d2 += out * out;
+    }
+    return d2;
+  };
+  constexpr double kInvPhi = 0.6180339887498949;
+  double lo = 0, hi = 1;
+  double x1 = hi - kInvPhi * (hi - lo), x2 = lo + kInvPhi * (hi - lo);
+  double f1 = at(x1), f2 = at(x2);
+  for (int i = 0; i < 48 && (f1 > 0 || f2 > 0); ++i) {
+    if (f1 <= f2) {
+      hi = x2, x2 = x1, f2 = f1;
+      x1 = hi - kInvPhi * (hi - lo), f1 = at(x1);
+    } else {
+      lo = x1, x1 = x2, f1 = f2;
+      x2 = lo + kInvPhi * (hi - lo), f2 = at(x2);
+    }
+  }
+  return std::sqrt(std::min({f1, f2, at(0), at(1)}));
+}
+
+Touch ClassifyTouch(const btVector3& a, const btVector3& b, double radius, const btCollisionObject& o) {
+  const btCollisionShape* shape = o.getCollisionShape();
+  const btTransform& pose = o.getWorldTransform();
+  double reach, distance;
+  switch (shape->getShapeType()) {
+    case SPHERE_SHAPE_PROXYTYPE:
+      reach = radius + static_cast<const btSphereShape*>(shape)->getRadius();
+      distance = SegmentPointDistance(a, b, pose.getOrigin());
+      break;
+    case BOX_SHAPE_PROXYTYPE: {
+      const auto* box = static_cast<const btBoxShape*>(shape);
+      reach = radius + box->getMargin();
+      distance = SegmentBoxDistance(pose.invXform(a), pose.invXform(b), box->getHalfExtentsWithoutMargin());
+      break;
+    }
+    default:
+      return Touch::Unsure;
+  }
+  // Well above the rounding of Bullet's single-precision tests at the course's scale.
+  constexpr double kBand = 2e-3;
+  if (distance > reach + kBand) return Touch::No;
+  if (distance < reach - kBand) return Touch::Yes;
+  return Touch::Unsure;
+}
+
 }  // namespace
 
 std::optional<RaycastHit> Simulation::Raycast(Vector3 origin, Vector3 direction, float maxDistance, LayerMask mask,
@@ -72,20 +147,34 @@ std::optional<RaycastHit> Simulation::Raycast(Vector3 origin, Vector3 direction,
   return hit;
 }
 
-void Simulation::Overlap(btConvexShape& shape, const btTransform& pose, LayerMask mask, bool hitTriggers,
+void Simulation::Overlap(Vector3 a, Vector3 b, float radius, LayerMask mask, bool hitTriggers,
                          std::vector<Collider*>& out) {
   out.clear();
   Sync(false, 0);
+  // The probe Bullet would test with: its bounds pick the candidates, and it settles the
+  // candidates the exact tests below cannot.
+  Vector3 axis = b - a;
+  float length = glm::length(axis);
+  std::optional<btSphereShape> sphere;
+  std::optional<btCapsuleShape> capsule;
+  btConvexShape* shape;
+  btTransform pose(btQuaternion::getIdentity(), Bt((a + b) * 0.5f));
+  if (length <= 1e-6f) {
+    b = a;
+    shape = &sphere.emplace(radius);
+  } else {
+    // Bullet's capsule lies along its local y; turn y onto the segment.
+    pose.setRotation(Bt(FromTo(math::kUp, axis / length)));
+    shape = &capsule.emplace(radius, length);
+  }
   btCollisionObject probe;
-  probe.setCollisionShape(&shape);
+  probe.setCollisionShape(shape);
   probe.setWorldTransform(pose);
+
   struct Callback : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* probe;
     const Simulation* sim;
-    LayerMask mask;
-    bool triggers;
     std::vector<ColliderRec*>* found;
-    bool needsCollision(btBroadphaseProxy* p) const override { return QueryAccepts(p, mask, triggers); }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
                              const btCollisionObjectWrapper* w1, int, int i1) override {
       if (cp.getDistance() > 0) return 0;
@@ -98,13 +187,47 @@ void Simulation::Overlap(btConvexShape& shape, const btTransform& pose, LayerMas
   } cb;
   cb.probe = &probe;
   cb.sim = this;
-  cb.mask = mask;
-  cb.triggers = hitTriggers;
   std::vector<ColliderRec*> found;
   found.swap(overlap_found_);  // kept storage; a query from inside this one would start afresh
   found.clear();
   cb.found = &found;
-  world_.contactTest(&probe, cb);
+
+  struct Candidates : btBroadphaseAabbCallback {
+    Simulation* sim;
+    btCollisionObject* probe;
+    Callback* cb;
+    btVector3 a, b;
+    double radius;
+    LayerMask mask;
+    bool triggers;
+    bool process(const btBroadphaseProxy* p) override {
+      auto* other = static_cast<btCollisionObject*>(p->m_clientObject);
+      if (other == probe || !QueryAccepts(p, mask, triggers)) return true;
+      switch (ClassifyTouch(a, b, radius, *other)) {
+        case Touch::No:
+          break;
+        case Touch::Yes:
+          if (ColliderRec* rec = sim->Resolve(other, -1)) cb->found->push_back(rec);
+          break;
+        case Touch::Unsure:
+          sim->world_.contactPairTest(probe, other, *cb);
+          break;
+      }
+      return true;
+    }
+  } candidates;
+  candidates.sim = this;
+  candidates.probe = &probe;
+  candidates.cb = &cb;
+  candidates.a = Bt(a);
+  candidates.b = Bt(b);
+  candidates.radius = radius;
+  candidates.mask = mask;
+  candidates.triggers = hitTriggers;
+  btVector3 lo, hi;
+  shape->getAabb(pose, lo, hi);
+  broadphase_.aabbTest(lo, hi, candidates);
+
   std::sort(found.begin(), found.end(), [](auto* x, auto* y) { return x->id < y->id; });
   found.erase(std::unique(found.begin(), found.end()), found.end());
   for (auto* rec : found)
@@ -167,19 +290,7 @@ void Physics::OverlapCapsule(Vector3 point0, Vector3 point1, float radius, Layer
   out.clear();
   auto* s = Simulation::Find();
   if (!s || !(radius >= 0)) return;
-  Vector3 axis = point1 - point0;
-  float length = glm::length(axis);
-  Vector3 mid = (point0 + point1) * 0.5f;
-  float r = std::max(radius, 1e-4f);
-  if (length <= 1e-6f) {
-    btSphereShape sphere(r);
-    s->Overlap(sphere, btTransform(btQuaternion::getIdentity(), physics_detail::Bt(mid)), mask, hitTriggers, out);
-    return;
-  }
-  // Bullet's capsule lies along its local y; turn y onto the segment.
-  Quaternion turn = physics_detail::FromTo(math::kUp, axis / length);
-  btCapsuleShape capsule(r, length);
-  s->Overlap(capsule, btTransform(physics_detail::Bt(turn), physics_detail::Bt(mid)), mask, hitTriggers, out);
+  s->Overlap(point0, point1, std::max(radius, 1e-4f), mask, hitTriggers, out);
 }
 
 std::vector<Collider*> Physics::OverlapSphere(Vector3 center, float radius, LayerMask mask, bool hitTriggers) {

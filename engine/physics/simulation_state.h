@@ -150,8 +150,8 @@ class Simulation {
 
   std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction, float maxDistance, LayerMask mask,
                                     bool hitTriggers);
-  void Overlap(btConvexShape& shape, const btTransform& pose, LayerMask mask, bool hitTriggers,
-               std::vector<Collider*>& out);
+  // Colliders touching the capsule around segment a-b (a sphere when a == b).
+  void Overlap(Vector3 a, Vector3 b, float radius, LayerMask mask, bool hitTriggers, std::vector<Collider*>& out);
   Bounds BoundsOf(const ColliderRec& c) const;
   Bounds BoundsOf(const BodyRec& b) const;
 

@@ -343,6 +343,77 @@ TEST_F(PhysicsTest, CapsuleOverlapFindsCollidersTouchingIt) {
   EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 10.8f}, 0.05f, mask)), (std::vector<std::string>{"inCap"}));
 }
 
+TEST_F(PhysicsTest, CapsuleOverlapFollowsEachShapesTrueOutline) {
+  // Capsule: segment (0,0,0)-(0,0,10), radius 1. Each placed collider ends just inside or just
+  // outside that outline (by 0.005 to 0.02): rotation, node scale, a box's rounded corners and
+  // the end caps count.
+  enum Kind { Sphere, Box, Capsule, BodyPart };
+  struct Place {
+    const char* name;
+    Kind kind;
+    Vector3 at;
+    float size;  // sphere or capsule radius, box side
+    Vector3 euler;
+    float scale;
+    bool touches;
+  };
+  const Place places[] = {
+      {"sphereIn", Sphere, {1.49f, 0, 5}, 0.5f, {}, 1, true},
+      {"sphereOut", Sphere, {0, -1.51f, 5}, 0.5f, {}, 1, false},
+      {"sphereOnAxis", Sphere, {0, 0, 5}, 0.5f, {}, 1, true},
+      {"sphereScaledIn", Sphere, {-1.49f, 0, 3}, 0.25f, {}, 2, true},
+      {"sphereScaledOut", Sphere, {0, 1.51f, 3}, 0.25f, {}, 2, false},
+      {"sphereCapIn", Sphere, {0, 0, -1.49f}, 0.5f, {}, 1, true},
+      {"sphereCapCornerOut", Sphere, {1.1f, 1.1f, 11.1f}, 0.5f, {}, 1, false},
+      // A unit box's inner core reaches 0.49, rounded by a 0.01 margin; turned 45 degrees its
+      // edge reaches 0.49 * sqrt(2) + 0.01 from its centre.
+      {"boxFaceIn", Box, {-1.495f, 0, 7}, 1, {}, 1, true},
+      {"boxTurnedIn", Box, {0, 1.69f, 8}, 1, {0, 0, 45}, 1, true},
+      {"boxTurnedOut", Box, {0, -1.72f, 8}, 1, {0, 0, 45}, 1, false},
+      {"boxScaledIn", Box, {1.49f, 0, 2}, 0.5f, {}, 2, true},
+      {"boxCapCornerOut", Box, {-1.3f, -1.3f, 11.3f}, 1, {}, 1, false},
+      {"boxAroundAll", Box, {0, 0, 5}, 30, {}, 1, true},
+      {"capsuleIn", Capsule, {1.45f, 0, 1}, 0.5f, {}, 1, true},
+      {"capsuleOut", Capsule, {-1.55f, 0, 1}, 0.5f, {}, 1, false},
+      {"bodyPartIn", BodyPart, {0, 1.45f, 6}, 0.5f, {}, 1, true},
+  };
+  Layers::SetName(8, "Obstacle");
+  std::vector<std::string> expected;
+  for (auto& p : places) {
+    Node* n = Make(p.name, p.at);
+    n->SetLayer(8);
+    n->SetEulerAngles(p.euler);
+    n->SetLocalScale(Vector3(p.scale));
+    switch (p.kind) {
+      case Sphere:
+        Add<SphereCollider>(n, false)->SetRadius(p.size);
+        break;
+      case Box:
+        Add<BoxCollider>(n, false)->SetSize(Vector3(p.size));
+        break;
+      case Capsule: {
+        auto* c = Add<CapsuleCollider>(n, false);
+        c->SetRadius(p.size);
+        c->SetHeight(3);
+        break;
+      }
+      case BodyPart:
+        n->AddComponent<Body>()->SetUseGravity(false);
+        Add<SphereCollider>(n, false)->SetRadius(p.size);
+        break;
+    }
+    if (p.touches) expected.push_back(p.name);
+  }
+  auto names = [](const std::vector<Collider*>& found) {
+    std::vector<std::string> out;
+    for (auto* c : found) out.push_back(c->node().name());
+    return out;
+  };
+  auto mask = LayerMask::GetMask({"Obstacle"});
+  EXPECT_EQ(names(Physics::OverlapCapsule({0, 0, 0}, {0, 0, 10}, 1, mask)), expected);
+  EXPECT_EQ(names(Physics::OverlapCapsule({0, 0, 10}, {0, 0, 0}, 1, mask)), expected);
+}
+
 TEST_F(PhysicsTest, KinematicSwitchAndSleepWake) {
   Node* hero = Make("hero", {0, 5, 0});
   auto* body = hero->AddComponent<Body>();
