@@ -199,6 +199,8 @@ bool WindowedPlayer::Open(const PlayerConfig& config, const WindowConfig& window
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
   mallopt(M_MMAP_THRESHOLD, 64 << 20);
 #endif
+  // The font atlas bakes on the other core while SDL, the window and the GL context open.
+  Renderer::PrepareAhead();
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");  // kept, but ignored by their SDL_TOUCH_MOUSEID
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
