@@ -259,9 +259,11 @@ void BuildRestartButton(Node& canvas, View& view) {
   restart->AddComponent<NodeActivator>()->GameStates = {GameState::Over, GameState::Accomplished};
 }
 
-// On the start screen and between levels: play the other mode (its own next level).
+// On the start screen (also the one after each level's end card): play the other mode (its own
+// next level). It sits between the hint and the banner line (12 % of the height from the bottom),
+// where the banner cannot cover it; the end cards keep that place for their restart button.
 void BuildModeButton(Node& canvas) {
-  Node* mode = Place(canvas, "ModeButton", {0.5f, 0}, {0, 120}, {720, 110});
+  Node* mode = Place(canvas, "ModeButton", {0.5f, 0}, {0, 295}, {720, 110});
   auto* button = mode->AddComponent<engine::Button>();
   button->consumesPointer = true;  // a press on it does not start the level
   ClickSound(*button);
@@ -275,7 +277,7 @@ void BuildModeButton(Node& canvas) {
   auto* toggle = mode->AddComponent<ModeToggle>();
   toggle->Label = label;
   button->onClick.Subscribe(engine::Bind(toggle, &ModeToggle::Toggle));
-  mode->AddComponent<NodeActivator>()->GameStates = {GameState::Ready, GameState::Over, GameState::Accomplished};
+  mode->AddComponent<NodeActivator>()->GameStates = {GameState::Ready};
 }
 }  // namespace
 
