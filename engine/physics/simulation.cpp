@@ -132,9 +132,35 @@ void Simulation::ApplyGravity() {
 
 void Simulation::Step(float dt) {
   Sync(true, dt);
-  world_.stepSimulation(dt, 0);  // exactly one step of dt
+  if (dt > 0 && !HasDynamicBody()) {
+    StepWithoutDynamics(dt);
+  } else {
+    world_.stepSimulation(dt, 0);  // exactly one step of dt
+  }
   WriteBack();
   CollectAndDispatch();
+}
+
+bool Simulation::HasDynamicBody() const {
+  // Bullet's list of bodies that are not static: the kinematic ones and the dynamic ones.
+  const auto& moving = world_.getNonStaticRigidBodies();
+  for (int i = 0; i < moving.size(); ++i)
+    if (!moving[i]->isStaticOrKinematicObject()) return true;
+  return false;
+}
+
+// What a step of the dynamics world comes to while nothing in it is dynamic: kinematic objects
+// take the velocity of their last move, and contacts are found. Islands, solving, integration
+// and sleep only act on dynamic bodies, so they are skipped, and state stays as a full step
+// leaves it for when a dynamic body comes.
+void Simulation::StepWithoutDynamics(float dt) {
+  auto& moving = world_.getNonStaticRigidBodies();
+  for (int i = 0; i < moving.size(); ++i)
+    if (moving[i]->getActivationState() != ISLAND_SLEEPING) moving[i]->saveKinematicState(dt);
+  btDispatcherInfo& info = world_.getDispatchInfo();
+  info.m_timeStep = dt;
+  info.m_stepCount = 0;
+  world_.performDiscreteCollisionDetection();
 }
 
 void Simulation::WriteBack() {

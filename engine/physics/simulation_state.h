@@ -180,6 +180,8 @@ class Simulation {
   void RemoveFromWorld(ColliderRec& c);
   void RemoveBodyObject(BodyRec& b);
   void ApplyPending(BodyRec& b);
+  bool HasDynamicBody() const;
+  void StepWithoutDynamics(float dt);
   void WriteBack();
   // After a step: the contacts Bullet holds, the pairs that began touching, their handlers.
   void CollectAndDispatch();

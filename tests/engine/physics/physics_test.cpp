@@ -459,6 +459,29 @@ TEST_F(PhysicsTest, KinematicSwitchAndSleepWake) {
   EXPECT_EQ(hero->position(), Vector3(3, 3, 3));
 }
 
+TEST_F(PhysicsTest, KinematicPaddleMovedWhileNothingWasDynamicPushesANewBodyAtItsOwnSpeed) {
+  // The paddle moves at 5 units/s for a while with no dynamic body in the world; then a ball
+  // appears just in front of it and is pushed at about the paddle's speed, not at the speed of
+  // everything it moved since it was made.
+  Node* paddle = Make("paddle", {0, 0, 0});
+  paddle->AddComponent<Body>()->SetKinematic(true);
+  Add<BoxCollider>(paddle, false)->SetSize({1, 2, 2});
+  for (int i = 1; i <= 20; ++i) {
+    paddle->SetPosition({0.1f * i, 0, 0});
+    Steps(1);
+  }
+  Node* ball = Make("ball", {2 + 0.5f + 0.3f, 0, 0});
+  auto* body = ball->AddComponent<Body>();
+  body->SetUseGravity(false);
+  Add<SphereCollider>(ball, false)->SetRadius(0.3f);
+  for (int i = 21; i <= 25; ++i) {
+    paddle->SetPosition({0.1f * i, 0, 0});
+    Steps(1);
+  }
+  EXPECT_GT(body->velocity().x, 2.f);
+  EXPECT_LT(body->velocity().x, 12.f);
+}
+
 TEST_F(PhysicsTest, ExplosionPushesBodiesAwayWithDistanceFalloff) {
   Physics::SetGravity({0, 0, 0});
   auto make = [&](const char* name, Vector3 at) {
