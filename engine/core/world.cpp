@@ -26,6 +26,21 @@ constexpr double kTimeEpsilon = 1e-7;  // accumulated frame times are not exact
 // (a stall must not be followed by a burst of steps that stalls the next frame in turn).
 constexpr int kMaxPhysicsStepsPerFrame = 8;
 
+// Takes kept storage for a step's use (empty; the caller fills it) ...
+template <typename T>
+std::vector<T> Borrow(std::vector<T>& kept) {
+  std::vector<T> v;
+  v.swap(kept);
+  v.clear();
+  return v;
+}
+// ... and returns it, emptied, capacity and all.
+template <typename T>
+void GiveBack(std::vector<T>& kept, std::vector<T>& used) {
+  used.clear();
+  if (used.capacity() > kept.capacity()) kept.swap(used);
+}
+
 void CollectSubtree(Node* root, std::vector<Node*>& out) {
   std::size_t first = out.size();
   out.push_back(root);
@@ -147,6 +162,7 @@ void World::LoadSceneNow(int index) {
   scenes_.clear();
   active_scene_ = nullptr;
 
+  ++scene_loads_;
   auto scene = std::make_unique<Scene>(scene_list_[index].name, index);
   active_scene_ = scene.get();
   scenes_.push_back(std::move(scene));
@@ -260,16 +276,19 @@ void World::DestroyComponentNow(Component* c, bool notify) {
 
 void World::DestroyNodeNow(Node* node) {
   if (node->destroyed_) return;
-  std::vector<Node*> nodes;
+  std::vector<Node*> nodes = Borrow(subtree_);
   CollectSubtree(node, nodes);
   for (auto* n : nodes)
     for (auto& c : n->components_) Deactivate(c.get());
+  std::vector<Component*> comps = Borrow(node_comps_);
   for (auto* n : nodes) {
-    std::vector<Component*> comps;
+    comps.clear();
     for (auto& c : n->components_) comps.push_back(c.get());
     for (auto* c : comps) DestroyComponentNow(c, true);
     n->destroyed_ = true;
   }
+  GiveBack(node_comps_, comps);
+  GiveBack(subtree_, nodes);
 }
 
 std::size_t World::NextTypeSlot() {
@@ -290,9 +309,9 @@ void World::CompactComponents() {
 
 void World::ProcessDestroys() {
   while (!pending_destroys_.empty()) {
-    auto batch = std::move(pending_destroys_);
-    pending_destroys_.clear();
-    std::vector<std::shared_ptr<ObjectSlot>> nodes, comps;
+    std::vector<Ref<Object>> batch = Borrow(destroy_batch_);
+    batch.swap(pending_destroys_);  // the queue keeps the batch's old storage
+    std::vector<std::shared_ptr<ObjectSlot>> nodes = Borrow(destroyed_nodes_), comps = Borrow(destroyed_comps_);
     for (auto& ref : batch) {
       Object* o = ref.Get();
       if (!o) continue;
@@ -315,6 +334,9 @@ void World::ProcessDestroys() {
       auto* n = static_cast<Node*>(slot->object);
       if (n) n->DetachFromOwner();  // frees the subtree
     }
+    GiveBack(destroyed_comps_, comps);
+    GiveBack(destroyed_nodes_, nodes);
+    GiveBack(destroy_batch_, batch);
   }
 }
 
@@ -508,15 +530,18 @@ void World::Step(float dt) {
   if (steps == kMaxPhysicsStepsPerFrame) fixed_accumulator_ = std::fmod(fixed_accumulator_, static_cast<double>(t.fixed_delta));
 
   // First-frame calls.
-  auto starting = std::move(to_start_);
-  to_start_.clear();
-  std::vector<Ref<Component>> start_refs(starting.begin(), starting.end());
+  std::vector<Component*> starting = Borrow(starting_);
+  starting.swap(to_start_);  // components enabled by a Start start next frame
+  std::vector<Ref<Component>> start_refs = Borrow(start_refs_);
+  start_refs.assign(starting.begin(), starting.end());
   for (auto& ref : start_refs) {
     Component* c = ref.Get();
     if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
     Guard(HookFailure{c, "Start"}, [&] { c->Start(); });
   }
+  GiveBack(start_refs_, start_refs);
+  GiveBack(starting_, starting);
 
   {
     Traversal updateWalk(*this);

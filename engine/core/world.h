@@ -57,6 +57,8 @@ class World {
   Scene* activeScene() const { return active_scene_; }
   const std::string& firstLoadedSceneName() const { return first_scene_name_; }
   std::vector<Scene*> loadedScenes() const;
+  // Scenes loaded since the World was made (Boot's included): frames that change it build a level.
+  int sceneLoads() const { return scene_loads_; }
   Scene& persistentScene() { return *persistent_; }
   // Root node in the active scene (or the persistent scene before any scene has loaded).
   Node* CreateNode(const std::string& name);
@@ -167,6 +169,7 @@ class World {
   Scene* active_scene_ = nullptr;
   std::string first_scene_name_;
   int pending_scene_ = -1;
+  int scene_loads_ = 0;
   int loading_depth_ = 0;
   std::vector<Component*> components_;  // creation order; null once destroyed
   // Components by queried type, in creation order (destroyed ones until the next compaction).
@@ -206,6 +209,14 @@ class World {
   std::vector<Component*> updaters_, fixed_updaters_, late_updaters_;
   std::vector<Component*> to_start_;
   std::vector<Ref<Object>> pending_destroys_;
+  // Storage the frame's steps borrow and give back (a step that finds it taken, by a call inside
+  // a call, uses its own), so a frame allocates nothing for them once they have grown.
+  std::vector<Component*> starting_;
+  std::vector<Ref<Component>> start_refs_;
+  std::vector<Ref<Object>> destroy_batch_;
+  std::vector<std::shared_ptr<ObjectSlot>> destroyed_nodes_, destroyed_comps_;
+  std::vector<Node*> subtree_;
+  std::vector<Component*> node_comps_;
   std::vector<std::unique_ptr<RoutineState>> routines_;
   std::vector<InvokeState> invokes_;
   uint64_t next_invoke_id_ = 0;

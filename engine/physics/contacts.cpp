@@ -30,9 +30,12 @@ void Simulation::CollectAndDispatch() {
   // The events leave the kept storage while handlers run: a handler may reach the simulation.
   std::vector<Event> events;
   events.swap(events_);
-  UpdatePairs(contacts_, events);
-  Dispatch(events);
-  events.clear();
+  const std::size_t count = UpdatePairs(contacts_, events);
+  Dispatch(events, count);
+  for (std::size_t i = 0; i < count; ++i) {
+    events[i].a.Reset();
+    events[i].b.Reset();
+  }
   events.swap(events_);
 }
 
@@ -65,7 +68,8 @@ void Simulation::CollectContacts(std::vector<Contact>& contacts) const {
 }
 
 // Replaces the touching pairs with this step's and adds to `events` one for each pair that began.
-void Simulation::UpdatePairs(const std::vector<Contact>& contacts, std::vector<Event>& events) {
+std::size_t Simulation::UpdatePairs(const std::vector<Contact>& contacts, std::vector<Event>& events) {
+  std::size_t count = 0;
   std::vector<std::pair<uint64_t, uint64_t>>& current = next_pairs_;
   current.clear();
   for (std::size_t i = 0; i < contacts.size();) {
@@ -80,26 +84,32 @@ void Simulation::UpdatePairs(const std::vector<Contact>& contacts, std::vector<E
     bool begins = !touching && deepest.distance < (trigger ? 0.f : Collider::kContactOffset);
     if (touching || begins) current.push_back(key);
     if (begins) {
-      Event e{deepest.a->ref, deepest.b->ref, trigger, {}, VelocityOf(*deepest.a), VelocityOf(*deepest.b)};
+      if (count == events.size()) events.emplace_back();
+      Event& e = events[count++];
+      e.a = deepest.a->ref;
+      e.b = deepest.b->ref;
+      e.trigger = trigger;
+      e.contacts.clear();
       for (std::size_t k = i; k < j; ++k) e.contacts.push_back({contacts[k].point, contacts[k].normal, contacts[k].distance});
-      events.push_back(std::move(e));
+      e.velocity_a = VelocityOf(*deepest.a);
+      e.velocity_b = VelocityOf(*deepest.b);
     }
     i = j;
   }
   pairs_.swap(current);
+  return count;
 }
 
 namespace {
 
 // The components told about a collider's contacts: its node's, and its body's when the body sits
 // on another node.
-std::vector<Ref<Component>> ReceiversOf(Collider& c) {
-  std::vector<Ref<Component>> out;
+void ReceiversOf(Collider& c, std::vector<Ref<Component>>& out) {
+  out.clear();
   for (auto& comp : c.node().components()) out.emplace_back(comp.get());
   Body* body = c.attachedBody();
   if (body && body->nodePtr() != c.nodePtr())
     for (auto& comp : body->node().components()) out.emplace_back(comp.get());
-  return out;
 }
 
 bool Live(const Ref<Collider>& r) {
@@ -111,14 +121,24 @@ bool Live(const Ref<Collider>& r) {
 
 // Each side of each event hears of the other, first a then b; a handler that destroys or disables
 // either collider ends the pair's notifications.
-void Simulation::Dispatch(const std::vector<Event>& events) {
-  for (auto& e : events) {
+void Simulation::Dispatch(const std::vector<Event>& events, std::size_t count) {
+  // Storage kept from call to call (a call made inside a handler would find it taken and use its own).
+  static std::vector<Ref<Component>> kept_receivers;
+  static std::vector<ContactPoint> kept_points;
+  std::vector<Ref<Component>> receivers;
+  receivers.swap(kept_receivers);
+  std::vector<ContactPoint> points;
+  points.swap(kept_points);
+  for (std::size_t i = 0; i < count; ++i) {
+    const Event& e = events[i];
     for (int side = 0; side < 2; ++side) {
       const Ref<Collider>& self = side == 0 ? e.a : e.b;
       const Ref<Collider>& other = side == 0 ? e.b : e.a;
       if (!Live(self) || !Live(other)) break;
       Collision collision;
       if (!e.trigger) {
+        collision.contacts.swap(points);
+        collision.contacts.clear();
         float sign = side == 0 ? 1.f : -1.f;
         collision.collider = other;
         collision.body = Ref<Body>(other->attachedBody());
@@ -127,7 +147,8 @@ void Simulation::Dispatch(const std::vector<Event>& events) {
         collision.normal = collision.contacts.front().normal;
         collision.relativeVelocity = side == 0 ? e.velocity_b - e.velocity_a : e.velocity_a - e.velocity_b;
       }
-      for (auto& ref : ReceiversOf(*self)) {
+      ReceiversOf(*self, receivers);
+      for (auto& ref : receivers) {
         Component* comp = ref.Get();
         if (!comp || !comp->isActiveAndEnabled() || !Live(self) || !Live(other)) continue;
         if (e.trigger)
@@ -135,8 +156,12 @@ void Simulation::Dispatch(const std::vector<Event>& events) {
         else
           Guard(HookFailure{comp, "OnCollisionEnter"}, [&] { comp->OnCollisionEnter(collision); });
       }
+      receivers.clear();
+      if (!e.trigger) points.swap(collision.contacts);
     }
   }
+  if (receivers.capacity() > kept_receivers.capacity()) kept_receivers.swap(receivers);
+  if (points.capacity() > kept_points.capacity()) kept_points.swap(points);
 }
 
 }  // namespace physics_detail

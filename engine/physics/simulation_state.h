@@ -186,8 +186,10 @@ class Simulation {
   // After a step: the contacts Bullet holds, the pairs that began touching, their handlers.
   void CollectAndDispatch();
   void CollectContacts(std::vector<Contact>& contacts) const;
-  void UpdatePairs(const std::vector<Contact>& contacts, std::vector<Event>& events);
-  static void Dispatch(const std::vector<Event>& events);
+  // Writes the events from the front of `events`, reusing the entries (and their storage) left
+  // there by earlier steps, and answers how many it wrote.
+  std::size_t UpdatePairs(const std::vector<Contact>& contacts, std::vector<Event>& events);
+  static void Dispatch(const std::vector<Event>& events, std::size_t count);
   ColliderRec* Resolve(const btCollisionObject* o, int index) const;
   static Vector3 VelocityOf(const ColliderRec& c);
   void Retire(ColliderRec& c);

@@ -11,7 +11,8 @@ namespace engine {
 void LayoutGroup::Apply() {
   auto* own = GetComponent<RectTransform>();
   if (!own) return;
-  std::vector<RectTransform*> items;
+  std::vector<RectTransform*>& items = items_;
+  items.clear();
   for (auto& child : node().children())
     if (child->activeSelf())
       if (auto* rt = child->GetComponent<RectTransform>()) items.push_back(rt);
@@ -28,7 +29,8 @@ void LayoutGroup::Apply() {
   const float share = std::max(0.f, (inner[along] - gaps) / static_cast<float>(items.size()));
 
   // Each child's size: its own, or the one the group gives it.
-  std::vector<Vector2> sizes;
+  std::vector<Vector2>& sizes = sizes_;
+  sizes.clear();
   float total = gaps;
   for (RectTransform* rt : items) {
     Vector2 s = rt->LayoutSize();

@@ -4,10 +4,15 @@
 // Owner: a component on the group's node (which needs a RectTransform); it writes its children's
 // RectTransforms and keeps no other reference.
 #pragma once
+
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/math/math.h"
 
 namespace engine {
+
+class RectTransform;
 
 class LayoutGroup : public Component {
  public:
@@ -29,6 +34,12 @@ class LayoutGroup : public Component {
   void Apply();
   void Start() override { Apply(); }
   void LateUpdate() override { Apply(); }
+
+ private:
+  // Storage kept between calls (filled afresh by each) so a layout done every frame allocates
+  // nothing once grown.
+  std::vector<RectTransform*> items_;
+  std::vector<Vector2> sizes_;
 };
 
 }  // namespace engine
