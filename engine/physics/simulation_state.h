@@ -195,7 +195,16 @@ class Simulation {
   void Retire(ColliderRec& c);
 
   PairFilter filter_;  // outlives the world that calls it
-  btDefaultCollisionConfiguration config_;
+  // Bullet's default pools hold 4,096 manifolds and pair algorithms (about 5 MB, touched page by
+  // page when made, which was most of the first level's build); a course touches fewer than ten
+  // pairs at once. Past the pools Bullet takes the heap, so a larger scene still works.
+  static btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 128;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 128;
+    return info;
+  }
+  btDefaultCollisionConfiguration config_{PoolSizes()};
   btCollisionDispatcher dispatcher_{&config_};
   btDbvtBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;
