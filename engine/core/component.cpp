@@ -18,6 +18,7 @@ void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   Node::NoteSceneChange();
+  if (node_) node_->NoteChange();
   auto* world = World::CurrentOrNull();
   if (!world || !node_ || destroyed_ || !awakened_ || !node_->activeInHierarchy()) return;
   if (enabled)

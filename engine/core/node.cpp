@@ -13,6 +13,13 @@ namespace engine {
 namespace {
 uint64_t g_transform_version = 1;
 uint64_t g_state_version = 1;
+// Watched nodes changed since the last TakeChangedWatched; a node is on it while its
+// listed_round_ equals the round. Never freed, so a node destroyed during exit still finds it.
+std::vector<Node*>& ChangedWatched() {
+  static auto* list = new std::vector<Node*>();
+  return *list;
+}
+uint64_t g_changed_round = 1;
 }
 
 uint64_t Node::stateVersion() { return g_state_version; }
@@ -24,13 +31,38 @@ void Node::SetLayer(int layer) {
   if (layer_ == layer) return;
   layer_ = layer;
   NoteSceneChange();
+  NoteChange();
+}
+
+void Node::TakeChangedWatched(std::vector<Node*>& out) {
+  out.clear();
+  out.swap(ChangedWatched());
+  ++g_changed_round;
+}
+
+void Node::ListChanged() {
+  if (listed_round_ == g_changed_round) return;
+  listed_round_ = g_changed_round;
+  ChangedWatched().push_back(this);
 }
 
 Node::Node(std::string name) : name_(std::move(name)) {}
-Node::~Node() = default;
+
+Node::~Node() {
+  watched_ = false;  // its components' destruction below must not list it again
+  if (listed_round_ == g_changed_round) {
+    auto& list = ChangedWatched();
+    auto it = std::find(list.begin(), list.end(), this);
+    if (it != list.end()) {
+      *it = list.back();
+      list.pop_back();
+    }
+  }
+}
 
 void Node::RefreshActive() {
   active_in_hierarchy_ = active_self_ && (!parent_ || parent_->active_in_hierarchy_);
+  NoteChange();
   for (auto& ch : children_) ch->RefreshActive();
 }
 
@@ -194,6 +226,7 @@ bool Node::persistent() const {
 void Node::MarkDirty() {
   world_dirty_ = true;
   version_ = ++g_transform_version;
+  NoteChange();
   for (auto& ch : children_) ch->MarkDirty();
 }
 
@@ -263,6 +296,7 @@ void Node::Attach(std::unique_ptr<Component> c) {
   if (!world.loading() && activeInHierarchy()) {
     raw->awakened_ = true;
     NoteSceneChange();
+    NoteChange();
     Guard(HookFailure{raw, "Awake"}, [raw] { raw->Awake(); });
     if (raw->enabled_ && !raw->destroyed_ && activeInHierarchy()) world.Activate(raw);
   }

@@ -92,6 +92,19 @@ class Node : public Object {
   static uint64_t stateVersion();
   static uint64_t sceneVersion();
   static void NoteSceneChange();
+  // A follower (the physics sync, for nodes that carry a collider) watches a node: the first
+  // change after each TakeChangedWatched of a watched node's world pose, active flag in the
+  // hierarchy, layer, parent, or of one of its components' enable, awake, destroy or definition
+  // puts it on a process-wide list, so the follower visits only what changed instead of all it
+  // follows.
+  void Watch() { watched_ = true; }
+  // Puts this node on that list if it is watched; for a component's own changes.
+  void NoteChange() {
+    if (watched_) ListChanged();
+  }
+  // Swaps the nodes changed since the last call into `out` (its old contents go); storage is kept
+  // on both sides, so a caller each step allocates nothing once grown. A destroyed node leaves.
+  static void TakeChangedWatched(std::vector<Node*>& out);
 
   // Components.
   template <class T, class... Args>
@@ -167,6 +180,7 @@ class Node : public Object {
   }
   void Attach(std::unique_ptr<Component> c);
   void MarkDirty();
+  void ListChanged();
   void RefreshActive();  // recomputes the cached hierarchy flag below this node
   void SetSceneRecursive(Scene* scene);
   std::unique_ptr<Node> DetachFromOwner();
@@ -177,6 +191,7 @@ class Node : public Object {
   bool active_self_ = true;
   bool static_ = false;
   bool active_in_hierarchy_ = true;  // cached: this and every parent active
+  bool watched_ = false;
   Node* parent_ = nullptr;
   Scene* scene_ = nullptr;
   std::vector<std::unique_ptr<Node>> children_;
@@ -187,6 +202,7 @@ class Node : public Object {
   mutable Matrix4 world_{1.0f};
   mutable bool world_dirty_ = true;
   mutable uint64_t version_ = 1;
+  uint64_t listed_round_ = 0;  // the moved list's round this node was put on it in
 };
 
 template <class T>

@@ -230,6 +230,7 @@ void World::AwakeTree(Node& node) {
       if (!c->awakened_) {
         c->awakened_ = true;
         Node::NoteSceneChange();
+        c->node_->NoteChange();
         Guard(HookFailure{c, "Awake"}, [&] { c->Awake(); });
       }
       if (cref.Get() && c->enabled_ && c->node_->activeInHierarchy()) Activate(c);
@@ -269,6 +270,7 @@ void World::DestroyComponentNow(Component* c, bool notify) {
   if (notify && c->awakened_) Guard(HookFailure{c, "OnDestroy"}, [&] { c->OnDestroy(); });
   c->destroyed_ = true;
   Node::NoteSceneChange();
+  if (c->node_) c->node_->NoteChange();
   has_destroyed_ = true;
   StopRoutinesOf(c);
   CancelInvoke(c, nullptr);

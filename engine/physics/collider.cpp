@@ -11,6 +11,7 @@ namespace engine {
 void Collider::Changed() {
   ++version_;
   Node::NoteSceneChange();
+  if (Node* n = nodePtr()) n->NoteChange();
 }
 
 Collider::Collider() { physics_detail::Register(*this); }

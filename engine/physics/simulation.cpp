@@ -75,6 +75,7 @@ void Simulation::Add(Collider& c) {
   rec->id = next_id_++;
   c.id_ = rec->id;
   c.rec_ = rec.get();
+  unsettled_.push_back(rec.get());  // the newest, so the list stays in id order
   colliders_.push_back(std::move(rec));
   Node::NoteSceneChange();
 }

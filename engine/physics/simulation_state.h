@@ -87,9 +87,10 @@ struct ColliderRec {
   int child_index = -1;
   BodyRec* owner_cache = nullptr;
   uint64_t owner_cache_version = 0, owner_cache_generation = 0;
-  // Node::stateVersion() and the body generation when the checks above last found nothing to
-  // do (0: not settled). Until either changes, only the node's pose can unsettle it.
-  uint64_t settled_state = 0, settled_generation = 0;
+  // The checks above found nothing to do at its last sync (a static collider in the world, or
+  // one out of it); its node is watched, so until the node is listed as changed, or the bodies or
+  // layer matrix change, the sync need not visit it.
+  bool settled = false;
 };
 
 struct BodyRec {
@@ -174,6 +175,7 @@ class Simulation {
   void EnsureShape(ColliderRec& c, const Node& node);
   bool ResizeInPlace(ColliderRec& c, Collider& col, Vector3 signed_scale, Vector3 scale);
   void SyncCollider(ColliderRec& c, bool stepping, float dt);
+  void Settle(ColliderRec& c, Node& node);
   void SyncBody(BodyRec& b, bool stepping, float dt);
   void RebuildBody(BodyRec& b);
   void RemoveObject(ColliderRec& c);
@@ -219,6 +221,10 @@ class Simulation {
   uint64_t body_generation_ = 1;
   uint64_t matrix_generation_ = 0;
   uint64_t synced_scene_version_ = 0;  // Node::sceneVersion() as the last pull began
+  uint64_t synced_body_generation_ = 0;  // body_generation_ as the last pull ended
+  std::vector<ColliderRec*> unsettled_;  // colliders not settled by the last pull (or new), by id
+  std::vector<ColliderRec*> visit_, order_;
+  std::vector<Node*> changed_;
   std::vector<std::pair<uint64_t, uint64_t>> pairs_;  // touching pairs after the last step, sorted
   // Storage kept from step to step, so a step allocates nothing once it has grown.
   std::vector<std::pair<uint64_t, uint64_t>> next_pairs_;

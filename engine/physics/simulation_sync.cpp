@@ -3,6 +3,7 @@
 // query; what is unchanged since the last pull is skipped.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/core/log.h"
 #include "engine/core/node.h"
@@ -160,14 +161,15 @@ void Simulation::RemoveObject(ColliderRec& c) {
   c.object.reset();
 }
 
+void Simulation::Settle(ColliderRec& c, Node& node) {
+  c.settled = true;
+  node.Watch();  // so the next pull hears when it changes
+}
+
 void Simulation::SyncCollider(ColliderRec& c, bool stepping, float dt) {
   Collider& col = *c.collider;
   Node* node = col.nodePtr();
-  // Settled below and nothing but poses changed since: only its own pose can have moved.
-  if (node && c.settled_state == Node::stateVersion() && c.settled_generation == body_generation_ &&
-      node->transformVersion() == c.pose_version)
-    return;
-  c.settled_state = 0;
+  c.settled = false;
   // A static collider whose node, definition and owner are as last synced has nothing to do.
   if (c.object && c.in_world && !c.owner && node && !c.resized) {
     const uint64_t tv = node->transformVersion();
@@ -176,8 +178,7 @@ void Simulation::SyncCollider(ColliderRec& c, bool stepping, float dt) {
         c.object_shape_generation == c.shape_generation && node->layer() == c.proxy.layer &&
         (body_nodes_.empty() || (c.owner_cache_version == tv && c.owner_cache_generation == body_generation_)) &&
         col.isActiveAndEnabled()) {
-      c.settled_state = Node::stateVersion();
-      c.settled_generation = body_generation_;
+      Settle(c, *node);
       return;
     }
   }
@@ -199,7 +200,14 @@ void Simulation::SyncCollider(ColliderRec& c, bool stepping, float dt) {
     RemoveObject(c);
     c.has_step_position = false;
     c.velocity = Vector3(0);
-    if (member) owner->next_members.push_back(&c);
+    if (member) {
+      owner->next_members.push_back(&c);
+    } else if (node) {
+      // Out of the world: only a state change, or a new scale of its node (a pose change), can
+      // bring it back, and the object is made anew then, so its old pose does not matter.
+      c.pose_version = node->transformVersion();
+      Settle(c, *node);
+    }
     return;
   }
 
@@ -425,12 +433,11 @@ void Simulation::Sync(bool stepping, float dt) {
   if (!stepping && scene == synced_scene_version_ && matrix_generation_ == MatrixGeneration()) return;
   synced_scene_version_ = scene;
   syncing_ = true;
-  if (matrix_generation_ != MatrixGeneration()) {
+  Node::TakeChangedWatched(changed_);
+  bool full = matrix_generation_ != MatrixGeneration();
+  if (full) {
     matrix_generation_ = MatrixGeneration();
-    for (auto& c : colliders_) {
-      RemoveFromWorld(*c);
-      c->settled_state = 0;
-    }
+    for (auto& c : colliders_) RemoveFromWorld(*c);
     for (auto& b : bodies_)
       if (b->rb && b->in_world) {
         world_.removeRigidBody(b->rb.get());
@@ -450,8 +457,36 @@ void Simulation::Sync(bool stepping, float dt) {
     for (auto& [n, b] : body_nodes_) body_by_node_.emplace(n, b);  // the first body of a node wins
     ++body_generation_;
   }
-  for (std::size_t i = 0; i < colliders_.size(); ++i)
-    if (colliders_[i]->collider) SyncCollider(*colliders_[i], stepping, dt);
+  // Which body each collider belongs to may have changed: every collider is looked at.
+  full = full || body_generation_ != synced_body_generation_;
+  synced_body_generation_ = body_generation_;
+  if (full) {
+    unsettled_.clear();
+    for (auto& c : colliders_)
+      if (c->collider) {
+        SyncCollider(*c, stepping, dt);
+        if (!c->settled) unsettled_.push_back(c.get());
+      }
+  } else {
+    // The settled colliders of changed nodes and every unsettled one, in id order like a full
+    // pass, so Bullet sees its calls in the same order. A settled collider nobody listed is as
+    // the last pull left it.
+    visit_.clear();
+    for (const Node* n : changed_)
+      for (auto& comp : n->components())
+        if (auto* col = ComponentCast<Collider>(comp.get()); col && col->rec_ && col->rec_->settled)
+          visit_.push_back(col->rec_);
+    auto by_id = [](const ColliderRec* a, const ColliderRec* b) { return a->id < b->id; };
+    std::sort(visit_.begin(), visit_.end(), by_id);
+    order_.clear();
+    std::merge(visit_.begin(), visit_.end(), unsettled_.begin(), unsettled_.end(), std::back_inserter(order_), by_id);
+    unsettled_.clear();
+    for (ColliderRec* c : order_)
+      if (c->collider) {
+        SyncCollider(*c, stepping, dt);
+        if (!c->settled) unsettled_.push_back(c);
+      }
+  }
   for (auto& b : bodies_)
     if (b->body) SyncBody(*b, stepping, dt);
   if (has_dead_) {

@@ -59,6 +59,7 @@ struct PhysicsTest : ::testing::Test {
       Steps(1);
     }
   }
+  static BoxCollider* BoxOf(Node* n) { return n->GetComponent<BoxCollider>(); }
   int Count(const std::string& entry) { return static_cast<int>(std::count(g_log.begin(), g_log.end(), entry)); }
 };
 }  // namespace
@@ -184,31 +185,50 @@ TEST_F(PhysicsTest, RayStopsAtFirstColliderOnItsMask) {
 
 TEST_F(PhysicsTest, EveryKindOfChangeBetweenTwoQueriesIsSeenByTheSecond) {
   // A wall inside a parent, 3 units ahead of the ray's start. Each case changes one thing the ray
-  // depends on after a step and a query have already seen the wall as it was.
+  // depends on after two steps and a query have already seen the wall as it was (so the sync has
+  // put it aside as settled, in the world or out of it, and must hear of the change).
   Layers::SetName(11, "Far");
   struct Case {
     const char* name;
     void (*change)(Node* parent, Node* wall);
-    float distance;  // < 0: no hit
+    float distance;                           // < 0: no hit
+    void (*before)(Node* parent, Node* wall);  // before the steps
   };
   const Case cases[] = {
-      {"nothing", [](Node*, Node*) {}, 2.5f},
-      {"parent moved", [](Node* p, Node*) { p->SetPosition({0, 0, 10}); }, 7.5f},
-      {"parent scaled", [](Node* p, Node*) { p->SetLocalScale({2, 2, 2}); }, 2.f},
-      {"parent deactivated", [](Node* p, Node*) { p->SetActive(false); }, -1},
-      {"layer off the mask", [](Node*, Node* w) { w->SetLayer(11); }, -1},
-      {"collider disabled", [](Node*, Node* w) { w->GetComponent<BoxCollider>()->SetEnabled(false); }, -1},
-      {"collider resized", [](Node*, Node* w) { w->GetComponent<BoxCollider>()->SetSize({1, 1, 3}); }, 1.5f},
-      {"moved out from under its parent", [](Node*, Node* w) { w->SetParent(nullptr, false); }, -1},
+      {"nothing", [](Node*, Node*) {}, 2.5f, nullptr},
+      {"parent moved", [](Node* p, Node*) { p->SetPosition({0, 0, 10}); }, 7.5f, nullptr},
+      {"parent scaled", [](Node* p, Node*) { p->SetLocalScale({2, 2, 2}); }, 2.f, nullptr},
+      {"parent deactivated", [](Node* p, Node*) { p->SetActive(false); }, -1, nullptr},
+      {"parent activated again", [](Node* p, Node*) { p->SetActive(true); }, 2.5f,
+       [](Node* p, Node*) { p->SetActive(false); }},
+      {"wall deactivated", [](Node*, Node* w) { w->SetActive(false); }, -1, nullptr},
+      {"layer off the mask", [](Node*, Node* w) { w->SetLayer(11); }, -1, nullptr},
+      {"layer back on the mask", [](Node*, Node* w) { w->SetLayer(0); }, 2.5f,
+       [](Node*, Node* w) { w->SetLayer(11); }},
+      {"collider disabled", [](Node*, Node* w) { BoxOf(w)->SetEnabled(false); }, -1, nullptr},
+      {"collider enabled again", [](Node*, Node* w) { BoxOf(w)->SetEnabled(true); }, 2.5f,
+       [](Node*, Node* w) { BoxOf(w)->SetEnabled(false); }},
+      {"collider resized", [](Node*, Node* w) { BoxOf(w)->SetSize({1, 1, 3}); }, 1.5f, nullptr},
+      {"collider's centre moved", [](Node*, Node* w) { BoxOf(w)->SetCenter({0, 0, 1}); }, 3.5f, nullptr},
+      {"collider made a trigger", [](Node*, Node* w) { BoxOf(w)->SetTrigger(true); }, -1, nullptr},
+      {"collider grown from nothing", [](Node*, Node* w) { BoxOf(w)->SetSize({1, 1, 1}); }, 2.5f,
+       [](Node*, Node* w) { BoxOf(w)->SetSize({0, 0, 0}); }},
+      {"wall scaled up from nothing", [](Node*, Node* w) { w->SetLocalScale({1, 1, 1}); }, 2.5f,
+       [](Node*, Node* w) { w->SetLocalScale({0, 0, 0}); }},
+      {"moved out from under its parent", [](Node*, Node* w) { w->SetParent(nullptr, false); }, -1, nullptr},
+      {"a second collider added nearer", [](Node* p, Node*) { p->AddComponent<SphereCollider>()->SetCenter({0, 0, -1}); },
+       1.5f, nullptr},
   };
   for (const auto& c : cases) {
     Node* parent = Make("parent", {0, 0, 5});
     Node* wall = world.CreateNode("wall");
     wall->SetParent(parent, false);
     Add<BoxCollider>(wall, false);
-    Steps(1);
+    if (c.before) c.before(parent, wall);
+    Steps(2);
     auto mask = LayerMask::GetMask({"Default"});
-    ASSERT_TRUE(Physics::Raycast({0, 0, 2}, {0, 0, 1}, 100, mask, false)) << c.name;
+    auto seen = Physics::Raycast({0, 0, 2}, {0, 0, 1}, 100, mask, false);
+    ASSERT_EQ(seen.has_value(), !c.before) << c.name;
     c.change(parent, wall);
     auto hit = Physics::Raycast({0, 0, 2}, {0, 0, 1}, 100, mask, false);
     if (c.distance < 0) {
