@@ -4,10 +4,11 @@
 // Prints "first_swap_unix_ns N" (CLOCK_REALTIME at the first swap, for exec-to-first-frame
 // figures) and "frames N seconds S fps F".
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <cstdio>
 #include <ctime>
+
+#include "engine/render/gl.h"
 
 int main(int argc, char** argv) {
   int w = 540, h = 960;
@@ -33,6 +34,10 @@ int main(int argc, char** argv) {
   SDL_GLContext gl = win ? SDL_GL_CreateContext(win) : nullptr;
   if (!gl) {
     std::fprintf(stderr, "clear_swap: %s\n", SDL_GetError());
+    return 2;
+  }
+  if (std::string missing = engine::gl::Load(); !missing.empty()) {
+    std::fprintf(stderr, "clear_swap: no %s\n", missing.c_str());
     return 2;
   }
   SDL_GL_SetSwapInterval(1);

@@ -50,10 +50,30 @@ double SegmentPointDistance(const btVector3& a, const btVector3& b, const btVect
   return std::sqrt(d2);
 }
 
-// Distance from segment a-b to the box [-half, half] (a and b in the box's frame). The distance
-// from a point moving along the segment to a convex set is convex in the point's position, so a
-// golden-section search finds its least value.
-double SegmentBoxDistance(const btVector3& a, const btVector3& b, const btVector3& half) {
+// Whether segment a-b meets the box [-half - grow, half + grow] (a and b in the box's frame).
+bool SegmentMeetsBox(const btVector3& a, const btVector3& b, const btVector3& half, double grow) {
+  double t0 = 0, t1 = 1;
+  for (int i = 0; i < 3; ++i) {
+    const double lo = -half[i] - grow, hi = half[i] + grow, from = a[i], d = b[i] - from;
+    if (std::fabs(d) < 1e-12) {
+      if (from < lo || from > hi) return false;
+      continue;
+    }
+    double u = (lo - from) / d, v = (hi - from) / d;
+    if (u > v) std::swap(u, v);
+    t0 = std::max(t0, u);
+    t1 = std::min(t1, v);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+// Distance from segment a-b to the box [-half, half] (a and b in the box's frame), at most
+// `tolerance` above the true one. The distance from a point moving along the segment to a
+// convex set is convex in the point's position, so a golden-section search closes in on its
+// least value; it moves at most |b - a| per unit of the segment's parameter, which bounds the
+// error by the bracket left.
+double SegmentBoxDistance(const btVector3& a, const btVector3& b, const btVector3& half, double tolerance) {
   auto at = [&](double t) {
     double d2 = 0;
     for (int i = 0; i < 3; ++i) {
@@ -61,13 +81,14 @@ double SegmentBoxDistance(const btVector3& a, const btVector3& b, const btVector
       const double out = std::fabs(p) - half[i];
       if (out > 0) d2 += out * out;
     }
-    return d2;
+    return std::sqrt(d2);
   };
   constexpr double kInvPhi = 0.6180339887498949;
+  const double speed = (b - a).length();
   double lo = 0, hi = 1;
   double x1 = hi - kInvPhi * (hi - lo), x2 = lo + kInvPhi * (hi - lo);
   double f1 = at(x1), f2 = at(x2);
-  for (int i = 0; i < 48 && (f1 > 0 || f2 > 0); ++i) {
+  while (speed * (hi - lo) > tolerance && (f1 > 0 || f2 > 0)) {
     if (f1 <= f2) {
       hi = x2, x2 = x1, f2 = f1;
       x1 = hi - kInvPhi * (hi - lo), f1 = at(x1);
@@ -76,10 +97,12 @@ double SegmentBoxDistance(const btVector3& a, const btVector3& b, const btVector
       x2 = lo + kInvPhi * (hi - lo), f2 = at(x2);
     }
   }
-  return std::sqrt(std::min({f1, f2, at(0), at(1)}));
+  return std::min({f1, f2, at(0), at(1)});
 }
 
 Touch ClassifyTouch(const btVector3& a, const btVector3& b, double radius, const btCollisionObject& o) {
+  // Well above the rounding of Bullet's single-precision tests at the course's scale.
+  constexpr double kBand = 2e-3;
   const btCollisionShape* shape = o.getCollisionShape();
   const btTransform& pose = o.getWorldTransform();
   double reach, distance;
@@ -90,15 +113,17 @@ Touch ClassifyTouch(const btVector3& a, const btVector3& b, double radius, const
       break;
     case BOX_SHAPE_PROXYTYPE: {
       const auto* box = static_cast<const btBoxShape*>(shape);
+      const btVector3 from = pose.invXform(a), to = pose.invXform(b), half = box->getHalfExtentsWithoutMargin();
       reach = radius + box->getMargin();
-      distance = SegmentBoxDistance(pose.invXform(a), pose.invXform(b), box->getHalfExtentsWithoutMargin());
+      // Missing the core grown by reach along each axis puts the segment farther than reach
+      // from it; meeting the core itself puts it at no distance. Only near misses need more.
+      if (!SegmentMeetsBox(from, to, half, reach + kBand)) return Touch::No;
+      distance = SegmentMeetsBox(from, to, half, 0) ? 0 : SegmentBoxDistance(from, to, half, kBand / 4);
       break;
     }
     default:
       return Touch::Unsure;
   }
-  // Well above the rounding of Bullet's single-precision tests at the course's scale.
-  constexpr double kBand = 2e-3;
   if (distance > reach + kBand) return Touch::No;
   if (distance < reach - kBand) return Touch::Yes;
   return Touch::Unsure;

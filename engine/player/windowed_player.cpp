@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include "engine/player/sdl_audio_sink.h"
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -23,6 +22,7 @@
 #include "engine/core/trace.h"
 #include "engine/input/input_system.h"
 #include "engine/player/pointer_router.h"
+#include "engine/render/gl.h"
 #include "engine/render/renderer.h"
 #include "engine/render/text.h"
 #include "engine/render/ui_button.h"
@@ -199,6 +199,8 @@ bool WindowedPlayer::Open(const PlayerConfig& config, const WindowConfig& window
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
   mallopt(M_MMAP_THRESHOLD, 64 << 20);
 #endif
+  // The font atlas bakes on the other core while SDL, the window and the GL context open.
+  Renderer::PrepareAhead();
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");  // kept, but ignored by their SDL_TOUCH_MOUSEID
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
@@ -233,8 +235,13 @@ bool WindowedPlayer::Open(const PlayerConfig& config, const WindowConfig& window
     }
   }
   if (!m.window) return fail(std::string("no window with OpenGL 3.3 could be created (") + SDL_GetError() + ")");
-  if (epoxy_gl_version() < 33) return fail("the display offers OpenGL below 3.3");
   SDL_GL_MakeCurrent(m.window, m.gl);
+  if (std::string missing = gl::Load(); !missing.empty())
+    return fail("the display's OpenGL lacks " + missing);
+  GLint major = 0, minor = 0;
+  glGetIntegerv(GL_MAJOR_VERSION, &major);
+  glGetIntegerv(GL_MINOR_VERSION, &minor);
+  if (major * 10 + minor < 33) return fail("the display offers OpenGL below 3.3");
   if (window.vsync && SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
   m.renderer = std::make_unique<Renderer>();
   std::string why;

@@ -63,21 +63,25 @@ std::vector<std::string> Font::SearchPaths() {
   return paths;
 }
 
-Font* Font::Default() {
-  static std::unique_ptr<Font> font;
-  static bool tried = false;
-  if (!tried) {
-    tried = true;
+Font* Font::DefaultQuietly() {
+  // A function's static is built once, by the first caller, while other callers wait.
+  static const std::unique_ptr<Font> font = [] {
     auto f = std::make_unique<Font>();
     for (auto& p : SearchPaths())
-      if (f->Load(p)) {
-        font = std::move(f);
-        break;
-      }
-    if (!font)
-      Log::Warning("No font found (install fonts-dejavu-core or set RR_FONT to a .ttf file); text is not drawn.");
-  }
+      if (f->Load(p)) return f;
+    return std::unique_ptr<Font>();
+  }();
   return font.get();
+}
+
+Font* Font::Default() {
+  Font* font = DefaultQuietly();
+  static const bool warned = [font] {
+    if (!font) Log::Warning("No font found (install fonts-dejavu-core or set RR_FONT to a .ttf file); text is not drawn.");
+    return true;
+  }();
+  (void)warned;
+  return font;
 }
 
 bool Font::Load(const std::string& path, float bakePixels) {

@@ -22,8 +22,10 @@ class Font {
   Font& operator=(const Font&) = delete;
 
   // The first font found among RR_FONT and the DejaVu fonts; null (with one warning in the
-  // log) when none can be read.
+  // log) when none can be read. Safe to call from any thread.
   static Font* Default();
+  // Default() without the warning: for a thread that bakes the font ahead of its first use.
+  static Font* DefaultQuietly();
   // Paths tried by Default(), in order.
   static std::vector<std::string> SearchPaths();
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <glm/gtc/type_ptr.hpp>
 #include <limits>
 #include <set>
@@ -162,6 +163,33 @@ std::vector<uint8_t> HalveAtlas(const std::vector<uint8_t>& src, int w, int h) {
     }
   }
   return out;
+}
+
+// The font atlas with its mip chain, largest level first, averaged here: a driver's own
+// glGenerateMipmap is slow under software GL.
+struct AtlasChain {
+  const Font* font = nullptr;
+  std::vector<std::vector<uint8_t>> levels;
+};
+
+AtlasChain BakeAtlasChain(const Font* font) {
+  AtlasChain chain;
+  chain.font = font;
+  if (!font) return chain;
+  int w = font->atlasWidth(), h = font->atlasHeight();
+  chain.levels.push_back(font->atlas());
+  while (w > 1 || h > 1) {
+    chain.levels.push_back(HalveAtlas(chain.levels.back(), w, h));
+    w = std::max(1, w / 2);
+    h = std::max(1, h / 2);
+  }
+  return chain;
+}
+
+// What Renderer::PrepareAhead() started, taken by the next Init().
+std::future<AtlasChain>& PreparedAtlas() {
+  static std::future<AtlasChain> prepared;
+  return prepared;
 }
 
 Color Mix(Color a, Color b, float t) {
@@ -353,6 +381,12 @@ struct Renderer::Impl {
   }
 
   bool Init(std::string* error, int msaa, const std::string& gpuName) {
+#ifndef __EMSCRIPTEN__
+    if (std::string missing = gl::Load(); !missing.empty()) {
+      if (error) *error = "the OpenGL context lacks " + missing;
+      return false;
+    }
+#endif
     const char* rendererName =
         gpuName.empty() ? reinterpret_cast<const char*>(glGetString(GL_RENDERER)) : gpuName.c_str();
     GLint maxSamples = 0;
@@ -390,18 +424,16 @@ struct Renderer::Impl {
     glBindVertexArray(0);
     glGenBuffers(1, &instanceVbo);
 
+    AtlasChain chain = PreparedAtlas().valid() ? PreparedAtlas().get() : BakeAtlasChain(Font::DefaultQuietly());
     font = Font::Default();
-    if (font) {
+    if (font && chain.font == font) {
       glGenTextures(1, &atlasTex);
       glBindTexture(GL_TEXTURE_2D, atlasTex);
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-      // The mip chain is averaged here: a driver's own glGenerateMipmap is slow under software GL.
-      std::vector<uint8_t> level = font->atlas();
       int w = font->atlasWidth(), h = font->atlasHeight();
-      for (int lod = 0;; ++lod) {
-        glTexImage2D(GL_TEXTURE_2D, lod, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, level.data());
-        if (w == 1 && h == 1) break;
-        level = HalveAtlas(level, w, h);
+      for (std::size_t lod = 0; lod < chain.levels.size(); ++lod) {
+        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(lod), GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     chain.levels[lod].data());
         w = std::max(1, w / 2);
         h = std::max(1, h / 2);
       }
@@ -1230,6 +1262,11 @@ struct Renderer::Impl {
     glDepthMask(GL_TRUE);
   }
 };
+
+void Renderer::PrepareAhead() {
+  if (PreparedAtlas().valid()) return;
+  PreparedAtlas() = std::async(std::launch::async, [] { return BakeAtlasChain(Font::DefaultQuietly()); });
+}
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;

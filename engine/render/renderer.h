@@ -31,6 +31,10 @@ class Renderer {
   // `msaa`: samples per pixel of the offscreen frame (0 none); -1 chooses by the GPU (see
   // antialiasing.h). `gpuName` stands in for GL_RENDERER where that hides the GPU (browsers).
   bool Init(std::string* error = nullptr, int msaa = -1, const std::string& gpuName = "");
+  // Starts baking what Init() uploads besides the shaders (the font atlas and its mip chain) on a
+  // thread of its own, so that it overlaps the opening of the window; the next Init() takes it,
+  // waiting if need be. Optional: without it Init() bakes them itself.
+  static void PrepareAhead();
   // Samples per pixel the frames are drawn with (0: straight into the window).
   int msaaSamples() const;
   void Render(int drawableWidth, int drawableHeight);

@@ -91,14 +91,14 @@ TEST_F(HeadlessRun, BadCommandLinesAreClearErrorsWithExitCodeTwo) {
   EXPECT_EQ(Run("--version").code, 0);
 }
 
-// A headless run neither needs nor maps SDL or what SDL pulls in (X11, Wayland, ALSA, PulseAudio):
-// the dynamic loader lists every library it loads, before main and after.
+// A headless run neither needs nor maps SDL or what SDL pulls in (X11, Wayland, ALSA, PulseAudio),
+// nor any GL library: the dynamic loader lists every library it loads, before main and after.
 TEST_F(HeadlessRun, LoadsNoWindowOrSoundLibrary) {
   const std::string cmd = "env LD_DEBUG=libs " + std::string(RR_BINARY) + " --headless --seconds 0.5 --prefs " +
                           P("p.json") + " >/dev/null 2>" + P("ld.txt");
   ASSERT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 0) << Text(P("ld.txt"));
   const std::string loaded = Text(P("ld.txt"));
   ASSERT_NE(loaded.find("calling init"), std::string::npos) << "the loader's log: " << loaded.substr(0, 400);
-  for (const char* lib : {"libSDL2", "libX11", "libwayland", "libasound", "libpulse", "libGL", "libEGL"})
+  for (const char* lib : {"libSDL2", "libX11", "libwayland", "libasound", "libpulse", "libGL", "libEGL", "libepoxy"})
     EXPECT_EQ(loaded.find(lib), std::string::npos) << lib << " is loaded in a headless run";
 }

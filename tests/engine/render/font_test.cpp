@@ -3,7 +3,22 @@
 
 #include "engine/render/font.h"
 
+#include <thread>
+#include <vector>
+
 using namespace engine;
+
+// The window bakes the default font on a thread of its own while the main thread may ask for it:
+// every caller, whichever comes first, gets the one font, baked once.
+TEST(FontDefault, OneFontForCallersOnSeveralThreads) {
+  std::vector<Font*> seen(4, nullptr);
+  std::vector<std::thread> threads;
+  for (std::size_t i = 0; i < seen.size(); ++i)
+    threads.emplace_back([&seen, i] { seen[i] = i % 2 ? Font::Default() : Font::DefaultQuietly(); });
+  for (auto& t : threads) t.join();
+  for (Font* f : seen) EXPECT_EQ(f, Font::Default());
+  if (Font* f = Font::Default()) EXPECT_EQ(f->atlas().size(), static_cast<std::size_t>(f->atlasWidth()) * f->atlasHeight());
+}
 
 TEST(FontLayout, LinesAlignmentAndTags) {
   Font* font = Font::Default();
