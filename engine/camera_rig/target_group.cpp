@@ -34,12 +34,7 @@ int TargetGroup::FindMember(const Node* node) const {
   return -1;
 }
 
-bool TargetGroup::IsEmpty() const {
-  if (!m_Targets) return true;
-  for (const auto& t : *m_Targets)
-    if (t.weight > kMinWeight && t.target) return false;
-  return true;
-}
+bool TargetGroup::IsEmpty() const { return Members().members.empty(); }
 
 Vector3 TargetGroup::AveragePosition() const {
   Vector3 sum{0, 0, 0};
@@ -56,47 +51,83 @@ Vector3 TargetGroup::AveragePosition() const {
   return sum / weights;
 }
 
-template <class Visit>
-void TargetGroup::ForEachMember(Visit&& visit) const {
-  if (!m_Targets) return;
-  float maxWeight = 0;
-  for (const auto& t : *m_Targets)
-    if (t.target && t.weight > kMinWeight) maxWeight = std::max(maxWeight, t.weight);
-  if (maxWeight <= 0) return;
-  Vector3 average = AveragePosition();
-  for (const auto& t : *m_Targets) {
-    Node* n = t.target.Get();
-    if (!n || t.weight <= kMinWeight) continue;
-    float share = t.weight / maxWeight;
-    visit(Member{average + (n->position() - average) * share, std::max(0.f, t.radius) * share});
-  }
-}
-
 // The box around the members' spheres, each member's position mapped by `map` first; false
-// when the group has no member.
+// when there is no member.
 template <class Map>
-bool TargetGroup::MemberBox(Map&& map, Vector3& lo, Vector3& hi) const {
+bool TargetGroup::MemberBox(Map&& map, const std::vector<Member>& members, Vector3& lo, Vector3& hi) {
   bool first = true;
-  ForEachMember([&](const Member& m) {
+  for (const Member& m : members) {
     Vector3 v = map(m.position);
     Vector3 r(m.radius);
     lo = first ? v - r : glm::min(lo, v - r);
     hi = first ? v + r : glm::max(hi, v + r);
     first = false;
-  });
+  }
   return !first;
 }
 
+bool TargetGroup::CacheValid() const {
+  const auto* array = m_Targets.get();
+  if (!array || cache_.array != array || cache_.sceneVersion != Node::sceneVersion() ||
+      cache_.seen.size() != array->size())
+    return false;
+  for (std::size_t i = 0; i < array->size(); ++i) {
+    const Target& t = (*array)[i];
+    const Seen& s = cache_.seen[i];
+    // A NaN never compares equal: such an entry is simply worked out again on every read.
+    if (t.target.Get() != s.node || !(t.weight == s.weight) || !(t.radius == s.radius)) return false;
+  }
+  return true;
+}
+
+const TargetGroup::MemberCache& TargetGroup::Members() const {
+  if (CacheValid()) return cache_;
+  MemberCache& c = cache_;
+  c.array = nullptr;
+  c.seen.clear();
+  c.members.clear();
+  if (!m_Targets) return c;
+  // The same sums, in the same order, as AveragePosition(), so the result is bit for bit the same.
+  float maxWeight = 0;
+  Vector3 sum{0, 0, 0};
+  float weights = 0;
+  for (const auto& t : *m_Targets) {
+    Node* n = t.target.Get();
+    c.seen.push_back({n, t.weight, t.radius});
+    if (!n || t.weight <= kMinWeight) continue;
+    maxWeight = std::max(maxWeight, t.weight);
+    sum += n->position() * t.weight;
+    weights += t.weight;
+  }
+  if (maxWeight > 0) {
+    Vector3 average = sum / weights;
+    for (const auto& t : *m_Targets) {
+      Node* n = t.target.Get();
+      if (!n || t.weight <= kMinWeight) continue;
+      float share = t.weight / maxWeight;
+      c.members.push_back(Member{average + (n->position() - average) * share, std::max(0.f, t.radius) * share});
+    }
+    MemberBox([](Vector3 p) { return p; }, c.members, c.lo, c.hi);
+  }
+  c.array = m_Targets.get();
+  c.sceneVersion = Node::sceneVersion();
+  return c;
+}
+
+template <class Visit>
+void TargetGroup::ForEachMember(Visit&& visit) const {
+  for (const Member& m : Members().members) visit(m);
+}
+
 Bounds TargetGroup::BoundingBox() const {
-  Vector3 lo{0, 0, 0}, hi{0, 0, 0};
-  if (!MemberBox([](Vector3 p) { return p; }, lo, hi))
-    return Bounds(nodePtr() ? node().position() : Vector3{0, 0, 0}, Vector3{0, 0, 0});
-  return Bounds::FromMinMax(lo, hi);
+  const MemberCache& c = Members();
+  if (c.members.empty()) return Bounds(nodePtr() ? node().position() : Vector3{0, 0, 0}, Vector3{0, 0, 0});
+  return Bounds::FromMinMax(c.lo, c.hi);
 }
 
 Bounds TargetGroup::ViewSpaceBoundingBox(const Matrix4& worldToView) const {
   Vector3 lo{0, 0, 0}, hi{0, 0, 0};
-  if (!MemberBox([&](Vector3 p) { return Vector3(worldToView * Vector4(p, 1)); }, lo, hi)) {
+  if (!MemberBox([&](Vector3 p) { return Vector3(worldToView * Vector4(p, 1)); }, Members().members, lo, hi)) {
     Vector3 p = nodePtr() ? node().position() : Vector3{0, 0, 0};
     return Bounds(Vector3(worldToView * Vector4(p, 1)), Vector3{0, 0, 0});
   }

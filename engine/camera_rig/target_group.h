@@ -60,11 +60,31 @@ class TargetGroup : public Component {
     Vector3 position;
     float radius;
   };
-  // Calls visit(Member) for each target that counts, weighted towards the average; no allocation.
+  // What the members were worked out from: the array, the scene's version (any pose or state
+  // change bumps it) and each entry's live node, weight and radius (tweens edit those in place).
+  struct Seen {
+    const Node* node;
+    float weight;
+    float radius;
+  };
+  struct MemberCache {
+    const std::vector<Target>* array = nullptr;
+    uint64_t sceneVersion = 0;
+    std::vector<Seen> seen;
+    std::vector<Member> members;
+    Vector3 lo{0, 0, 0}, hi{0, 0, 0};  // the members' box, when there are members
+  };
+  // The camera stages ask for the same group several times in one update; the members are worked
+  // out once and kept until something they depend on changes. Storage is reused.
+  mutable MemberCache cache_;
+  bool CacheValid() const;
+  const MemberCache& Members() const;
+  // Calls visit(Member) for each target that counts, weighted towards the average; no allocation
+  // once the cache has grown.
   template <class Visit>
   void ForEachMember(Visit&& visit) const;
   template <class Map>
-  bool MemberBox(Map&& map, Vector3& lo, Vector3& hi) const;
+  static bool MemberBox(Map&& map, const std::vector<Member>& members, Vector3& lo, Vector3& hi);
 };
 
 // Where a camera aims or follows for a target node: the centre of its target group if it has

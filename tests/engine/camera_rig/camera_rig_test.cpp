@@ -115,6 +115,47 @@ TEST_F(RigTest, WeightsPullMembersAndZeroWeightsOrMissingNodesAreIgnored) {
   ExpectNear(group->AveragePosition(), mean, 1e-5f);
 }
 
+// The group keeps what it worked out between reads; every kind of change in between must show in
+// the next read, exactly as a group reading the same array for the first time sees it.
+TEST_F(RigTest, EveryChangeBetweenTwoReadsOfAGroupShowsInTheSecond) {
+  struct Case {
+    const char* name;
+    void (*change)(RigTest&, TargetGroup&, Node* a, Node* b, Node* parent);
+  };
+  const Case cases[] = {
+      {"member moved", [](RigTest&, TargetGroup&, Node* a, Node*, Node*) { a->SetPosition({3, 2, 1}); }},
+      {"member's parent moved", [](RigTest&, TargetGroup&, Node*, Node*, Node* p) { p->SetPosition({0, 7, 0}); }},
+      {"weight edited in place", [](RigTest&, TargetGroup& g, Node*, Node*, Node*) { (*g.m_Targets)[1].weight = 0.25f; }},
+      {"radius edited in place", [](RigTest&, TargetGroup& g, Node*, Node*, Node*) { (*g.m_Targets)[0].radius = 6; }},
+      {"entry's node replaced in place",
+       [](RigTest& t, TargetGroup& g, Node*, Node*, Node*) { (*g.m_Targets)[1].target = t.Point("C", {-8, 0, 0}); }},
+      {"member destroyed", [](RigTest& t, TargetGroup&, Node*, Node* b, Node*) { t.world.Destroy(b); t.Steps(1); }},
+      {"array replaced", [](RigTest&, TargetGroup& g, Node* a, Node*, Node*) { g.RemoveMember(a); }},
+      {"every weight zeroed",
+       [](RigTest&, TargetGroup& g, Node*, Node*, Node*) { for (auto& e : *g.m_Targets) e.weight = 0; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Node* a = Point("A", {0, 0, 0});
+    Node* parent = Point("Parent", {4, 0, 0});
+    Node* b = world.CreateNode("B");
+    b->SetParent(parent);
+    b->SetLocalPosition({0, 1, 0});
+    auto* group = Point("Group", {9, 9, 9})->AddComponent<TargetGroup>();
+    group->AddMember(a, 1, 1);
+    group->AddMember(b, 1, 0.5f);
+    Bounds before = group->BoundingBox();
+    c.change(*this, *group, a, b, parent);
+    auto* fresh = Point("Fresh", {9, 9, 9})->AddComponent<TargetGroup>();
+    fresh->SetTargets(group->m_Targets);
+    Bounds expected = fresh->BoundingBox();
+    EXPECT_NE(expected, before);  // the change matters at all
+    EXPECT_EQ(group->BoundingBox(), expected);
+    EXPECT_EQ(group->IsEmpty(), fresh->IsEmpty());
+    EXPECT_EQ(TrackedPoint(group->node()), expected.center);
+  }
+}
+
 TEST_F(RigTest, BrainShowsTheHighestPriorityThenTheLatestAndFollowsChanges) {
   VirtualCamera* low = Vcam("Low", 5, {1, 2, 3});
   VirtualCamera* high = Vcam("High", 10, {4, 5, 6});
