@@ -5,8 +5,8 @@
 // A steady-state frame is every frame that loads no scene: the level-build frame and the frame
 // that tears the level down for the next one are the only frames left out.
 // RR_FRAME_LOG=FILE writes one line per frame: index, microseconds, allocations, scene loads.
-// RR_ALLOC_SITES=N prints the N call stacks that allocate most in steady-state frames (from frame
-// RR_ALLOC_FROM on, 0 by default).
+// RR_ALLOC_SITES=N prints the N call stacks that allocate most in steady-state frames (frames
+// RR_ALLOC_FROM, 0 by default, to before RR_ALLOC_TO).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -139,6 +139,7 @@ void BM_LevelFrame300Units(benchmark::State& state) {
   const char* sites_env = std::getenv("RR_ALLOC_SITES");
   const std::size_t sites = sites_env ? std::strtoul(sites_env, nullptr, 10) : 0;
   const long sites_from = std::getenv("RR_ALLOC_FROM") ? std::strtol(std::getenv("RR_ALLOC_FROM"), nullptr, 10) : 0;
+  const long sites_to = std::getenv("RR_ALLOC_TO") ? std::strtol(std::getenv("RR_ALLOC_TO"), nullptr, 10) : 60 * 600;
   FILE* frame_log = std::getenv("RR_FRAME_LOG") ? std::fopen(std::getenv("RR_FRAME_LOG"), "w") : nullptr;
   if (sites > 0 && !g_sites) {
     g_sites = static_cast<Site*>(std::calloc(kMaxSites, sizeof(Site)));
@@ -171,7 +172,7 @@ void BM_LevelFrame300Units(benchmark::State& state) {
       const int loads = world.sceneLoads();
       const std::size_t site0 = g_site_count;
       uint64_t a0 = g_allocations.load(std::memory_order_relaxed);
-      g_recording = g_sites != nullptr && f >= sites_from;
+      g_recording = g_sites != nullptr && f >= sites_from && f < sites_to;
       auto t0 = std::chrono::steady_clock::now();
       world.Step(engine::player::HeadlessPlayer::kFrame);
       engine::Audio::Pump(1.0 / 60.0);

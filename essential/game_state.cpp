@@ -57,7 +57,7 @@ void GameStateInfo::Update(GameState state) {
   if (state == m_State) return;
   m_State = state;
   m_LazyState = GameState::None;
-  engine::Trace::Emit("state", {{"state", ToString(state)}});
+  if (engine::Trace::Enabled()) engine::Trace::Emit("state", {{"state", ToString(state)}});
   GameStateObservable::Singleton().Update(state);
 }
 

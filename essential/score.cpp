@@ -45,7 +45,9 @@ void Score::OnReady() {
   IsNewBest = false;
 }
 
-void Score::Changed() { engine::Trace::Emit("score", {{"value", m_Value}, {"best", m_Best}}); }
+void Score::Changed() {
+  if (engine::Trace::Enabled()) engine::Trace::Emit("score", {{"value", m_Value}, {"best", m_Best}});
+}
 
 void Score::SetValue(int32_t v) {
   bool changed = v != m_Value;

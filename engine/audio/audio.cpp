@@ -53,7 +53,7 @@ VoiceId Audio::Play(const VoiceParams& params) {
   auto& s = S();
   if (s.heard) params.clip->Realize();
   VoiceId id = s.mixer.Play(params);
-  if (id && s.enabled) Trace::Emit("sound", {{"clip", params.clip->name()}});
+  if (id && s.enabled && Trace::Enabled()) Trace::Emit("sound", {{"clip", params.clip->name()}});
   return id;
 }
 

@@ -18,7 +18,8 @@ class Trace {
   static std::string Open(const std::string& path);  // "" or why the file cannot be created
   static void Close();                                // writes what is buffered
   static bool Enabled();
-  // Writes {"t":..,"u":..,"frame":..,"ev":ev, ...fields}. Does nothing while no trace is open.
+  // Writes {"t":..,"u":..,"frame":..,"ev":ev, ...fields}. Does nothing while no trace is open;
+  // callers on a frame's path test Enabled() first, so that no fields are built (allocated) then.
   static void Emit(const std::string& ev, const TraceFields& fields = TraceFields::object());
   // "" while every line has been written; else the reason the trace stopped (kept after Close).
   static const std::string& Failure();

@@ -216,13 +216,17 @@ std::size_t World::componentCount() const {
 }
 
 void World::AwakeTree(Node& node) {
-  std::vector<Node*> nodes;
+  // Awake may make nodes and so come back here: an inner call finds the storage taken.
+  std::vector<Node*> nodes = Borrow(awake_nodes_);
   CollectSubtree(&node, nodes);
-  std::vector<Ref<Node>> refs(nodes.begin(), nodes.end());
+  std::vector<Ref<Node>> refs = Borrow(awake_refs_);
+  refs.assign(nodes.begin(), nodes.end());
+  GiveBack(awake_nodes_, nodes);
+  std::vector<Ref<Component>> comps = Borrow(awake_comps_);
   for (auto& ref : refs) {
     Node* n = ref.Get();
     if (!n || !n->activeInHierarchy()) continue;
-    std::vector<Ref<Component>> comps;
+    comps.clear();
     for (auto& c : n->components_) comps.emplace_back(c.get());
     for (auto& cref : comps) {
       Component* c = cref.Get();
@@ -236,6 +240,8 @@ void World::AwakeTree(Node& node) {
       if (cref.Get() && c->enabled_ && c->node_->activeInHierarchy()) Activate(c);
     }
   }
+  GiveBack(awake_comps_, comps);
+  GiveBack(awake_refs_, refs);
 }
 
 void World::Activate(Component* c) {

@@ -217,6 +217,9 @@ class World {
   std::vector<std::shared_ptr<ObjectSlot>> destroyed_nodes_, destroyed_comps_;
   std::vector<Node*> subtree_;
   std::vector<Component*> node_comps_;
+  std::vector<Node*> awake_nodes_;
+  std::vector<Ref<Node>> awake_refs_;
+  std::vector<Ref<Component>> awake_comps_;
   std::vector<std::unique_ptr<RoutineState>> routines_;
   std::vector<InvokeState> invokes_;
   uint64_t next_invoke_id_ = 0;

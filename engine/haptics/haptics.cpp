@@ -35,7 +35,7 @@ void Haptics::Play(HapticPreset preset) {
   auto& s = S();
   if (!s.enabled) return;
   ++s.plays;
-  Trace::Emit("haptic", {{"preset", HapticPresetName(preset)}});
+  if (Trace::Enabled()) Trace::Emit("haptic", {{"preset", HapticPresetName(preset)}});
   if (s.vibrator) s.vibrator(preset);
 }
 

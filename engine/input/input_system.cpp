@@ -63,8 +63,8 @@ void Apply(InputState& s, const PointerEvent& e) {
   if (e.type == PointerEvent::Down) down = true;
   if (e.type == PointerEvent::Up) down = false;
   bool now = PrimaryDown(s);
-  if (!was && now) Trace::Emit("tap", {{"phase", "down"}});
-  if (was && !now) Trace::Emit("tap", {{"phase", "up"}});
+  if (!was && now && Trace::Enabled()) Trace::Emit("tap", {{"phase", "down"}});
+  if (was && !now && Trace::Enabled()) Trace::Emit("tap", {{"phase", "up"}});
 }
 
 void Apply(InputState& s, const KeyEvent& e) {

@@ -37,8 +37,8 @@ void Collider::SetMaterial(PhysicsMaterial material) {
 
 Body* Collider::attachedBody() const {
   for (const Node* n = nodePtr(); n; n = n->parent())
-    for (Body* b : n->GetComponents<Body>())
-      if (b->isActiveAndEnabled()) return b;
+    for (const auto& c : n->components())  // walked in place: contact dispatch asks for every pair
+      if (Body* b = ComponentCast<Body>(c.get()); b && b->isActiveAndEnabled()) return b;
   return nullptr;
 }
 

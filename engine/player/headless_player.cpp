@@ -39,10 +39,10 @@ std::string PrepareRun(const PlayerConfig& config) {
   if (!config.trace_path.empty())
     if (std::string why = Trace::Open(config.trace_path); !why.empty()) return why;
   Log::AddListener([](const LogEntry& e) {
-    Trace::Emit("log", {{"level", LogLevelName(e.level)}, {"message", e.message}});
+    if (Trace::Enabled()) Trace::Emit("log", {{"level", LogLevelName(e.level)}, {"message", e.message}});
   });
   Prefs::SetWriteListener([](const std::string& key, int value) {
-    Trace::Emit("prefs", {{"key", key}, {"value", value}});
+    if (Trace::Enabled()) Trace::Emit("prefs", {{"key", key}, {"value", value}});
   });
   if (std::string why = Prefs::Open(prefs); !why.empty()) return why;
   if (!config.audio_out.empty() && !Audio::StartRecording(config.audio_out))

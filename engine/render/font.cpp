@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 #include "engine/core/log.h"
 
@@ -135,22 +136,43 @@ float Font::LineHeight(float pixels) const {
 
 Font::Layout Font::LayOut(const std::string& text, float pixels, Align align, Color color, float tagScale) const {
   Layout out;
-  const Impl& m = *impl_;
-  if (atlas_.empty() || pixels <= 0) return out;
+  LayOutInto(out, text, pixels, align, color, tagScale);
+  return out;
+}
 
-  struct Line {
-    std::size_t first = 0;  // index of its first quad
-    float width = 0;
-    float size = 0;  // largest glyph size on the line, pixels
-  };
-  std::vector<Line> lines{{0, 0, pixels}};
-  std::vector<Color> colors{color};
-  std::vector<float> sizes{pixels};
+namespace {
+struct LayoutLine {
+  std::size_t first = 0;  // index of its first quad
+  float width = 0;
+  float size = 0;  // largest glyph size on the line, pixels
+};
+// The working lists of a layout, kept per thread between calls.
+struct LayoutScratch {
+  std::vector<LayoutLine> lines;
+  std::vector<Color> colors;
+  std::vector<float> sizes;
+};
+}  // namespace
+
+void Font::LayOutInto(Layout& out, const std::string& text, float pixels, Align align, Color color,
+                      float tagScale) const {
+  out.quads.clear();
+  out.width = out.height = 0;
+  const Impl& m = *impl_;
+  if (atlas_.empty() || pixels <= 0) return;
+
+  thread_local LayoutScratch scratch;
+  std::vector<LayoutLine>& lines = scratch.lines;
+  std::vector<Color>& colors = scratch.colors;
+  std::vector<float>& sizes = scratch.sizes;
+  lines.assign(1, {0, 0, pixels});
+  colors.assign(1, color);
+  sizes.assign(1, pixels);
   float x = 0, top = 0;
   const float perPixel = (m.ascent - m.descent + m.gap) / m.bake;  // line height per pixel of size
 
   auto finishLine = [&]() {
-    Line& l = lines.back();
+    LayoutLine& l = lines.back();
     l.width = x;
     float baseline = top - m.ascent * l.size / m.bake;
     for (std::size_t q = l.first; q < out.quads.size(); ++q) {
@@ -165,10 +187,10 @@ Font::Layout Font::LayOut(const std::string& text, float pixels, Align align, Co
     if (text[i] == '<') {
       std::size_t close = text.find('>', i);
       if (close != std::string::npos) {
-        std::string tag = text.substr(i + 1, close - i - 1);
+        const std::string_view tag(text.data() + i + 1, close - i - 1);
         bool known = true;
-        if (tag.rfind("color=", 0) == 0) {
-          std::string v = tag.substr(6);
+        if (tag.starts_with("color=")) {
+          std::string v(tag.substr(6));
           if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
           Color c;
           if (ParseHexColor(v, c))
@@ -177,8 +199,8 @@ Font::Layout Font::LayOut(const std::string& text, float pixels, Align align, Co
             known = false;
         } else if (tag == "/color") {
           if (colors.size() > 1) colors.pop_back();
-        } else if (tag.rfind("size=", 0) == 0) {
-          float v = std::strtof(tag.c_str() + 5, nullptr);
+        } else if (tag.starts_with("size=")) {
+          float v = std::strtof(tag.data() + 5, nullptr);  // stops at the closing '>' at the latest
           if (v > 0)
             sizes.push_back(v * tagScale);
           else
@@ -233,7 +255,6 @@ Font::Layout Font::LayOut(const std::string& text, float pixels, Align align, Co
       out.quads[q].p1.x += shift;
     }
   }
-  return out;
 }
 
 bool ParseHexColor(const std::string& text, Color& out) {

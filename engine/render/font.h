@@ -49,6 +49,9 @@ class Font {
   // Lays out UTF-8 `text` with glyphs `pixels` high (em size); each line aligned within the
   // widest one. <size=N> tags give N * tagScale pixels.
   Layout LayOut(const std::string& text, float pixels, Align align, Color color, float tagScale = 1) const;
+  // The same into `out`, whose storage is reused (a caller that lays out often allocates nothing).
+  void LayOutInto(Layout& out, const std::string& text, float pixels, Align align, Color color,
+                  float tagScale = 1) const;
   float LineHeight(float pixels) const;
 
  private:

@@ -79,7 +79,7 @@ void PrizeTorus::OnTriggerEnter(engine::Collider& other) {
 
 void PrizeUtility::ShowRewardScore(PrizeTrajectoryType prizeType, int score, engine::Node* targetTrans) {
   engine::Node& target = Need(targetTrans, "The prize's node");
-  engine::Trace::Emit("prize", {{"kind", ToString(prizeType)}, {"score", score}});
+  if (engine::Trace::Enabled()) engine::Trace::Emit("prize", {{"kind", ToString(prizeType)}, {"score", score}});
   switch (prizeType) {
     case PrizeTrajectoryType::Torus: kit::sounds::PlayRing(score); break;
     case PrizeTrajectoryType::Diamond: kit::sounds::Play(kit::sounds::kDiamond); break;

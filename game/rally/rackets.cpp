@@ -197,7 +197,7 @@ void Rackets::Toss() {
     flight.MoveOnTrajectory(target, ratio);
     flight.LazyShowDiamondsOnPlatforms(scoreRatio);
   }
-  engine::Trace::Emit("hit", {{"racket", index}, {"ratio", ratio}, {"height", flight.Height()}});
+  if (engine::Trace::Enabled()) engine::Trace::Emit("hit", {{"racket", index}, {"ratio", ratio}, {"height", flight.Height()}});
   kit::sounds::PlayRacketHit(index);
 }
 
