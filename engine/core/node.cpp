@@ -224,7 +224,7 @@ bool Node::persistent() const {
 }
 
 void Node::MarkDirty() {
-  world_dirty_ = true;
+  world_dirty_ = rotation_dirty_ = scale_dirty_ = true;
   version_ = ++g_transform_version;
   NoteChange();
   for (auto& ch : children_) ch->MarkDirty();
@@ -258,12 +258,21 @@ Matrix4 Node::worldToLocal() const { return glm::inverse(localToWorld()); }
 Vector3 Node::position() const { return parent_ ? Vector3(localToWorld()[3]) : local_position_; }
 
 Quaternion Node::rotation() const {
-  return parent_ ? glm::normalize(parent_->rotation() * local_rotation_) : local_rotation_;
+  if (!parent_) return local_rotation_;
+  if (rotation_dirty_) {
+    world_rotation_ = glm::normalize(parent_->rotation() * local_rotation_);
+    rotation_dirty_ = false;
+  }
+  return world_rotation_;
 }
 
 Vector3 Node::lossyScale() const {
   if (!parent_) return local_scale_;
-  return parent_->lossyScale() * local_scale_;
+  if (scale_dirty_) {
+    world_scale_ = parent_->lossyScale() * local_scale_;
+    scale_dirty_ = false;
+  }
+  return world_scale_;
 }
 
 void Node::SetPosition(Vector3 p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }

@@ -95,6 +95,22 @@ Color Material::GetColor(const std::string& n) const {
   return {v.x, v.y, v.z, v.w};
 }
 
+namespace {
+const std::string& MainColor() {
+  static const std::string name = "_Color";
+  return name;
+}
+}  // namespace
+
+// Fades read and set the main colour every frame: once set it is found in one lookup, with no
+// name made for it.
+Color Material::color() const {
+  if (auto it = vectors_.find(MainColor()); it != vectors_.end()) return {it->second.x, it->second.y, it->second.z, it->second.w};
+  return GetColor(MainColor());
+}
+
+void Material::SetColor(Color c) { SetColor(MainColor(), c); }
+
 float Material::GetFloat(const std::string& n) const {
   if (auto it = floats_.find(n); it != floats_.end()) return it->second;
   if (const Shader* s = shader())

@@ -86,8 +86,8 @@ class Material {
   int GetInt(const std::string& name) const { return static_cast<int>(GetFloat(name)); }
 
   // The main colour ("_Color").
-  Color color() const { return GetColor("_Color"); }
-  void SetColor(Color c) { SetColor("_Color", c); }
+  Color color() const;
+  void SetColor(Color c);
   // Texture scale and offset ("_MainTex_ST").
   Vector2 mainTextureScale() const;
   Vector2 mainTextureOffset() const;
