@@ -4,6 +4,7 @@
 // first Update), Update, LateUpdate, FixedUpdate (each physics step), OnTriggerEnter /
 // OnCollisionEnter, OnDisable, OnDestroy. Destroy takes effect at the end of the frame.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -68,6 +69,8 @@ class Component : public Object {
 
   // The per-frame calls this component opted in to (see FrameCalls).
   FrameCalls frameCalls() const { return frame_calls_; }
+  // Its class's number for ComponentCast's tables (0: not added through AddComponent).
+  std::size_t typeSlot() const { return type_slot_; }
 
   // Lifecycle hooks.
   virtual void Awake() {}
@@ -123,6 +126,7 @@ class Component : public Object {
   bool on_enable_called_ = false;  // pairs OnEnable with OnDisable
   Connections subscriptions_;  // released by the World before OnDestroy
   FrameCalls frame_calls_ = FrameCalls::None;
+  std::size_t type_slot_ = 0;
 };
 
 namespace detail {

@@ -122,6 +122,7 @@ class Node : public Object {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
     raw->frame_calls_ = declared;
+    raw->type_slot_ = detail::ComponentTypeSlot<T>();
     Attach(std::move(c));
     return raw;
   }

@@ -28,11 +28,21 @@ Frame RootFrame(const Node& node) {
 
 Frame Resolve(const Node& node);
 
-Frame Child(const Frame& parent, const RectTransform& rt) {
-  const Rect& p = parent.rect;
+struct Anchored {
+  Vector2 a0, a1, size;
+};
+
+Anchored AnchorIn(const Rect& p, const RectTransform& rt) {
   Vector2 pmin{p.x, p.y}, psize{p.width, p.height};
-  Vector2 a0 = pmin + rt.anchorMin * psize, a1 = pmin + rt.anchorMax * psize;
-  Vector2 size = glm::max(a1 - a0 + rt.sizeDelta, Vector2(0));
+  Anchored r;
+  r.a0 = pmin + rt.anchorMin * psize;
+  r.a1 = pmin + rt.anchorMax * psize;
+  r.size = glm::max(r.a1 - r.a0 + rt.sizeDelta, Vector2(0));
+  return r;
+}
+
+Frame Child(const Frame& parent, const RectTransform& rt) {
+  const auto [a0, a1, size] = AnchorIn(parent.rect, rt);
   Vector2 pivotPos = a0 + (a1 - a0) * rt.pivot + rt.anchoredPosition;
   Vector2 lo = pivotPos - size * rt.pivot;
   Vector3 ls = rt.node().localScale();
@@ -83,5 +93,9 @@ Vector2 RectTransform::LayoutSize() const {
   const Rect r = Resolve(node()).rect;
   return {r.width, r.height};
 }
+
+Rect RectTransform::LayoutRect() const { return Resolve(node()).rect; }
+
+Vector2 RectTransform::LayoutSizeWithin(const Rect& parent) const { return AnchorIn(parent, *this).size; }
 
 }  // namespace engine

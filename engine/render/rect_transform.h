@@ -30,6 +30,10 @@ class RectTransform : public Component {
   // Width and height of the rectangle in reference pixels, before any node scale (what a
   // layout group shares out among its children).
   Vector2 LayoutSize() const;
+  // The same as a rectangle in its parent's layout space, and the size this rectangle would
+  // have inside `parent` (a layout group resolves itself once for all its children).
+  Rect LayoutRect() const;
+  Vector2 LayoutSizeWithin(const Rect& parent) const;
 };
 
 }  // namespace engine

@@ -18,7 +18,8 @@ void LayoutGroup::Apply() {
       if (auto* rt = child->GetComponent<RectTransform>()) items.push_back(rt);
   if (items.empty()) return;
 
-  const Vector2 size = own->LayoutSize();
+  const Rect rect = own->LayoutRect();
+  const Vector2 size{rect.width, rect.height};
   const Vector2 inner{std::max(0.f, size.x - paddingLeft - paddingRight),
                       std::max(0.f, size.y - paddingTop - paddingBottom)};
   const bool horizontal = axis == Axis::Horizontal;
@@ -33,7 +34,7 @@ void LayoutGroup::Apply() {
   sizes.clear();
   float total = gaps;
   for (RectTransform* rt : items) {
-    Vector2 s = rt->LayoutSize();
+    Vector2 s = rt->LayoutSizeWithin(rect);  // its LayoutSize, the group resolved once
     if (controlAlong) s[along] = share;
     if (controlAcross) s[across] = inner[across];
     sizes.push_back(s);
