@@ -21,6 +21,9 @@ Quaternion FromTo(Vector3 from, Vector3 to) {
   return glm::angleAxis(std::acos(d), glm::normalize(glm::cross(from, to)));
 }
 
+// At most this many objects on a ray's layers, and the ray tests them one by one.
+constexpr std::size_t kFewObjects = 32;
+
 // Filter shared by the queries.
 bool QueryAccepts(const btBroadphaseProxy* p, LayerMask mask, bool hitTriggers) {
   const Proxy* px = ProxyOf(p);
@@ -150,6 +153,12 @@ std::optional<RaycastHit> Simulation::Raycast(Vector3 origin, Vector3 direction,
       return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
     }
   };
+  // A ray on layers holding few objects tests those, each against its bounds first; otherwise
+  // Bullet walks its tree of the whole world.
+  std::size_t on_layers = 0;
+  for (int layer = 0; layer < Layers::kCount; ++layer)
+    if (mask.Contains(layer)) on_layers += world_.onLayer(layer).size();
+  const bool through_layers = on_layers <= kFewObjects;
   // Bullet tests every object along the whole ray, however close the first hit; casting in
   // growing pieces lets a near hit end the search early.
   std::optional<Callback> cb;
@@ -158,7 +167,10 @@ std::optional<RaycastHit> Simulation::Raycast(Vector3 origin, Vector3 direction,
     // its margin) misses it.
     btVector3 from = Bt(origin + dir * std::max(0.f, start - 0.1f)), to = Bt(origin + dir * end);
     cb.emplace(from, to, mask, hitTriggers);
-    world_.rayTest(from, to, *cb);
+    if (through_layers)
+      RayThroughLayers(from, to, mask, *cb);
+    else
+      world_.rayTest(from, to, *cb);
     if (cb->hasHit() || end >= length) break;
   }
   if (!cb->hasHit()) return std::nullopt;
@@ -170,6 +182,53 @@ std::optional<RaycastHit> Simulation::Raycast(Vector3 origin, Vector3 direction,
   hit.distance = math::Distance(origin, hit.point);
   hit.collider = rec->ref;
   return hit;
+}
+
+uint64_t DynamicsWorld::IdOf(const btCollisionObject* o) {
+  const Proxy* p = ProxyOf(o);
+  return p->collider ? p->collider->id : p->body->id;
+}
+
+void DynamicsWorld::Listed(btCollisionObject* o) {
+  const Proxy* p = ProxyOf(o);
+  if (!p || !p->solid_shape || !Layers::Valid(p->layer)) return;
+  auto& list = by_layer_[p->layer];
+  const uint64_t id = IdOf(o);
+  auto at = std::lower_bound(list.begin(), list.end(), id, [](auto* x, uint64_t i) { return IdOf(x) < i; });
+  if (at == list.end() || *at != o) list.insert(at, o);
+}
+
+void DynamicsWorld::Unlisted(btCollisionObject* o) {
+  const Proxy* p = ProxyOf(o);
+  if (!p) return;
+  // An object keeps its layer while in the world; look everywhere should that ever change.
+  auto drop = [o](std::vector<btCollisionObject*>& list) {
+    auto at = std::find(list.begin(), list.end(), o);
+    if (at == list.end()) return false;
+    list.erase(at);
+    return true;
+  };
+  if (Layers::Valid(p->layer) && drop(by_layer_[p->layer])) return;
+  for (auto& list : by_layer_)
+    if (drop(list)) return;
+}
+
+void Simulation::RayThroughLayers(const btVector3& from, const btVector3& to, LayerMask mask,
+                                  btCollisionWorld::RayResultCallback& cb) {
+  const btTransform from_pose(btQuaternion::getIdentity(), from), to_pose(btQuaternion::getIdentity(), to);
+  // The bounds Bullet keeps hold the shape with room to spare; the slack only guards rounding.
+  constexpr double kSlack = 1e-3;
+  for (int layer = 0; layer < Layers::kCount; ++layer) {
+    if (!mask.Contains(layer)) continue;
+    for (btCollisionObject* o : world_.onLayer(layer)) {
+      btBroadphaseProxy* handle = o->getBroadphaseHandle();
+      if (!handle || !cb.needsCollision(handle)) continue;
+      const btVector3 centre = (handle->m_aabbMin + handle->m_aabbMax) * 0.5f;
+      const btVector3 half = (handle->m_aabbMax - handle->m_aabbMin) * 0.5f;
+      if (!SegmentMeetsBox(from - centre, to - centre, half, kSlack)) continue;
+      btCollisionWorld::rayTestSingle(from_pose, to_pose, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+    }
+  }
 }
 
 void Simulation::Overlap(Vector3 a, Vector3 b, float radius, LayerMask mask, bool hitTriggers,

@@ -153,15 +153,20 @@ bool Simulation::HasDynamicBody() const {
 // What a step of the dynamics world comes to while nothing in it is dynamic: kinematic objects
 // take the velocity of their last move, and contacts are found. Islands, solving, integration
 // and sleep only act on dynamic bodies, so they are skipped, and state stays as a full step
-// leaves it for when a dynamic body comes.
+// leaves it for when a dynamic body comes. Static objects are never active (the world puts them
+// to sleep as they join; their bounds are refreshed when they move), so only the kinematic ones
+// need their bounds refreshed here, where Bullet would look at every object.
 void Simulation::StepWithoutDynamics(float dt) {
   auto& moving = world_.getNonStaticRigidBodies();
-  for (int i = 0; i < moving.size(); ++i)
+  for (int i = 0; i < moving.size(); ++i) {
     if (moving[i]->getActivationState() != ISLAND_SLEEPING) moving[i]->saveKinematicState(dt);
+    if (moving[i]->isActive()) world_.updateSingleAabb(moving[i]);
+  }
   btDispatcherInfo& info = world_.getDispatchInfo();
   info.m_timeStep = dt;
   info.m_stepCount = 0;
-  world_.performDiscreteCollisionDetection();
+  world_.computeOverlappingPairs();
+  dispatcher_.dispatchAllCollisionPairs(broadphase_.getOverlappingPairCache(), info, &dispatcher_);
 }
 
 void Simulation::WriteBack() {

@@ -7,6 +7,7 @@
 #pragma once
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -132,6 +133,44 @@ struct PairFilter : btOverlapFilterCallback {
   }
 };
 
+// The dynamics world, keeping beside Bullet's own array its solid objects by layer, each list in
+// creation order, so a ray on a few layers can test their objects instead of walking the world.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  const std::vector<btCollisionObject*>& onLayer(int layer) const { return by_layer_[layer]; }
+
+  // Bullet adds and removes through several of these, some calling others: each keeps the
+  // lists, and keeping them twice changes nothing.
+  void addCollisionObject(btCollisionObject* o, int group, int mask) override {
+    btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+    Listed(o);
+  }
+  void removeCollisionObject(btCollisionObject* o) override {
+    Unlisted(o);
+    btDiscreteDynamicsWorld::removeCollisionObject(o);
+  }
+  void addRigidBody(btRigidBody* b) override {
+    btDiscreteDynamicsWorld::addRigidBody(b);
+    Listed(b);
+  }
+  void addRigidBody(btRigidBody* b, int group, int mask) override {
+    btDiscreteDynamicsWorld::addRigidBody(b, group, mask);
+    Listed(b);
+  }
+  void removeRigidBody(btRigidBody* b) override {
+    Unlisted(b);
+    btDiscreteDynamicsWorld::removeRigidBody(b);
+  }
+
+ private:
+  static uint64_t IdOf(const btCollisionObject* o);
+  void Listed(btCollisionObject* o);
+  void Unlisted(btCollisionObject* o);
+
+  std::array<std::vector<btCollisionObject*>, Layers::kCount> by_layer_;
+};
+
 class Simulation {
  public:
   static Simulation& Get();
@@ -193,6 +232,8 @@ class Simulation {
   std::size_t UpdatePairs(const std::vector<Contact>& contacts, std::vector<Event>& events);
   static void Dispatch(const std::vector<Event>& events, std::size_t count);
   ColliderRec* Resolve(const btCollisionObject* o, int index) const;
+  void RayThroughLayers(const btVector3& from, const btVector3& to, LayerMask mask,
+                        btCollisionWorld::RayResultCallback& cb);
   static Vector3 VelocityOf(const ColliderRec& c);
   void Retire(ColliderRec& c);
 
@@ -210,7 +251,7 @@ class Simulation {
   btCollisionDispatcher dispatcher_{&config_};
   btDbvtBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;
-  btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
+  DynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
 
   std::vector<std::unique_ptr<ColliderRec>> colliders_;  // creation order
   std::vector<std::unique_ptr<BodyRec>> bodies_;         // creation order

@@ -183,6 +183,20 @@ TEST_F(PhysicsTest, RayStopsAtFirstColliderOnItsMask) {
   EXPECT_NEAR(hit->distance, 19.f, 1e-3f);
 }
 
+TEST_F(PhysicsTest, RayDownOntoTheEdgesOfAFlatMeshHitsThem) {
+  // A road piece 6 wide and 60 long: a ray straight down onto its edges lies in a side of the
+  // piece's bounds, and must still find it (the ball's shadow over a road's last edge).
+  Node* road = Make("road", {0, 0, 0});
+  Add<MeshCollider>(road, false)->SetMesh({{-3, 0, 0}, {3, 0, 0}, {3, 0, 60}, {-3, 0, 60}}, {0, 2, 1, 0, 3, 2});
+  const Vector3 edges[] = {{0, 2, 60}, {0, 2, 0}, {3, 2, 30}, {-3, 2, 30}, {3, 2, 60}};
+  for (Vector3 from : edges) {
+    auto hit = Physics::Raycast(from, {0, -1, 0}, 14);
+    ASSERT_TRUE(hit) << from.x << " " << from.z;
+    EXPECT_NEAR(hit->distance, 2.f, 1e-4f);
+  }
+  EXPECT_FALSE(Physics::Raycast({0, 2, 60.01f}, {0, -1, 0}, 14));
+}
+
 TEST_F(PhysicsTest, EveryKindOfChangeBetweenTwoQueriesIsSeenByTheSecond) {
   // A wall inside a parent, 3 units ahead of the ray's start. Each case changes one thing the ray
   // depends on after two steps and a query have already seen the wall as it was (so the sync has
