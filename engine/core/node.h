@@ -13,6 +13,12 @@
 namespace engine {
 
 class Scene;
+class Node;
+
+// Child and component lists draw from the pool, so a node made and dropped during play leaves
+// its lists' storage for the next one.
+using NodeList = std::vector<std::unique_ptr<Node>, pool::Allocator<std::unique_ptr<Node>>>;
+using ComponentList = std::vector<std::unique_ptr<Component>, pool::Allocator<std::unique_ptr<Component>>>;
 
 class Node : public Object {
  public:
@@ -37,7 +43,7 @@ class Node : public Object {
 
   // Hierarchy.
   Node* parent() const { return parent_; }
-  const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
+  const NodeList& children() const { return children_; }
   std::size_t childCount() const { return children_.size(); }
   Node* GetChild(std::size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
   int siblingIndex() const;
@@ -166,7 +172,7 @@ class Node : public Object {
       if (auto* t = n->GetComponent<T>()) return t;
     return nullptr;
   }
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  const ComponentList& components() const { return components_; }
 
  private:
   friend class World;
@@ -195,8 +201,8 @@ class Node : public Object {
   bool watched_ = false;
   Node* parent_ = nullptr;
   Scene* scene_ = nullptr;
-  std::vector<std::unique_ptr<Node>> children_;
-  std::vector<std::unique_ptr<Component>> components_;
+  NodeList children_;
+  ComponentList components_;
   Vector3 local_position_{0, 0, 0};
   Quaternion local_rotation_{1, 0, 0, 0};
   Vector3 local_scale_{1, 1, 1};

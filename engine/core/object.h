@@ -8,6 +8,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "engine/core/pool.h"
 #include "engine/core/type_name.h"
 
 namespace engine {
@@ -24,10 +25,19 @@ struct ObjectSlot {
 
 class Object {
  public:
-  Object() : slot_(std::make_shared<ObjectSlot>()) { slot_->object = this; }
+  Object() : slot_(std::allocate_shared<ObjectSlot>(pool::Allocator<ObjectSlot>())) { slot_->object = this; }
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
   virtual ~Object() { slot_->object = nullptr; }
+
+  // Every object type takes its memory from the pool; the sized delete gets the dynamic type's
+  // size through the virtual destructor.
+  static void* operator new(std::size_t bytes) { return pool::Allocate(bytes); }
+  static void operator delete(void* p, std::size_t bytes) noexcept { pool::Free(p, bytes); }
+  static void* operator new(std::size_t bytes, std::align_val_t align) { return ::operator new(bytes, align); }
+  static void operator delete(void* p, std::size_t bytes, std::align_val_t align) noexcept {
+    ::operator delete(p, bytes, align);
+  }
 
   const std::shared_ptr<ObjectSlot>& Slot() const { return slot_; }
   // True between creation and the moment destruction took effect.

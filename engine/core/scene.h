@@ -18,7 +18,7 @@ class Scene {
   const std::string& name() const { return name_; }
   int buildIndex() const { return build_index_; }
   Node* CreateRoot(const std::string& name);
-  const std::vector<std::unique_ptr<Node>>& roots() const { return roots_; }
+  const NodeList& roots() const { return roots_; }
   Node* FindRoot(const std::string& name) const;
 
  private:
@@ -26,7 +26,7 @@ class Scene {
   friend class World;
   std::string name_;
   int build_index_;
-  std::vector<std::unique_ptr<Node>> roots_;
+  NodeList roots_;
 };
 
 struct SceneDefinition {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/pool.h"
 #include "engine/math/math.h"
 
 namespace engine {
@@ -110,9 +111,13 @@ class Material {
  private:
   std::string shader_;
   std::vector<std::string> keywords_;
-  std::map<std::string, Vector4> vectors_;
-  std::map<std::string, float> floats_;
-  std::map<std::string, std::string> tags_;
+  // Instanced copies are made and dropped during play (a fade per hidden object), so their
+  // property maps draw from the pool.
+  template <class V>
+  using Properties = std::map<std::string, V, std::less<std::string>, pool::Allocator<std::pair<const std::string, V>>>;
+  Properties<Vector4> vectors_;
+  Properties<float> floats_;
+  Properties<std::string> tags_;
 };
 
 }  // namespace engine

@@ -35,7 +35,7 @@ void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> m) {
 const std::vector<std::shared_ptr<Material>>& MeshRenderer::materials() {
   if (!instanced_) {
     for (auto& m : materials_)
-      if (m) m = std::make_shared<Material>(*m);
+      if (m) m = pool::MakeShared<Material>(*m);
     instanced_ = true;
   }
   return materials_;

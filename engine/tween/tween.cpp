@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/failure.h"
+#include "engine/core/pool.h"
 #include "engine/core/log.h"
 #include "engine/core/statics.h"
 #include "engine/core/time.h"
@@ -216,7 +217,7 @@ void SequenceCore::Prepend(double seconds) {
 void SequenceCore::AddCallback(double at, std::function<void()> fn) {
   at = std::max(0.0, at);
   duration_ = std::max(duration_, at);
-  items_.push_back({at, nullptr, std::make_shared<const std::function<void()>>(std::move(fn))});
+  items_.push_back({at, nullptr, pool::MakeShared<const std::function<void()>>(std::move(fn))});
 }
 
 void SequenceCore::TerminateChildren(bool callbacks) {
@@ -419,7 +420,7 @@ std::shared_ptr<SequenceCore> LiveSequence(const Ops::CorePtr& w) {
 
 Callback MakeCallback(std::function<void()> fn) {
   if (!fn) return nullptr;
-  return std::make_shared<const std::function<void()>>(std::move(fn));
+  return pool::MakeShared<const std::function<void()>>(std::move(fn));
 }
 
 // A sequence that may still be built.
@@ -640,16 +641,16 @@ class CallCore final : public Core {
 using detail::Manager;
 
 SequenceRef Tweens::Sequence() {
-  auto core = std::make_shared<detail::SequenceCore>();
+  auto core = pool::MakeShared<detail::SequenceCore>();
   Manager::Get().Add(core);
   return SequenceRef(core);
 }
 
 TweenRef Tweens::DelayedCall(float seconds, std::function<void()> fn, bool ignoreTimeScale) {
-  auto core = std::make_shared<detail::CallCore>();
+  auto core = pool::MakeShared<detail::CallCore>();
   core->delay = std::isnan(seconds) || seconds < 0 ? 0 : seconds;
   core->ignoreTimeScale = ignoreTimeScale;
-  if (fn) core->onComplete = std::make_shared<const std::function<void()>>(std::move(fn));
+  if (fn) core->onComplete = pool::MakeShared<const std::function<void()>>(std::move(fn));
   Manager::Get().Add(core);
   return TweenRef(core);
 }

@@ -3,6 +3,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/node.h"
+#include "engine/core/pool.h"
 #include "engine/core/random.h"
 #include "engine/tween/internal.h"
 
@@ -392,10 +393,10 @@ TweenRef Tweens::To(std::type_identity_t<std::function<T()>> getter,
   if (!detail::Usable(getter, setter, "To")) return {};
   std::shared_ptr<detail::Core> core;
   if constexpr (std::is_same_v<T, Quaternion>)
-    core = std::make_shared<detail::RotationTweener>(std::move(getter), std::move(setter), end,
+    core = pool::MakeShared<detail::RotationTweener>(std::move(getter), std::move(setter), end,
                                                      detail::SafeDuration(duration));
   else
-    core = std::make_shared<detail::ValueTweener<T>>(std::move(getter), std::move(setter), end,
+    core = pool::MakeShared<detail::ValueTweener<T>>(std::move(getter), std::move(setter), end,
                                                      detail::SafeDuration(duration));
   Manager::Get().Add(core);
   return TweenRef(core);
@@ -413,7 +414,7 @@ template TweenRef Tweens::To<Quaternion>(std::function<Quaternion()>, std::funct
 TweenRef Tweens::ToRotation(std::function<Quaternion()> getter, std::function<void(Quaternion)> setter,
                             Vector3 endEuler, float duration, RotateMode mode) {
   if (!detail::Usable(getter, setter, "ToRotation")) return {};
-  auto core = std::make_shared<detail::RotationTweener>(std::move(getter), std::move(setter), endEuler,
+  auto core = pool::MakeShared<detail::RotationTweener>(std::move(getter), std::move(setter), endEuler,
                                                         detail::SafeDuration(duration), mode);
   Manager::Get().Add(core);
   return TweenRef(core);
@@ -424,7 +425,7 @@ TweenRef Tweens::ToPath(std::function<Vector3()> getter, std::function<void(Vect
                         std::function<void(Quaternion)> rotationSetter) {
   if (!detail::Usable(getter, setter, "ToPath")) return {};
   auto core =
-      std::make_shared<detail::PathTweener>(std::move(getter), std::move(setter), std::move(waypoints),
+      pool::MakeShared<detail::PathTweener>(std::move(getter), std::move(setter), std::move(waypoints),
                                             detail::SafeDuration(duration), options, std::move(rotationSetter));
   Manager::Get().Add(core);
   return TweenRef(core);
@@ -433,7 +434,7 @@ TweenRef Tweens::ToPath(std::function<Vector3()> getter, std::function<void(Vect
 TweenRef Tweens::Shake(std::function<Vector3()> getter, std::function<void(Vector3)> setter, float duration,
                        Vector3 strength, ShakeOptions options) {
   if (!detail::Usable(getter, setter, "Shake")) return {};
-  auto core = std::make_shared<detail::ShakeTweener>(std::move(getter), std::move(setter),
+  auto core = pool::MakeShared<detail::ShakeTweener>(std::move(getter), std::move(setter),
                                                      detail::SafeDuration(duration), strength, options);
   Manager::Get().Add(core);
   return TweenRef(core);
@@ -442,7 +443,7 @@ TweenRef Tweens::Shake(std::function<Vector3()> getter, std::function<void(Vecto
 TweenRef Tweens::Punch(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 punch,
                        float duration, int vibrato, float elasticity) {
   if (!detail::Usable(getter, setter, "Punch")) return {};
-  auto core = std::make_shared<detail::PunchTweener>(std::move(getter), std::move(setter), punch,
+  auto core = pool::MakeShared<detail::PunchTweener>(std::move(getter), std::move(setter), punch,
                                                      detail::SafeDuration(duration), vibrato, elasticity);
   Manager::Get().Add(core);
   return TweenRef(core);

@@ -62,30 +62,47 @@ void AutoTransparentBase::FixedUpdate() {
   mShouldBeTransparent = false;
 }
 
+namespace {
+// Made once: a fade starts and ends every few steps, and some of these names are too long for a
+// string's own buffer.
+struct BlendNames {
+  const std::string renderType = "RenderType", transparent = "Transparent", none;
+  const std::string srcBlend = "_SrcBlend", dstBlend = "_DstBlend", zWrite = "_ZWrite";
+  const std::string alphaTest = "_ALPHATEST_ON", alphaBlend = "_ALPHABLEND_ON",
+                    alphaPremultiply = "_ALPHAPREMULTIPLY_ON";
+};
+const BlendNames& Names() {
+  static const BlendNames names;
+  return names;
+}
+}  // namespace
+
 void AutoTransparentBuiltIn::BeginTransparent() {
+  const BlendNames& n = Names();
   for (const auto& m : mMaterials) {
     if (!m) continue;
-    m->SetOverrideTag("RenderType", "Transparent");
-    m->SetInt("_SrcBlend", static_cast<int>(engine::BlendFactor::SrcAlpha));
-    m->SetInt("_DstBlend", static_cast<int>(engine::BlendFactor::OneMinusSrcAlpha));
-    m->SetInt("_ZWrite", 0);
-    m->DisableKeyword("_ALPHATEST_ON");
-    m->EnableKeyword("_ALPHABLEND_ON");
-    m->DisableKeyword("_ALPHAPREMULTIPLY_ON");
+    m->SetOverrideTag(n.renderType, n.transparent);
+    m->SetInt(n.srcBlend, static_cast<int>(engine::BlendFactor::SrcAlpha));
+    m->SetInt(n.dstBlend, static_cast<int>(engine::BlendFactor::OneMinusSrcAlpha));
+    m->SetInt(n.zWrite, 0);
+    m->DisableKeyword(n.alphaTest);
+    m->EnableKeyword(n.alphaBlend);
+    m->DisableKeyword(n.alphaPremultiply);
     m->SetRenderQueue(3000);
   }
 }
 
 void AutoTransparentBuiltIn::EndTransparent() {
+  const BlendNames& n = Names();
   for (const auto& m : mMaterials) {
     if (!m) continue;
-    m->SetOverrideTag("RenderType", "");
-    m->SetInt("_SrcBlend", static_cast<int>(engine::BlendFactor::One));
-    m->SetInt("_DstBlend", static_cast<int>(engine::BlendFactor::Zero));
-    m->SetInt("_ZWrite", 1);
-    m->DisableKeyword("_ALPHATEST_ON");
-    m->DisableKeyword("_ALPHABLEND_ON");
-    m->DisableKeyword("_ALPHAPREMULTIPLY_ON");
+    m->SetOverrideTag(n.renderType, n.none);
+    m->SetInt(n.srcBlend, static_cast<int>(engine::BlendFactor::One));
+    m->SetInt(n.dstBlend, static_cast<int>(engine::BlendFactor::Zero));
+    m->SetInt(n.zWrite, 1);
+    m->DisableKeyword(n.alphaTest);
+    m->DisableKeyword(n.alphaBlend);
+    m->DisableKeyword(n.alphaPremultiply);
     m->SetRenderQueue(-1);
   }
 }

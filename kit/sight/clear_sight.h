@@ -46,8 +46,12 @@ class AutoTransparentBase : public engine::Component {
 
   engine::Ref<engine::MeshRenderer> mRenderer;
   std::vector<std::shared_ptr<engine::Material>> mMaterials;
-  std::map<const engine::Material*, std::string> mOriginalShaders;
-  std::map<const engine::Material*, float> mOriginalTransparencies;
+  // A fade is added and dropped every few steps; its maps draw from the pool.
+  template <class V>
+  using ByMaterial = std::map<const engine::Material*, V, std::less<const engine::Material*>,
+                              engine::pool::Allocator<std::pair<const engine::Material* const, V>>>;
+  ByMaterial<std::string> mOriginalShaders;
+  ByMaterial<float> mOriginalTransparencies;
   bool mShouldBeTransparent = false;
   bool mDone = false;
 };

@@ -72,6 +72,43 @@ TEST_F(WorldTest, DestroyTakesEffectAtEndOfFrameAndHandlesReadEmpty) {
   EXPECT_EQ(g_calls.back(), "n.OnDestroy");
 }
 
+// Objects' memory is recycled: the next node and component of a kind land in the blocks the
+// destroyed ones left. Handles to the destroyed ones must still read as empty, and the node that
+// lost a component must not find it again.
+TEST_F(WorldTest, HandlesStayEmptyWhenTheirObjectsMemoryIsReused) {
+  Ref<Probe> old_probe;
+  Ref<Node> old_node;
+  Probe* removed = nullptr;
+  Node* keeper = nullptr;
+  Boot([&](Scene& s) {
+    old_probe = s.CreateRoot("n")->AddComponent<Probe>("n");
+    old_node = &old_probe->node();
+    keeper = s.CreateRoot("keeper");
+    removed = keeper->AddComponent<Probe>("k");
+  });
+  world.Step(1 / 60.f);
+  const void* old_node_block = old_node.Get();
+  world.Destroy(old_node.Get());
+  world.Destroy(removed);
+  world.Step(1 / 60.f);
+  ASSERT_FALSE(old_probe);
+  ASSERT_FALSE(old_node);
+
+  Node* fresh_node = world.CreateNode("fresh");
+  auto* fresh_probe = fresh_node->AddComponent<Probe>("f");
+#if !defined(__SANITIZE_ADDRESS__)
+  EXPECT_EQ(static_cast<const void*>(fresh_node), old_node_block) << "the case this test is about";
+#endif
+  (void)old_node_block;
+  EXPECT_FALSE(old_probe);
+  EXPECT_FALSE(old_node);
+  EXPECT_THROW(old_probe->tag, MissingReferenceError);
+  EXPECT_FALSE(old_node.SameAs(Ref<Node>(fresh_node)));
+  EXPECT_TRUE(Ref<Probe>(fresh_probe));
+  EXPECT_EQ(keeper->GetComponent<Probe>(), nullptr);
+  EXPECT_TRUE(keeper->components().empty());
+}
+
 TEST_F(WorldTest, LevelLoadReplacesSceneButKeepsPersistentNodes) {
   Ref<Probe> keep, gone, level;
   Boot(

@@ -1,0 +1,74 @@
+#include "engine/core/pool.h"
+
+#include <array>
+#include <cstdint>
+
+namespace engine::pool {
+
+namespace {
+constexpr std::size_t kStep = kPoolAlign;
+constexpr std::size_t kClasses = kMaxPooledBytes / kStep;
+// A chunk is carved into blocks of one class; small classes get many blocks per chunk, big ones
+// fewer, so a class that is used once does not hold much.
+constexpr std::size_t kChunkBytes = 16 * 1024;
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+struct State {
+  std::array<FreeBlock*, kClasses> free{};
+};
+
+State& Pools() {
+  // Never destroyed: objects freed during static destruction still find their pool.
+  static State* state = new State();
+  return *state;
+}
+
+std::size_t ClassOf(std::size_t bytes) { return bytes == 0 ? 0 : (bytes - 1) / kStep; }
+
+void Grow(State& s, std::size_t cls) {
+  const std::size_t block = (cls + 1) * kStep;
+  const std::size_t count = kChunkBytes / block < 8 ? 8 : kChunkBytes / block;
+  auto* chunk = static_cast<unsigned char*>(::operator new(block * count));
+  // Threaded in address order so consecutive allocations are neighbours.
+  for (std::size_t i = count; i-- > 0;) {
+    auto* b = reinterpret_cast<FreeBlock*>(chunk + i * block);
+    b->next = s.free[cls];
+    s.free[cls] = b;
+  }
+}
+}  // namespace
+
+// Under the address sanitizer every block goes to the heap, so a use after free is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kBypass = true;
+#else
+constexpr bool kBypass = false;
+#endif
+
+void* Allocate(std::size_t bytes) {
+  if (kBypass || bytes > kMaxPooledBytes) return ::operator new(bytes);
+  State& s = Pools();
+  const std::size_t cls = ClassOf(bytes);
+  if (!s.free[cls]) Grow(s, cls);
+  FreeBlock* b = s.free[cls];
+  s.free[cls] = b->next;
+  return b;
+}
+
+void Free(void* p, std::size_t bytes) noexcept {
+  if (!p) return;
+  if (kBypass || bytes > kMaxPooledBytes) {
+    ::operator delete(p, bytes);
+    return;
+  }
+  State& s = Pools();
+  const std::size_t cls = ClassOf(bytes);
+  auto* b = static_cast<FreeBlock*>(p);
+  b->next = s.free[cls];
+  s.free[cls] = b;
+}
+
+}  // namespace engine::pool
