@@ -80,11 +80,11 @@ void Node::SetActive(bool active) {
     if (!world->loading()) world->AwakeTree(*this);
   } else {
     // Deactivation: OnDisable for everything that was enabled below, and routines stop.
-    std::vector<Node*> nodes{this};
+    std::vector<Node*, pool::Allocator<Node*>> nodes{this};
     for (std::size_t i = 0; i < nodes.size(); ++i)
       for (auto& ch : nodes[i]->children_) nodes.push_back(ch.get());
     for (auto* n : nodes) {
-      std::vector<Component*> comps;
+      std::vector<Component*, pool::Allocator<Component*>> comps;
       for (auto& c : n->components_) comps.push_back(c.get());
       for (auto* c : comps) {
         world->Deactivate(c);

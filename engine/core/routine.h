@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+#include "engine/core/pool.h"
+
 namespace engine {
 
 enum class WaitKind { None, NextFrame, Seconds, SecondsRealtime, EndOfFrame, FixedStep, Until };
@@ -28,6 +30,9 @@ class Routine {
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { error = std::current_exception(); }
+    // A routine's frame is made and dropped per run; it comes from the pool.
+    static void* operator new(std::size_t bytes) { return pool::Allocate(bytes); }
+    static void operator delete(void* p, std::size_t bytes) noexcept { pool::Free(p, bytes); }
   };
   using Handle = std::coroutine_handle<promise_type>;
 

@@ -198,9 +198,10 @@ void World::RegisterComponent(Component* c) {
 
 World::Traversal::~Traversal() {
   if (--world.locked_ > 0) return;
-  auto joining = std::move(world.joining_);
+  // Adding to the frame lists registers nothing, so the list can be walked in place and keep
+  // its storage.
+  for (Component* c : world.joining_) world.AddToFrameLists(c);
   world.joining_.clear();
-  for (Component* c : joining) world.AddToFrameLists(c);
 }
 
 void World::AddToFrameLists(Component* c) {
@@ -388,7 +389,7 @@ RoutineHandle World::StartRoutine(Component* owner, Routine routine) {
   auto state = std::make_unique<RoutineState>();
   state->handle = h;
   state->owner = owner->Slot();
-  state->running = std::make_shared<bool>(true);
+  state->running = pool::MakeShared<bool>(true);
   RoutineHandle handle(state->running);
   RoutineState* raw = state.get();
   routines_.push_back(std::move(state));

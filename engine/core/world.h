@@ -135,6 +135,8 @@ class World {
     double started_time = 0;
     double started_unscaled = 0;
     int64_t started_frame = 0;
+    static void* operator new(std::size_t bytes) { return pool::Allocate(bytes); }
+    static void operator delete(void* p, std::size_t bytes) noexcept { pool::Free(p, bytes); }
   };
   struct InvokeState {
     std::shared_ptr<ObjectSlot> owner;

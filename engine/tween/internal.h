@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/pool.h"
+
 #include "engine/tween/tween.h"
 
 namespace engine::tween::detail {
@@ -138,7 +140,7 @@ class SequenceCore final : public Core {
   void RenderChild(Core& child, double at, double st, bool jump);
   void RewindChildren();
 
-  std::vector<Item> items_;
+  std::vector<Item, pool::Allocator<Item>> items_;  // sequences are made per effect
   double duration_ = 0;
   double lastTweenTime_ = 0;
   int lastCycle_ = -1;    // cycle shown last, -1 before the first
@@ -154,7 +156,8 @@ class Manager {
   void Reset();
   void EnsureReset();
   // Live root tweens, in creation order (a copy: callbacks may change the list).
-  std::vector<std::shared_ptr<Core>> Live() const;
+  using CoreList = std::vector<std::shared_ptr<Core>, pool::Allocator<std::shared_ptr<Core>>>;
+  CoreList Live() const;
 
   float timeScale = 1;
   Ease defaultEase = Ease::OutQuad;

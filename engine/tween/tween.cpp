@@ -367,8 +367,8 @@ void Manager::Compact() {
   compactedSize_ = roots_.size();
 }
 
-std::vector<std::shared_ptr<Core>> Manager::Live() const {
-  std::vector<std::shared_ptr<Core>> out;
+Manager::CoreList Manager::Live() const {
+  CoreList out;
   out.reserve(roots_.size());
   for (auto& t : roots_)
     if (!t->killed && !t->parent) out.push_back(t);
