@@ -144,7 +144,8 @@ BoundingSphere TargetGroup::Sphere() const {
 }
 
 Vector3 TrackedPoint(const Node& node) {
-  if (auto* group = node.GetComponent<TargetGroup>(); group && !group->IsEmpty()) return group->BoundingBox().center;
+  // An empty group's box sits at its node, which is this node.
+  if (auto* group = node.GetComponent<TargetGroup>()) return group->BoundingBox().center;
   return node.position();
 }
 
