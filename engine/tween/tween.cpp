@@ -349,14 +349,12 @@ void Manager::Update(double scaledDt, double unscaledDt) {
     // The list may grow (and move) while a tween runs, but nothing frees a core before Compact.
     Core* t = roots_[i].get();
     if (t->killed || t->parent) continue;
-    if (t->TargetGone()) {
-      t->Terminate(false);
+    double dt = t->ignoreTimeScale ? unscaledDt : scaledDt;
+    if (t->playing && !t->complete && dt > 0) {
+      t->Render(t->time + dt, false);  // which first stops it if its target has gone
       continue;
     }
-    if (!t->playing || t->complete) continue;
-    double dt = t->ignoreTimeScale ? unscaledDt : scaledDt;
-    if (!(dt > 0)) continue;
-    t->Render(t->time + dt, false);
+    if (t->TargetGone()) t->Terminate(false);
   }
   updating_ = false;
   Compact();
