@@ -53,6 +53,9 @@ struct Proxy {
 };
 
 struct ColliderRec {
+  // One is made per collider, and prizes come and go during play.
+  static void* operator new(std::size_t bytes) { return pool::Allocate(bytes); }
+  static void operator delete(void* p, std::size_t bytes) noexcept { pool::Free(p, bytes); }
   Collider* collider = nullptr;  // null once the collider is destroyed
   Ref<Collider> ref;
   uint64_t id = 0;

@@ -95,7 +95,9 @@ class ParticleSystem : public Component {
 
  private:
   enum class State { Stopped, Playing, Paused };
-  std::vector<ParticleSystem*> Family(bool withChildren);
+  // Play, Pause and Stop run per effect; their lists come from the pool.
+  using FamilyList = std::vector<ParticleSystem*, pool::Allocator<ParticleSystem*>>;
+  FamilyList Family(bool withChildren);
   void Advance(double dt);
   void Emit(int count);
   float Duration() const;

@@ -18,7 +18,7 @@ void AutoTransparentBase::Awake() {
   mRenderer = node().GetComponent<engine::MeshRenderer>();
   engine::MeshRenderer* r = mRenderer.Get();
   if (!r) return;
-  mMaterials = r->materials();
+  mMaterials.assign(r->materials().begin(), r->materials().end());
   for (const auto& m : mMaterials) {
     if (!m || mOriginalShaders.count(m.get())) continue;
     mOriginalShaders[m.get()] = m->shaderName();

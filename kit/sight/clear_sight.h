@@ -35,7 +35,8 @@ class AutoTransparentBase : public engine::Component {
   bool ShouldBeTransparent() const { return mShouldBeTransparent; }
   // True once the materials are restored and the component is on its way out.
   bool Done() const { return mDone; }
-  const std::vector<std::shared_ptr<engine::Material>>& Materials() const { return mMaterials; }
+  using MaterialList = std::vector<std::shared_ptr<engine::Material>, engine::pool::Allocator<std::shared_ptr<engine::Material>>>;
+  const MaterialList& Materials() const { return mMaterials; }
 
   void Awake() override;
   void FixedUpdate() override;
@@ -45,7 +46,7 @@ class AutoTransparentBase : public engine::Component {
   virtual void EndTransparent() = 0;
 
   engine::Ref<engine::MeshRenderer> mRenderer;
-  std::vector<std::shared_ptr<engine::Material>> mMaterials;
+  MaterialList mMaterials;
   // A fade is added and dropped every few steps; its maps draw from the pool.
   template <class V>
   using ByMaterial = std::map<const engine::Material*, V, std::less<const engine::Material*>,
