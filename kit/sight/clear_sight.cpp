@@ -88,7 +88,7 @@ void AutoTransparentBuiltIn::BeginTransparent() {
     m->DisableKeyword(n.alphaTest);
     m->EnableKeyword(n.alphaBlend);
     m->DisableKeyword(n.alphaPremultiply);
-    m->SetRenderQueue(3000);
+    m->SetRenderQueue(engine::kTransparentShaderQueue);
   }
 }
 
