@@ -2,6 +2,7 @@
 # Whole-process benchmark: simulate levels headless with the autoplay bot on one core and report
 # simulated game seconds per wall second and peak memory.
 #   bench/autoplay_levels.sh [levels] [binary] [first level] [mode: rally or drop]
+# RR_CORE=N pins to another core (default 0), so parallel runs do not share one.
 set -euo pipefail
 levels="${1:-50}"
 bin="${2:-$(dirname "$0")/../build/app/rallyroad}"
@@ -15,7 +16,7 @@ esac
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 echo "{\"$key\": $((first - 1))}" > "$work/prefs.json"
-/usr/bin/time -v -o "$work/time.txt" taskset -c 0 "$bin" --headless --mode "$mode" --autoplay --levels "$levels" --seed 7 \
+/usr/bin/time -v -o "$work/time.txt" taskset -c "${RR_CORE:-0}" "$bin" --headless --mode "$mode" --autoplay --levels "$levels" --seed 7 \
   --prefs "$work/prefs.json" --trace "$work/trace.jsonl" >/dev/null 2>"$work/stderr.txt"
 wall=$(awk -F': ' '/Elapsed \(wall clock\)/{print $2}' "$work/time.txt")
 rss_kb=$(awk -F': ' '/Maximum resident set size/{print $2}' "$work/time.txt")
