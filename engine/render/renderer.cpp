@@ -1324,6 +1324,8 @@ void Renderer::Render(int dw, int dh) {
     m.DrawInterface(stats_);
   }
   if (multisampled) m.ResolveMsaa();
+  // The rest of the frame to the rasteriser now, not only at the swap.
+  if (m.flushTriangles > 0) ++m.glCalls, glFlush();
   stats_.glCalls = m.glCalls;
   if (m.frame % 120 == 0) m.SweepMeshes();
 }
