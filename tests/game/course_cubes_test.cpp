@@ -20,6 +20,8 @@ using course_test::CourseFixture;
 using engine::Vector3;
 
 namespace {
+const content::PierDef kPier;  // the column's layout, as the level scene lays it out
+
 struct CubesTest : CourseFixture {
   AssetTree* tree = nullptr;
   MultipleCubes* cubes = nullptr;
@@ -60,7 +62,7 @@ struct CubesTest : CourseFixture {
 
 TEST_F(CubesTest, ColumnIsShiftedAndNumberedWithAPermutationOfOneToNine) {
   BootColumn(9);
-  EXPECT_EQ(cubes->node().localPosition(), Vector3(-2, 0, 5));
+  EXPECT_EQ(cubes->node().localPosition(), Vector3(-2, 0, kPier.cubesAhead));
   std::set<int> seen;
   for (int i = 0; i < 9; ++i) {
     const int m = Cube(i).Multiple;
@@ -86,7 +88,7 @@ TEST_F(CubesTest, ShuffleDependsOnTheSeedOnly) {
 
 TEST_F(CubesTest, DeviationPicksTheCubeRoundingHalvesToEven) {
   BootColumn(9);
-  cubes->node().SetLocalPosition({0, 0, 5});  // home
+  cubes->node().SetLocalPosition({0, 0, kPier.cubesAhead});  // home
   struct Case {
     float ratio;
     int index;
@@ -95,7 +97,8 @@ TEST_F(CubesTest, DeviationPicksTheCubeRoundingHalvesToEven) {
     float scoreRatio = -1;
     const Vector3 target = cubes->GetTargetPos(c.ratio, scoreRatio);
     EXPECT_FLOAT_EQ(scoreRatio, static_cast<float>(Cube(c.index).Multiple) / 10.f) << c.ratio;
-    EXPECT_EQ(target, Vector3(0, 1.5f * static_cast<float>(c.index), 105)) << c.ratio;
+    const float y = kPier.firstCubeY + kPier.cubeStep * static_cast<float>(c.index);
+    EXPECT_EQ(target, Vector3(0, y, 100 + kPier.cubesAhead)) << c.ratio;
     EXPECT_TRUE(Cube(c.index).IsAimed() && Model(c.index).IsAimed()) << c.ratio;
   }
   EXPECT_FALSE(Cube(1).IsAimed());
