@@ -86,23 +86,83 @@ void Trace::Close() {
 bool Trace::Enabled() { return S().fd >= 0 || S().capture; }
 const std::string& Trace::Failure() { return S().failure; }
 
+namespace {
+constexpr auto kReplace = nlohmann::ordered_json::error_handler_t::replace;
+
+// A key the library would write as it stands: printable ASCII with no quote or backslash.
+bool Plain(const std::string& key) {
+  for (char c : key)
+    if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') return false;
+  return true;
+}
+
+// The line as the library writes the object {"t","u","frame","ev", ...fields}, without that
+// object being built: each value goes through the library's own writer, in the same order.
+struct LineWriter {
+  std::string text;
+  nlohmann::detail::serializer<TraceFields> out{nlohmann::detail::output_adapter<char, std::string>(text), ' ', kReplace};
+
+  void String(const std::string& v) {
+    if (Plain(v)) {
+      text += '"';
+      text += v;
+      text += '"';
+    } else {
+      out.dump(TraceFields(v), false, false, 0);
+    }
+  }
+  void Key(const char* sep, const std::string& key) {
+    text += sep;
+    String(key);
+    text += ':';
+  }
+  void Value(const TraceFields& v) { out.dump(v, false, false, 0); }
+};
+}  // namespace
+
 void Trace::Emit(const std::string& ev, const TraceFields& fields) {
   if (!Enabled()) return;
-  TraceFields line = TraceFields::object();
-  line["t"] = Round6(Time::time());
-  line["u"] = Round6(Time::unscaledTime());
-  line["frame"] = Time::frameCount();
-  line["ev"] = ev;
+  // A field named like one of the leading four replaces that one in place: the general way.
+  bool general = false;
   if (fields.is_object())
+    for (auto it = fields.begin(); it != fields.end() && !general; ++it)
+      general = it.key() == "t" || it.key() == "u" || it.key() == "frame" || it.key() == "ev";
+  std::string built;
+  static LineWriter w;  // its storage is kept from line to line
+  const std::string* text = &w.text;
+  if (general) {
+    TraceFields line = TraceFields::object();
+    line["t"] = Round6(Time::time());
+    line["u"] = Round6(Time::unscaledTime());
+    line["frame"] = Time::frameCount();
+    line["ev"] = ev;
     for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
-  std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    built = line.dump(-1, ' ', false, kReplace);
+    text = &built;
+  } else {
+    w.text.clear();
+    w.Key("{", "t");
+    w.Value(Round6(Time::time()));
+    w.Key(",", "u");
+    w.Value(Round6(Time::unscaledTime()));
+    w.Key(",", "frame");
+    w.Value(Time::frameCount());
+    w.Key(",", "ev");
+    w.String(ev);
+    if (fields.is_object())
+      for (auto it = fields.begin(); it != fields.end(); ++it) {
+        w.Key(",", it.key());
+        w.Value(it.value());
+      }
+    w.text += '}';
+  }
   auto& s = S();
   if (s.fd >= 0) {
-    s.buffer += text;
+    s.buffer += *text;
     s.buffer += '\n';
     if (s.eachLine || s.buffer.size() >= kBuffer) WriteBuffer();
   }
-  if (s.capture) s.lines.push_back(std::move(text));
+  if (s.capture) s.lines.push_back(*text);
 }
 
 void Trace::CaptureInMemory(bool on) {

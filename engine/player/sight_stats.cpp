@@ -27,9 +27,10 @@ void SightStats::Sample() {
 
   if (cam && world) {
     std::vector<Rect> rects;
+    const world_text::ScreenView view(*cam);
     for (Text* t : world->FindObjectsOfType<Text>()) {
       if (!t->enabled() || t->node().tag() != config_.popupTag || t->color.a <= 0) continue;
-      if (auto r = world_text::ScreenRect(*t, *cam)) rects.push_back(*r);
+      if (auto r = view.RectOf(*t)) rects.push_back(*r);
     }
     bool overlap = false;
     for (std::size_t i = 0; i < rects.size() && !overlap; ++i)

@@ -64,21 +64,32 @@ Matrix4 Camera::projectionMatrix() const {
   return glm::perspectiveLH_NO(std::clamp(fieldOfView, 1e-3f, 179.f) * math::kDeg2Rad, a, n, f);
 }
 
-Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
-  Vector4 v = worldToCameraMatrix() * Vector4(world, 1);
-  Vector4 clip = projectionMatrix() * v;
+namespace {
+Vector3 WorldToViewport(const Matrix4& worldToCamera, const Matrix4& projection, Vector3 world) {
+  Vector4 v = worldToCamera * Vector4(world, 1);
+  Vector4 clip = projection * v;
   float w = std::fabs(clip.w) < 1e-12f ? 1e-12f : clip.w;
   return {clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f, v.z};
 }
 
-Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
-  return ViewportToScreenPoint(WorldToViewportPoint(world));
+Vector3 ViewportToScreen(const Rect& r, Vector3 v) { return {r.x + v.x * r.width, r.y + v.y * r.height, v.z}; }
+}  // namespace
+
+Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
+  return WorldToViewport(worldToCameraMatrix(), projectionMatrix(), world);
 }
 
-Vector3 Camera::ViewportToScreenPoint(Vector3 v) const {
-  Rect r = pixelRect();
-  return {r.x + v.x * r.width, r.y + v.y * r.height, v.z};
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const { return screenMapping().WorldToScreenPoint(world); }
+
+Camera::ScreenMapping Camera::screenMapping() const {
+  return {worldToCameraMatrix(), projectionMatrix(), pixelRect()};
 }
+
+Vector3 Camera::ScreenMapping::WorldToScreenPoint(Vector3 world) const {
+  return ViewportToScreen(pixels, WorldToViewport(worldToCamera, projection, world));
+}
+
+Vector3 Camera::ViewportToScreenPoint(Vector3 v) const { return ViewportToScreen(pixelRect(), v); }
 
 Vector3 Camera::ScreenToViewportPoint(Vector3 s) const {
   Rect r = pixelRect();

@@ -53,6 +53,15 @@ class Camera : public Component {
   Vector3 WorldToScreenPoint(Vector3 world) const;
   // x, y in 0..1 across the viewport; z as above.
   Vector3 WorldToViewportPoint(Vector3 world) const;
+  // The mapping behind WorldToScreenPoint, worked out once to map many points under one pose:
+  // it gives the camera's own result, bit for bit, until the camera or the screen changes.
+  struct ScreenMapping {
+    Matrix4 worldToCamera;
+    Matrix4 projection;
+    Rect pixels;
+    Vector3 WorldToScreenPoint(Vector3 world) const;
+  };
+  ScreenMapping screenMapping() const;
   // Inverse conversions: z is the depth in front of the camera.
   Vector3 ScreenToWorldPoint(Vector3 screen) const;
   Vector3 ViewportToWorldPoint(Vector3 viewport) const;

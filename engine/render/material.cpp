@@ -120,14 +120,19 @@ const std::string& MainColor() {
 }
 }  // namespace
 
-// Fades read and set the main colour every frame: once set it is found in one lookup, with no
-// name made for it.
+// Fades read and set the main colour every frame: once set it is looked up once, then read and
+// written in place.
 Color Material::color() const {
-  if (auto it = vectors_.find(MainColor()); it != vectors_.end()) return {it->second.x, it->second.y, it->second.z, it->second.w};
+  if (!main_color_.entry)
+    if (auto it = vectors_.find(MainColor()); it != vectors_.end()) main_color_.entry = const_cast<Vector4*>(&it->second);
+  if (const Vector4* v = main_color_.entry) return {v->x, v->y, v->z, v->w};
   return GetColor(MainColor());
 }
 
-void Material::SetColor(Color c) { SetColor(MainColor(), c); }
+void Material::SetColor(Color c) {
+  if (!main_color_.entry) main_color_.entry = &vectors_[MainColor()];
+  *main_color_.entry = {c.r, c.g, c.b, c.a};
+}
 
 float Material::GetFloat(const std::string& n) const {
   if (auto it = floats_.find(n); it != floats_.end()) return it->second;

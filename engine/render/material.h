@@ -170,6 +170,18 @@ class Material {
   Properties<Vector4> vectors_;
   Properties<float> floats_;
   Properties<std::string> tags_;
+  // The main colour's entry in vectors_ once it is known (a map entry stays where it is until
+  // the map goes). A copy finds its own again.
+  struct MainColorEntry {
+    Vector4* entry = nullptr;
+    MainColorEntry() = default;
+    MainColorEntry(const MainColorEntry&) {}
+    MainColorEntry& operator=(const MainColorEntry&) {
+      entry = nullptr;
+      return *this;
+    }
+  };
+  mutable MainColorEntry main_color_;
 };
 
 }  // namespace engine

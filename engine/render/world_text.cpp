@@ -36,14 +36,23 @@ Vector2 WorldSize(const Text& text) {
   return {0.6f * text.fontSize * static_cast<float>(text.text().size()) * k, text.fontSize * k};
 }
 
-std::optional<Rect> ScreenRect(const Text& text, const Camera& camera) {
+std::optional<Rect> ScreenRect(const Text& text, const Camera& camera) { return ScreenView(camera).RectOf(text); }
+
+ScreenView::ScreenView(const Camera& camera)
+    : mapping_(camera.screenMapping()),
+      near_(camera.nearClipPlane),
+      orthographic_(camera.orthographic),
+      orthographicSize_(camera.orthographicSize),
+      tanHalfFieldOfView_(std::tan(camera.fieldOfView * 0.5f * math::kDeg2Rad)) {}
+
+std::optional<Rect> ScreenView::RectOf(const Text& text) const {
   const Vector2 size = WorldSize(text);
   if (size.x <= 0 || size.y <= 0) return std::nullopt;
-  const Vector3 s = camera.WorldToScreenPoint(text.node().position());
-  if (!(s.z > camera.nearClipPlane)) return std::nullopt;
-  const float ppu = camera.orthographic
-                        ? camera.pixelHeight() / (2 * std::max(camera.orthographicSize, 1e-4f))
-                        : camera.pixelHeight() / (2 * s.z * std::tan(camera.fieldOfView * 0.5f * math::kDeg2Rad));
+  const Vector3 s = mapping_.WorldToScreenPoint(text.node().position());
+  if (!(s.z > near_)) return std::nullopt;
+  const float pixelHeight = mapping_.pixels.height;
+  const float ppu = orthographic_ ? pixelHeight / (2 * std::max(orthographicSize_, 1e-4f))
+                                  : pixelHeight / (2 * s.z * tanHalfFieldOfView_);
   const float w = size.x * ppu, h = size.y * ppu;
   return Rect{s.x - w * 0.5f, s.y - h * 0.5f, w, h};
 }

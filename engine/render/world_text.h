@@ -10,6 +10,7 @@
 
 #include "engine/core/screen.h"
 #include "engine/math/math.h"
+#include "engine/render/camera.h"
 
 namespace engine {
 
@@ -28,6 +29,20 @@ Vector2 WorldSize(const Text& text);
 // The card's rectangle on `camera`'s screen (pixels, origin bottom-left); nothing when its
 // centre is behind the near plane or the card has no size.
 std::optional<Rect> ScreenRect(const Text& text, const Camera& camera);
+// ScreenRect for many cards seen by one camera in one pose (the cards of a frame): what the
+// camera contributes is worked out once, and each rectangle is ScreenRect's, bit for bit.
+class ScreenView {
+ public:
+  explicit ScreenView(const Camera& camera);
+  std::optional<Rect> RectOf(const Text& text) const;
+
+ private:
+  Camera::ScreenMapping mapping_;
+  float near_;
+  bool orthographic_;
+  float orthographicSize_;
+  float tanHalfFieldOfView_;
+};
 // The outline colour that keeps `fill` legible: dark around light letters, light around dark ones.
 Color OutlineFor(Color fill);
 

@@ -133,10 +133,11 @@ void ScoreRewardBehaviour::GiveWay(const engine::Camera* camera) {
     std::vector<Shown> shown;
     shown.swap(kept);
     shown.clear();
+    const engine::world_text::ScreenView view(*camera);
     engine::World::Current().ForEachObjectOfType<ScoreRewardBehaviour>([&](ScoreRewardBehaviour* p) {
       engine::Text* text = p->ScoreText.Get();
       if (text && text->enabled())
-        if (auto r = engine::world_text::ScreenRect(*text, *camera)) shown.push_back({p, *r, false});
+        if (auto r = view.RectOf(*text)) shown.push_back({p, *r, false});
       return false;
     });
     std::sort(shown.begin(), shown.end(), [](const Shown& a, const Shown& b) { return a.popup->mShownSerial < b.popup->mShownSerial; });

@@ -139,3 +139,24 @@ TEST(RenderSettingsFog, FactorsPerMode) {
   s.fog = false;
   EXPECT_EQ(RenderSettings::FogFactor(s, 1000), 1);
 }
+
+TEST(Material, CopiesKeepTheirOwnMainColour) {
+  Material original("Lit");
+  original.SetColor({0.1f, 0.2f, 0.3f, 0.4f});
+  EXPECT_EQ(original.color(), (Color{0.1f, 0.2f, 0.3f, 0.4f}));
+
+  Material copy(original);
+  copy.SetColor({1, 0, 0, 1});
+  Material assigned("Lit");
+  assigned.SetColor({0, 1, 0, 1});
+  assigned = original;
+  assigned.SetColor({0, 0, 1, 1});
+  EXPECT_EQ(original.color(), (Color{0.1f, 0.2f, 0.3f, 0.4f})) << "the copies wrote into the original";
+  EXPECT_EQ(copy.color(), (Color{1, 0, 0, 1}));
+  EXPECT_EQ(assigned.color(), (Color{0, 0, 1, 1}));
+  EXPECT_EQ(copy.GetVector("_Color"), Vector4(1, 0, 0, 1)) << "the main colour is the _Color property";
+
+  // Set by name after being read: the main colour is that value.
+  copy.SetColor("_Color", {0.5f, 0.5f, 0.5f, 1});
+  EXPECT_EQ(copy.color(), (Color{0.5f, 0.5f, 0.5f, 1}));
+}
