@@ -2,6 +2,10 @@
 // query first pulls the nodes' current state, so it sees what game code did this frame.
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <LinearMath/btAabbUtil2.h>
 
 #include "engine/core/node.h"
 #include "engine/physics/simulation_state.h"
@@ -226,9 +230,220 @@ void Simulation::RayThroughLayers(const btVector3& from, const btVector3& to, La
       const btVector3 centre = (handle->m_aabbMin + handle->m_aabbMax) * 0.5f;
       const btVector3 half = (handle->m_aabbMax - handle->m_aabbMin) * 0.5f;
       if (!SegmentMeetsBox(from - centre, to - centre, half, kSlack)) continue;
+      ColliderRec* rec = ProxyOf(o)->collider;
+      if (rec && o->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE &&
+          RayThroughMesh(from, to, *o, *rec, cb))
+        continue;
       btCollisionWorld::rayTestSingle(from_pose, to_pose, o, o->getCollisionShape(), o->getWorldTransform(), cb);
     }
   }
+}
+
+namespace {
+
+// A ray whose footprint across the grid covers more bins than this is left to Bullet's walk.
+constexpr int kMostRayCells = 4;
+
+// Bins the leaves of a mesh's tree by their bounds, and reads each leaf's triangle the way
+// Bullet's walk does (the stored corner times the interface's scaling). Null for a mesh laid out
+// in a way that walk reads differently (no quantized tree, several parts, doubles).
+std::unique_ptr<MeshRayGrid> BuildRayGrid(const btBvhTriangleMeshShape& shape) {
+  auto* tree = const_cast<btBvhTriangleMeshShape&>(shape).getOptimizedBvh();
+  const btStridingMeshInterface* mesh = shape.getMeshInterface();
+  if (!tree || !tree->isQuantized() || !mesh || mesh->getNumSubParts() != 1) return nullptr;
+  const auto& nodes = tree->getQuantizedNodeArray();
+  if (nodes.size() == 0) return nullptr;
+  // The root's escape index is the size of the whole tree.
+  const int count = nodes[0].isLeafNode() ? 1 : nodes[0].getEscapeIndex();
+  if (count <= 0 || count > nodes.size()) return nullptr;
+
+  const unsigned char *vertices = nullptr, *indices = nullptr;
+  int vertex_count = 0, stride = 0, index_stride = 0, faces = 0;
+  PHY_ScalarType type, index_type;
+  mesh->getLockedReadOnlyVertexIndexBase(&vertices, vertex_count, type, stride, &indices, index_stride, faces,
+                                         index_type, 0);
+  bool readable = type == PHY_FLOAT && (index_type == PHY_INTEGER || index_type == PHY_SHORT);
+  auto grid = std::make_unique<MeshRayGrid>();
+  std::vector<MeshRayGrid::Leaf> leaves;
+  double mean_x = 0, mean_z = 0;
+  float lo_x = std::numeric_limits<float>::max(), lo_z = lo_x, hi_x = -lo_x, hi_z = -lo_x;
+  if (readable) {
+    const btVector3& scaling = mesh->getScaling();
+    grid->corners.resize(static_cast<std::size_t>(count) * 3);
+    for (int n = 0; n < count && readable; ++n) {
+      const btQuantizedBvhNode& node = nodes[n];
+      if (!node.isLeafNode()) continue;
+      const int t = node.getTriangleIndex();
+      if (node.getPartId() != 0 || t < 0 || t >= faces) {
+        readable = false;
+        break;
+      }
+      const unsigned char* face = indices + static_cast<std::size_t>(t) * index_stride;
+      for (int j = 0; j < 3 && readable; ++j) {
+        const int index = index_type == PHY_SHORT ? reinterpret_cast<const unsigned short*>(face)[j]
+                                                  : static_cast<int>(reinterpret_cast<const unsigned int*>(face)[j]);
+        readable = index >= 0 && index < vertex_count;
+        if (!readable) break;
+        const float* v = reinterpret_cast<const float*>(vertices + static_cast<std::size_t>(index) * stride);
+        grid->corners[static_cast<std::size_t>(n) * 3 + j] =
+            btVector3(v[0] * scaling.getX(), v[1] * scaling.getY(), v[2] * scaling.getZ());
+      }
+      if (!readable) break;
+      // The leaf's bounds as the walk tests them, padded far past the rounding of that test.
+      const btVector3 lo = tree->unQuantize(node.m_quantizedAabbMin), hi = tree->unQuantize(node.m_quantizedAabbMax);
+      auto pad = [](float v) { return 1e-5f * (1 + std::fabs(v)); };
+      const MeshRayGrid::Leaf e{lo.x() - pad(lo.x()), hi.x() + pad(hi.x()), lo.z() - pad(lo.z()), hi.z() + pad(hi.z()),
+                                static_cast<uint32_t>(n)};
+      if (!std::isfinite(e.x0) || !std::isfinite(e.x1) || !std::isfinite(e.z0) || !std::isfinite(e.z1)) {
+        readable = false;
+        break;
+      }
+      mean_x += e.x1 - e.x0;
+      mean_z += e.z1 - e.z0;
+      lo_x = std::min(lo_x, e.x0), hi_x = std::max(hi_x, e.x1), lo_z = std::min(lo_z, e.z0), hi_z = std::max(hi_z, e.z1);
+      leaves.push_back(e);
+    }
+  }
+  mesh->unLockReadOnlyVertexBase(0);
+  if (!readable || leaves.empty()) return nullptr;
+
+  // Bins about as large as a leaf, so a leaf sits in a few and a bin holds a few.
+  constexpr int kMostCellsPerAxis = 1024;
+  const double leaf_count = static_cast<double>(leaves.size());
+  auto cells = [&](float span, double total) {
+    const double size = std::max({total / leaf_count, static_cast<double>(span) / kMostCellsPerAxis, 1e-6});
+    return std::clamp(static_cast<int>(std::ceil(span / size)), 1, kMostCellsPerAxis);
+  };
+  grid->lo_x = lo_x, grid->hi_x = hi_x, grid->lo_z = lo_z, grid->hi_z = hi_z;
+  grid->nx = cells(hi_x - lo_x, mean_x);
+  grid->nz = cells(hi_z - lo_z, mean_z);
+  grid->per_x = grid->nx / std::max(hi_x - lo_x, 1e-6f);
+  grid->per_z = grid->nz / std::max(hi_z - lo_z, 1e-6f);
+  const std::size_t bins = static_cast<std::size_t>(grid->nx) * grid->nz;
+  grid->starts.assign(bins + 1, 0);
+  std::vector<uint32_t> fill;
+  for (int pass = 0; pass < 2; ++pass) {
+    if (pass == 1) {
+      for (std::size_t i = 1; i <= bins; ++i) grid->starts[i] += grid->starts[i - 1];
+      grid->leaves.resize(grid->starts[bins]);
+      fill.assign(grid->starts.begin(), grid->starts.end() - 1);
+    }
+    for (const MeshRayGrid::Leaf& e : leaves) {
+      for (int z = grid->CellZ(e.z0), z1 = grid->CellZ(e.z1); z <= z1; ++z)
+        for (int x = grid->CellX(e.x0), x1 = grid->CellX(e.x1); x <= x1; ++x) {
+          const std::size_t bin = static_cast<std::size_t>(z) * grid->nx + x;
+          if (pass == 0)
+            ++grid->starts[bin + 1];
+          else
+            grid->leaves[fill[bin]++] = e;
+        }
+    }
+  }
+  grid->seen.assign(static_cast<std::size_t>(count), 0);
+  grid->shape = &shape;
+  grid->tree = tree;
+  return grid;
+}
+
+}  // namespace
+
+namespace {
+// The bin along one axis: monotone in v, so a footprint and a leaf that overlap share a bin.
+int Cell(float v, float lo, float per_unit, int count) {
+  const float at = (v - lo) * per_unit;
+  if (!(at > 0)) return 0;  // also NaN
+  return at < static_cast<float>(count - 1) ? static_cast<int>(at) : count - 1;
+}
+}  // namespace
+
+int MeshRayGrid::CellX(float x) const { return Cell(x, lo_x, per_x, nx); }
+int MeshRayGrid::CellZ(float z) const { return Cell(z, lo_z, per_z, nz); }
+
+bool Simulation::RayThroughMesh(const btVector3& from, const btVector3& to, btCollisionObject& o, ColliderRec& rec,
+                                btCollisionWorld::RayResultCallback& cb) {
+  auto* shape = static_cast<btBvhTriangleMeshShape*>(o.getCollisionShape());
+  if (!rec.ray_grid || rec.ray_grid->shape != shape || rec.ray_grid->tree != shape->getOptimizedBvh()) {
+    rec.ray_grid = BuildRayGrid(*shape);
+    if (!rec.ray_grid) return false;
+  }
+  MeshRayGrid& grid = *rec.ray_grid;
+  // The ray in the mesh's frame, worked out as Bullet's own ray test does.
+  const btTransform& pose = o.getWorldTransform();
+  const btTransform to_local = pose.inverse();
+  const btVector3 a = to_local * from, b = to_local * to;
+  const float x0 = std::min(a.x(), b.x()), x1 = std::max(a.x(), b.x());
+  const float z0 = std::min(a.z(), b.z()), z1 = std::max(a.z(), b.z());
+  if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(z0) || !std::isfinite(z1)) return false;
+  if (x1 < grid.lo_x || x0 > grid.hi_x || z1 < grid.lo_z || z0 > grid.hi_z) return true;  // beside it
+  const int cx0 = grid.CellX(x0), cx1 = grid.CellX(x1), cz0 = grid.CellZ(z0), cz1 = grid.CellZ(z1);
+  if ((cx1 - cx0 + 1) * (cz1 - cz0 + 1) > kMostRayCells) return false;
+
+  // Bullet's walk tests a leaf when its quantized bounds meet the ray's and the ray meets its
+  // bounds; the same two tests, set up the same way, pick the same leaves here.
+  btQuantizedBvh& tree = *grid.tree;
+  btVector3 inverse = b - a;
+  inverse.normalize();
+  const btScalar lambda_max = inverse.dot(b - a);
+  for (int i = 0; i < 3; ++i) inverse[i] = inverse[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : 1 / inverse[i];
+  const unsigned sign[3] = {inverse[0] < 0, inverse[1] < 0, inverse[2] < 0};
+  btVector3 ray_lo = a, ray_hi = a;
+  ray_lo.setMin(b);
+  ray_hi.setMax(b);
+  unsigned short q_lo[3], q_hi[3];
+  tree.quantizeWithClamp(q_lo, ray_lo, 0);
+  tree.quantizeWithClamp(q_hi, ray_hi, 1);
+
+  // Bullet's own triangle test, hearing every hit nearer than the nearest so far. The walk keeps
+  // the first of equally near hits in its node order, so the least (fraction, node) wins.
+  struct Nearest : btTriangleRaycastCallback {
+    using btTriangleRaycastCallback::btTriangleRaycastCallback;
+    btScalar best = 0;
+    uint32_t node = 0;
+    int triangle = -1;
+    uint32_t visiting = 0;
+    btVector3 normal{0, 0, 0};
+    btScalar reportHit(const btVector3& n, btScalar fraction, int, int index) override {
+      if (fraction < best || (fraction == best && visiting < node)) best = fraction, node = visiting, triangle = index, normal = n;
+      return m_hitFraction;
+    }
+  } nearest(a, b, cb.m_flags);
+  nearest.m_hitFraction = nearest.best = cb.m_closestHitFraction;
+  if (++grid.query == 0) {  // wrapped: forget every mark
+    std::fill(grid.seen.begin(), grid.seen.end(), 0);
+    grid.query = 1;
+  }
+  const auto& nodes = tree.getQuantizedNodeArray();
+  const bool one_bin = cx0 == cx1 && cz0 == cz1;
+  for (int z = cz0; z <= cz1; ++z)
+    for (int x = cx0; x <= cx1; ++x) {
+      const std::size_t bin = static_cast<std::size_t>(z) * grid.nx + x;
+      for (uint32_t i = grid.starts[bin]; i < grid.starts[bin + 1]; ++i) {
+        const MeshRayGrid::Leaf& leaf = grid.leaves[i];
+        // Beside the ray's footprint by more than the padding: the walk's tests fail too.
+        if (leaf.x1 < x0 || leaf.x0 > x1 || leaf.z1 < z0 || leaf.z0 > z1) continue;
+        const uint32_t n = leaf.node;
+        if (!one_bin) {
+          if (grid.seen[n] == grid.query) continue;
+          grid.seen[n] = grid.query;
+        }
+        const btQuantizedBvhNode& node = nodes[static_cast<int>(n)];
+        if (!testQuantizedAabbAgainstQuantizedAabb(q_lo, q_hi, node.m_quantizedAabbMin, node.m_quantizedAabbMax))
+          continue;
+        const btVector3 bounds[2] = {tree.unQuantize(node.m_quantizedAabbMin), tree.unQuantize(node.m_quantizedAabbMax)};
+        btScalar param = 1;
+        if (!btRayAabb2(a, inverse, sign, bounds, param, 0, lambda_max)) continue;
+        btVector3 corners[3] = {grid.corners[n * 3], grid.corners[n * 3 + 1], grid.corners[n * 3 + 2]};
+        nearest.visiting = n;
+        nearest.processTriangle(corners, 0, node.getTriangleIndex());
+      }
+    }
+  if (nearest.triangle < 0) return true;
+  btCollisionWorld::LocalShapeInfo info;
+  info.m_shapePart = 0;
+  info.m_triangleIndex = nearest.triangle;
+  btCollisionWorld::LocalRayResult result(&o, &info, pose.getBasis() * nearest.normal, nearest.best);
+  cb.addSingleResult(result, true);
+  return true;
 }
 
 void Simulation::Overlap(Vector3 a, Vector3 b, float radius, LayerMask mask, bool hitTriggers,

@@ -116,6 +116,7 @@ void Simulation::Remove(Body& b) {
 }
 
 void Simulation::Retire(ColliderRec& c) {
+  c.ray_grid.reset();
   if (c.shape) retired_shapes_.push_back(std::move(c.shape));
   if (c.mesh) retired_meshes_.push_back(std::move(c.mesh));
 }

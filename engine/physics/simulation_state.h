@@ -52,6 +52,29 @@ struct Proxy {
   }
 };
 
+// A triangle mesh's leaves of Bullet's tree, binned by their bounds across the mesh's local x and
+// z, so a ray that crosses few bins (a ray down onto a road, above all) tests the leaves in them
+// instead of walking the whole tree. Built on the first ray that reaches the mesh.
+struct MeshRayGrid {
+  const btCollisionShape* shape = nullptr;  // the shape it was built from
+  btQuantizedBvh* tree = nullptr;           // that shape's tree
+  float lo_x = 0, lo_z = 0, hi_x = 0, hi_z = 0;  // the binned region
+  float per_x = 1, per_z = 1;  // bins per unit
+  int nx = 1, nz = 1;
+  struct Leaf {
+    float x0, x1, z0, z1;  // its bounds across x and z, padded
+    uint32_t node;         // its index in the tree's node array
+  };
+  std::vector<uint32_t> starts;  // per bin, where its leaves begin in `leaves`
+  std::vector<Leaf> leaves;
+  std::vector<btVector3> corners;  // three per leaf (by node index), as Bullet's walk reads them
+  std::vector<uint32_t> seen;      // per node, the last query that tested it
+  uint32_t query = 0;
+
+  int CellX(float x) const;
+  int CellZ(float z) const;
+};
+
 struct ColliderRec {
   // One is made per collider, and prizes come and go during play.
   static void* operator new(std::size_t bytes) { return pool::Allocate(bytes); }
@@ -71,6 +94,7 @@ struct ColliderRec {
   uint64_t shape_generation = 0;  // bumped on every rebuild
   bool resized = false;           // the shape was resized in place; its object's bounds are stale
   bool warned_concave = false;
+  std::unique_ptr<MeshRayGrid> ray_grid;  // for a concave mesh, once a ray reaches it
 
   // The collider's own Bullet object (static, kinematic, trigger, or following a body's node).
   std::unique_ptr<btRigidBody> object;
@@ -237,6 +261,10 @@ class Simulation {
   ColliderRec* Resolve(const btCollisionObject* o, int index) const;
   void RayThroughLayers(const btVector3& from, const btVector3& to, LayerMask mask,
                         btCollisionWorld::RayResultCallback& cb);
+  // Tests a triangle mesh's object through its grid; false when the grid cannot answer this ray
+  // alone (Bullet's own test then does).
+  static bool RayThroughMesh(const btVector3& from, const btVector3& to, btCollisionObject& o, ColliderRec& rec,
+                             btCollisionWorld::RayResultCallback& cb);
   static Vector3 VelocityOf(const ColliderRec& c);
   void Retire(ColliderRec& c);
 

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <string_view>
 
+#include "engine/core/checked_read.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -16,6 +16,9 @@ namespace {
 
 // Unicode ranges baked into the atlas: ASCII, Latin-1 (with the multiplication sign) and a few
 // symbols that labels use.
+// Larger than any face we would bake (DejaVu Sans Bold is 0.7 MB).
+constexpr std::size_t kMaxFontBytes = 64u << 20;
+
 struct Range {
   int first, count;
 };
@@ -86,10 +89,16 @@ Font* Font::Default() {
 }
 
 bool Font::Load(const std::string& path, float bakePixels) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+  // Read whole in large blocks (a byte-wise stream read of a 700 KB face took 2 ms of the window's
+  // start); a fifo, device or directory named by RR_FONT is refused instead of blocking the bake.
+  std::string bytes;
+  try {
+    bytes = checked::ReadFile(path, "the font", kMaxFontBytes);
+  } catch (const checked::CheckError&) {
+    return false;
+  }
   Impl& m = *impl_;
-  m.file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  m.file.assign(bytes.begin(), bytes.end());
   if (m.file.empty()) return false;
   int offset = stbtt_GetFontOffsetForIndex(m.file.data(), 0);
   if (offset < 0 || !stbtt_InitFont(&m.info, m.file.data(), offset)) return false;

@@ -154,12 +154,17 @@ void PushGeometryVertex(std::vector<float>& out, Vector3 p, Vector3 n, Vector2 u
 std::vector<uint8_t> HalveAtlas(const std::vector<uint8_t>& src, int w, int h) {
   int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
   std::vector<uint8_t> out(static_cast<std::size_t>(nw) * nh);
+  const int pairs = w / 2;  // column pairs wholly inside a row; a 1-texel row has none
   for (int y = 0; y < nh; ++y) {
-    int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
-    for (int x = 0; x < nw; ++x) {
+    const uint8_t* r0 = src.data() + static_cast<std::size_t>(std::min(2 * y, h - 1)) * w;
+    const uint8_t* r1 = src.data() + static_cast<std::size_t>(std::min(2 * y + 1, h - 1)) * w;
+    uint8_t* row = out.data() + static_cast<std::size_t>(y) * nw;
+    // Plain loop over whole pairs, which the compiler vectorises (the chain is baked at every start).
+    for (int x = 0; x < pairs; ++x)
+      row[x] = static_cast<uint8_t>((r0[2 * x] + r0[2 * x + 1] + r1[2 * x] + r1[2 * x + 1] + 2) / 4);
+    for (int x = pairs; x < nw; ++x) {
       int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
-      int sum = src[y0 * w + x0] + src[y0 * w + x1] + src[y1 * w + x0] + src[y1 * w + x1];
-      out[static_cast<std::size_t>(y) * nw + x] = static_cast<uint8_t>((sum + 2) / 4);
+      row[x] = static_cast<uint8_t>((r0[x0] + r0[x1] + r1[x0] + r1[x1] + 2) / 4);
     }
   }
   return out;

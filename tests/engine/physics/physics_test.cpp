@@ -1,7 +1,10 @@
 // Physics contracts: enter notifications (once per overlap, both sides, layer matrix, active
 // state, destruction), ray casts and overlaps, bodies (falling, kinematic switch, sleep, forces),
 // and determinism.
+#include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include <string>
 #include <vector>
@@ -195,6 +198,73 @@ TEST_F(PhysicsTest, RayDownOntoTheEdgesOfAFlatMeshHitsThem) {
     EXPECT_NEAR(hit->distance, 2.f, 1e-4f);
   }
   EXPECT_FALSE(Physics::Raycast({0, 2, 60.01f}, {0, -1, 0}, 14));
+}
+
+TEST_F(PhysicsTest, RaysOntoARoadMeshAnswerAsBulletsOwnRayTestDoes) {
+  // A road 6 wide and 40 long with a ridge down its middle and a bump, turned and moved: rays
+  // down and slanted, many straight onto the ridge and the triangles' seams (equally near hits,
+  // of which Bullet keeps the first in its tree's order), and just beside them (inside the
+  // tolerance Bullet's triangle test allows past an edge, but outside its tree's bounds).
+  std::vector<Vector3> vertices;
+  std::vector<uint32_t> indices;
+  const uint32_t rows = 40;
+  for (uint32_t z = 0; z <= rows; ++z)
+    for (float x : {-3.f, 0.f, 3.f})
+      vertices.push_back({x, (x == 0 ? 0.05f : 0.f) + 0.3f * std::sin(z * 0.4f), static_cast<float>(z)});
+  for (uint32_t z = 0; z < rows; ++z)
+    for (uint32_t c = 0; c < 2; ++c) {
+      const uint32_t a = z * 3 + c, b = a + 1, d = a + 3, e = a + 4;
+      indices.insert(indices.end(), {a, d, b, b, d, e});
+    }
+  Node* road = Make("road", {1, -0.5f, 2});
+  road->SetRotation(glm::angleAxis(0.3f, Vector3(0, 1, 0)));
+  Add<MeshCollider>(road, false)->SetMesh(vertices, indices);
+  Steps(1);
+
+  // Bullet's answer for the same mesh at the same pose.
+  btTriangleMesh mesh;
+  for (std::size_t i = 0; i < indices.size(); i += 3) {
+    auto at = [&](std::size_t k) { const Vector3& v = vertices[indices[i + k]]; return btVector3(v.x, v.y, v.z); };
+    mesh.addTriangle(at(0), at(1), at(2));
+  }
+  btBvhTriangleMeshShape shape(&mesh, true);
+  shape.setMargin(0);
+  btCollisionObject object;
+  object.setCollisionShape(&shape);
+  const Quaternion r = road->rotation();
+  const Vector3 p = road->position();
+  object.setWorldTransform(btTransform(btQuaternion(r.x, r.y, r.z, r.w), btVector3(p.x, p.y, p.z)));
+  auto bullet = [&](Vector3 from, Vector3 to) {
+    btCollisionWorld::ClosestRayResultCallback cb(btVector3(from.x, from.y, from.z), btVector3(to.x, to.y, to.z));
+    btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), cb.m_rayFromWorld),
+                                    btTransform(btQuaternion::getIdentity(), cb.m_rayToWorld), &object, &shape,
+                                    object.getWorldTransform(), cb);
+    return cb;
+  };
+
+  int hits = 0, rays = 0;
+  const Vector3 directions[] = {{0, -1, 0}, {0.2f, -1, 0.1f}, {-1, -1, 0.5f}};
+  for (Vector3 direction : directions)
+    for (uint32_t zi = 0; zi <= 4 * rows; ++zi)
+      for (int xi = -14; xi <= 14; ++xi) {
+        // Quarter steps along the road, and across it the seams, the ridge and 1e-4 beside them.
+        const float local_x = xi / 4 * 1.5f + (xi % 4) * 1e-4f;
+        const Vector3 local(local_x, 1.5f, zi * 0.25f + (zi % 3 == 1 ? 1e-4f : 0.f));
+        const Vector3 origin = p + r * local;
+        const float length = 3.f;  // one piece of the ray: it starts at the origin
+        const Vector3 dir = math::Normalized(direction);
+        auto hit = Physics::Raycast(origin, direction, length);
+        auto want = bullet(origin, origin + dir * length);
+        ++rays;
+        ASSERT_EQ(hit.has_value(), want.hasHit()) << local.x << " " << local.z << " dir " << dir.x;
+        if (!hit) continue;
+        ++hits;
+        const btVector3& wp = want.m_hitPointWorld;
+        const Vector3 normal = math::Normalized(Vector3(want.m_hitNormalWorld.x(), want.m_hitNormalWorld.y(), want.m_hitNormalWorld.z()));
+        EXPECT_EQ(hit->point, Vector3(wp.x(), wp.y(), wp.z())) << local.x << " " << local.z << " dir " << dir.x;
+        EXPECT_EQ(hit->normal, normal) << local.x << " " << local.z << " dir " << dir.x;
+      }
+  EXPECT_GT(hits, rays / 2);
 }
 
 TEST_F(PhysicsTest, EveryKindOfChangeBetweenTwoQueriesIsSeenByTheSecond) {

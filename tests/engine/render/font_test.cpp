@@ -3,6 +3,12 @@
 
 #include "engine/render/font.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -18,6 +24,31 @@ TEST(FontDefault, OneFontForCallersOnSeveralThreads) {
   for (auto& t : threads) t.join();
   for (Font* f : seen) EXPECT_EQ(f, Font::Default());
   if (Font* f = Font::Default()) EXPECT_EQ(f->atlas().size(), static_cast<std::size_t>(f->atlasWidth()) * f->atlasHeight());
+}
+
+// RR_FONT may name anything: what is not a readable face is refused at once (a fifo with no
+// writer used to block the start for good), and the DejaVu face still loads.
+TEST(FontLoad, RefusesWhatIsNotAFace) {
+  const std::string dir = ::testing::TempDir() + "font_load_" + std::to_string(::getpid());
+  ASSERT_EQ(::mkdir(dir.c_str(), 0700), 0);
+  const std::string fifo = dir + "/fifo", empty = dir + "/empty.ttf", text = dir + "/text.ttf";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::ofstream(empty).flush();
+  std::ofstream(text) << "not a TrueType face";
+  for (const std::string& path : {dir, fifo, empty, text, dir + "/missing.ttf"}) {
+    Font f;
+    EXPECT_FALSE(f.Load(path)) << path;
+    EXPECT_TRUE(f.atlas().empty()) << path;
+  }
+  for (const std::string& path : {fifo, empty, text}) std::remove(path.c_str());
+  ::rmdir(dir.c_str());
+
+  Font dejavu;
+  if (!dejavu.Load(Font::SearchPaths().back())) {
+    GTEST_SKIP() << "no font installed (fonts-dejavu-core)";
+  }
+  EXPECT_EQ(dejavu.atlas().size(), static_cast<std::size_t>(dejavu.atlasWidth()) * dejavu.atlasHeight());
+  EXPECT_EQ(dejavu.LayOut("Aa", 48, Font::Align::Left, {1, 1, 1, 1}).quads.size(), 2u);
 }
 
 TEST(FontLayout, LinesAlignmentAndTags) {
