@@ -119,6 +119,7 @@ void Simulation::Retire(ColliderRec& c) {
   c.ray_grid.reset();
   if (c.shape) retired_shapes_.push_back(std::move(c.shape));
   if (c.mesh) retired_meshes_.push_back(std::move(c.mesh));
+  if (c.tree) retired_trees_.push_back(std::move(c.tree));
 }
 
 void Simulation::ApplyGravity() {

@@ -86,6 +86,7 @@ struct ColliderRec {
   // Shape, built for the node's scale.
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btTriangleMesh> mesh;
+  std::shared_ptr<btOptimizedBvh> tree;  // a concave mesh's tree, shared with equal meshes
   bool shape_ok = false;
   uint64_t shape_definition = 0;  // the collider's definitionVersion() it was built from
   uint64_t scale_checked = 0;     // node transform version the scale was last compared at
@@ -288,6 +289,21 @@ class Simulation {
   std::vector<std::unique_ptr<BodyRec>> bodies_;         // creation order
   std::vector<std::unique_ptr<btCollisionShape>> retired_shapes_;
   std::vector<std::unique_ptr<btTriangleMesh>> retired_meshes_;
+  std::vector<std::shared_ptr<btOptimizedBvh>> retired_trees_;
+  // The trees of recent concave meshes, by their triangles. A course lays the same few road
+  // pieces level after level, and building the tree is most of the work of making one; the
+  // tree depends on nothing but the triangles, so an equal mesh can take it as it is.
+  struct MeshTree {
+    uint64_t hash = 0;
+    std::vector<float> corners;  // x, y, z of each triangle's corners, in order
+    std::shared_ptr<btOptimizedBvh> tree;
+    uint64_t used = 0;
+  };
+  static constexpr std::size_t kMostMeshTrees = 8;
+  std::vector<MeshTree> mesh_trees_;
+  uint64_t mesh_tree_clock_ = 0;
+  std::vector<float> mesh_corners_;
+  std::shared_ptr<btOptimizedBvh> TreeFor(btTriangleMesh& mesh, const btBvhTriangleMeshShape& shape);
   std::vector<std::pair<const Node*, BodyRec*>> body_nodes_;
   std::unordered_map<const Node*, BodyRec*> body_by_node_;
   uint64_t body_generation_ = 1;

@@ -3,6 +3,7 @@
 // query; what is unchanged since the last pull is skipped.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 
 #include "engine/core/log.h"
@@ -114,7 +115,9 @@ void Simulation::EnsureShape(ColliderRec& c, const Node& node) {
                           Bt(v[idx[i + 2]] * signed_scale));
       }
       if (mesh->getNumTriangles() == 0) break;
-      auto tri = std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true);
+      auto tri = std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true, false);
+      c.tree = TreeFor(*mesh, *tri);
+      tri->setOptimizedBvh(c.tree.get());
       tri->setMargin(0.f);
       c.mesh = std::move(mesh);
       c.shape = std::move(tri);
@@ -122,6 +125,58 @@ void Simulation::EnsureShape(ColliderRec& c, const Node& node) {
     }
   }
   c.shape_ok = c.shape != nullptr;
+}
+
+std::shared_ptr<btOptimizedBvh> Simulation::TreeFor(btTriangleMesh& mesh, const btBvhTriangleMeshShape& shape) {
+  // The triangles as the tree's build reads them: each face's corners through its indices.
+  std::vector<float>& corners = mesh_corners_;
+  corners.clear();
+  const unsigned char *vertices = nullptr, *indices = nullptr;
+  int vertex_count = 0, stride = 0, index_stride = 0, faces = 0;
+  PHY_ScalarType type, index_type;
+  mesh.getLockedReadOnlyVertexIndexBase(&vertices, vertex_count, type, stride, &indices, index_stride, faces, index_type);
+  // What this mesh is made of (floats, 32-bit indices, one part); anything else is built alone.
+  const bool keyed = type == PHY_FLOAT && index_type == PHY_INTEGER && mesh.getNumSubParts() == 1;
+  uint64_t hash = 1469598103934665603ull;
+  for (int f = 0; keyed && f < faces; ++f) {
+    const auto* face = reinterpret_cast<const unsigned int*>(indices + static_cast<std::size_t>(f) * index_stride);
+    for (int j = 0; j < 3; ++j) {
+      const auto* v = reinterpret_cast<const float*>(vertices + static_cast<std::size_t>(face[j]) * stride);
+      corners.insert(corners.end(), v, v + 3);
+    }
+  }
+  mesh.unLockReadOnlyVertexBase(0);
+  for (float x : corners) {
+    uint32_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    hash = (hash ^ bits) * 1099511628211ull;
+  }
+  auto one = [](const btVector3& v) { return v.x() == 1 && v.y() == 1 && v.z() == 1; };
+  const bool unscaled = one(mesh.getScaling()) && one(shape.getLocalScaling());
+  if (keyed && unscaled)
+    for (MeshTree& t : mesh_trees_)
+      if (t.hash == hash && t.corners == corners) {
+        t.used = ++mesh_tree_clock_;
+        return t.tree;
+      }
+  auto tree = std::shared_ptr<btOptimizedBvh>(new btOptimizedBvh());
+  tree->build(&mesh, true, shape.getLocalAabbMin(), shape.getLocalAabbMax());
+  if (!keyed || !unscaled) return tree;
+  // Keep it, in place of the least recently used tree no mesh holds any more.
+  MeshTree* slot = nullptr;
+  if (mesh_trees_.size() < kMostMeshTrees) {
+    slot = &mesh_trees_.emplace_back();
+  } else {
+    for (MeshTree& t : mesh_trees_)
+      if (t.tree.use_count() == 1 && (!slot || t.used < slot->used)) slot = &t;
+  }
+  if (slot) {
+    slot->hash = hash;
+    slot->corners.swap(corners);
+    slot->tree = tree;
+    slot->used = ++mesh_tree_clock_;
+  }
+  return tree;
 }
 
 bool Simulation::ResizeInPlace(ColliderRec& c, Collider& col, Vector3 signed_scale, Vector3 scale) {
@@ -497,6 +552,7 @@ void Simulation::Sync(bool stepping, float dt) {
   }
   retired_shapes_.clear();
   retired_meshes_.clear();
+  retired_trees_.clear();
   syncing_ = false;
 }
 

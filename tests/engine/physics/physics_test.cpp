@@ -267,6 +267,40 @@ TEST_F(PhysicsTest, RaysOntoARoadMeshAnswerAsBulletsOwnRayTestDoes) {
   EXPECT_GT(hits, rays / 2);
 }
 
+TEST_F(PhysicsTest, RoadPiecesMadeAlikeAnswerRaysForTheirOwnTriangles) {
+  // Pieces with equal triangles may share what Bullet builds for them; a piece with other
+  // triangles (the same ones raised by 1) must not, and dropping a piece leaves the others whole.
+  const std::vector<Vector3> flat = {{-3, 0, 0}, {3, 0, 0}, {3, 0, 20}, {-3, 0, 20}};
+  const std::vector<Vector3> raised = {{-3, 1, 0}, {3, 1, 0}, {3, 1, 20}, {-3, 1, 20}};
+  const std::vector<uint32_t> quad = {0, 2, 1, 0, 3, 2};
+  struct Piece {
+    const std::vector<Vector3>* vertices;
+    float x;       // where it lies across
+    float height;  // its surface
+  };
+  const Piece pieces[] = {{&flat, 0, 0}, {&flat, 10, 0}, {&raised, 20, 1}, {&flat, 30, 0}};
+  std::vector<Node*> nodes;
+  for (const Piece& piece : pieces) {
+    nodes.push_back(Make("piece", {piece.x, 0, 0}));
+    Add<MeshCollider>(nodes.back(), false)->SetMesh(*piece.vertices, quad);
+  }
+  auto check = [&](const char* when, std::size_t first) {
+    for (std::size_t i = first; i < nodes.size(); ++i)
+      for (float z : {0.5f, 10.f, 19.5f}) {
+        // Short rays: each reaches half a unit below its own piece's surface only.
+        auto hit = Physics::Raycast({pieces[i].x + 1, pieces[i].height + 1, z}, {0, -1, 0}, 1.5f);
+        ASSERT_TRUE(hit) << when << ": piece " << i << " at z " << z;
+        EXPECT_NEAR(hit->distance, 1.f, 1e-5f) << when << ": piece " << i;
+        EXPECT_EQ(hit->collider->nodePtr(), nodes[i]) << when << ": piece " << i;
+      }
+  };
+  Steps(1);
+  check("all four", 0);
+  world.Destroy(nodes[0]);
+  Steps(1);
+  check("after the first went", 1);
+}
+
 TEST_F(PhysicsTest, EveryKindOfChangeBetweenTwoQueriesIsSeenByTheSecond) {
   // A wall inside a parent, 3 units ahead of the ray's start. Each case changes one thing the ray
   // depends on after two steps and a query have already seen the wall as it was (so the sync has
