@@ -14,11 +14,13 @@
 #include "engine/player/headless_player.h"
 #include "essential/game_mode.h"
 #include "essential/game_state.h"
+#include "engine/player/startup_stamp.h"
 #include "engine/player/windowed_player.h"
 #include "engine/sdk/plugin_config.h"
 #include "engine/sdk/stand_ins.h"
 
 int main(int argc, char** argv) {
+  engine::player::StampStartup("main");
   std::vector<std::string> args(argv + 1, argv + argc);
   auto parsed = app::ParseOptions(args);
   if (!parsed.error.empty()) {

@@ -2,15 +2,19 @@
 // as the game's windowed player, clearing and swapping only.
 //   clear_swap WIDTHxHEIGHT SECONDS
 // Prints "first_swap_unix_ns N" (CLOCK_REALTIME at the first swap, for exec-to-first-frame
-// figures) and "frames N seconds S fps F".
+// figures) and "frames N seconds S fps F"; with RR_STARTUP_STAMP set, also the game's start-up
+// phases that it shares on stderr (main, sdl_ready, window, context).
 #include <SDL.h>
 
 #include <cstdio>
 #include <ctime>
 
+#include "engine/player/startup_stamp.h"
 #include "engine/render/gl.h"
 
 int main(int argc, char** argv) {
+  using engine::player::StampStartup;
+  StampStartup("main");
   int w = 540, h = 960;
   double seconds = 5;
   if (argc > 1 && std::sscanf(argv[1], "%dx%d", &w, &h) != 2) {
@@ -22,6 +26,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "clear_swap: %s\n", SDL_GetError());
     return 2;
   }
+  StampStartup("sdl_ready");
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -31,11 +36,13 @@ int main(int argc, char** argv) {
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
   SDL_Window* win = SDL_CreateWindow("clear_swap", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                      SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (win) StampStartup("window");
   SDL_GLContext gl = win ? SDL_GL_CreateContext(win) : nullptr;
   if (!gl) {
     std::fprintf(stderr, "clear_swap: %s\n", SDL_GetError());
     return 2;
   }
+  StampStartup("context");
   if (std::string missing = engine::gl::Load(); !missing.empty()) {
     std::fprintf(stderr, "clear_swap: no %s\n", missing.c_str());
     return 2;

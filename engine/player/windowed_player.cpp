@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <future>
 #include <optional>
@@ -22,6 +21,7 @@
 #include "engine/core/trace.h"
 #include "engine/input/input_system.h"
 #include "engine/player/pointer_router.h"
+#include "engine/player/startup_stamp.h"
 #include "engine/render/gl.h"
 #include "engine/render/renderer.h"
 #include "engine/render/text.h"
@@ -206,6 +206,7 @@ bool WindowedPlayer::Open(const PlayerConfig& config, const WindowConfig& window
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     return fail(std::string("no display could be opened (") + SDL_GetError() + ")");
   m.sdl = true;
+  StampStartup("sdl_ready");
   // Without a display SDL falls back to drivers that show nothing; only take them when asked
   // for by name (SDL_VIDEODRIVER=offscreen renders screenshots without a display).
   std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
@@ -228,6 +229,7 @@ bool WindowedPlayer::Open(const PlayerConfig& config, const WindowConfig& window
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
   m.window = SDL_CreateWindow(window.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (m.window) {
+    StampStartup("window");
     m.gl = SDL_GL_CreateContext(m.window);
     if (!m.gl) {
       SDL_DestroyWindow(m.window);
@@ -236,6 +238,7 @@ bool WindowedPlayer::Open(const PlayerConfig& config, const WindowConfig& window
   }
   if (!m.window) return fail(std::string("no window with OpenGL 3.3 could be created (") + SDL_GetError() + ")");
   SDL_GL_MakeCurrent(m.window, m.gl);
+  StampStartup("context");
   if (std::string missing = gl::Load(); !missing.empty())
     return fail("the display's OpenGL lacks " + missing);
   GLint major = 0, minor = 0;
@@ -246,6 +249,7 @@ bool WindowedPlayer::Open(const PlayerConfig& config, const WindowConfig& window
   m.renderer = std::make_unique<Renderer>();
   std::string why;
   if (!m.renderer->Init(&why, window.msaa)) return fail("the renderer could not start: " + why);
+  StampStartup("renderer_ready");
   return true;
 }
 
@@ -256,15 +260,6 @@ constexpr double kMaxFramesPerSecond = 240;
 // While paused the loop sleeps on the event queue this long at a time (milliseconds).
 constexpr int kPausedWaitMs = 500;
 
-
-// For start-up benchmarks (RR_STARTUP_STAMP): when the first frame reached the window, on the
-// wall clock.
-void StampFirstSwap() {
-  if (!SDL_getenv("RR_STARTUP_STAMP")) return;
-  timespec ts;
-  clock_gettime(CLOCK_REALTIME, &ts);
-  std::fprintf(stderr, "first_swap_unix_ns %lld\n", static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
-}
 
 // The interface as placed this frame (elements, their rectangles, colours and texts), hashed: the
 // first screen is settled once it holds still from one frame to the next.
@@ -374,8 +369,10 @@ bool WindowedPlayer::ShowsFirstScreen(const PlayerConfig& config, const Clock& c
     if (!settled) return false;
   }
   const double drawStart = clock.RunSeconds();
+  StampStartup("first_draw");
   m.Draw();
   if (late || !config.ready_to_show || m.renderer->stats().uiElements > 0) {
+    StampStartup("first_draw_done");
     m.shownAt = drawStart;
     return true;
   }
@@ -433,6 +430,7 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
   ScriptRunner script(config.script, config.restart_button,
                       Vector2(config.screen_width / 2.0f, config.screen_height / 2.0f));
   world.Boot(0);
+  StampStartup("world_booted");
   Clock clock;
   int64_t frames = 0;
   std::string reason = stop_reason::kSeconds;
@@ -482,7 +480,7 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
       m.Draw();
     }
     SDL_GL_SwapWindow(m.window);
-    if (++m.shownFrames == 1) StampFirstSwap();
+    if (++m.shownFrames == 1) StampStartup("first_swap");
     double frameTime = clock.Seconds(now, SDL_GetPerformanceCounter());
     if (frameTime < 1.0 / kMaxFramesPerSecond)
       SDL_Delay(static_cast<Uint32>((1.0 / kMaxFramesPerSecond - frameTime) * 1000) + 1);
