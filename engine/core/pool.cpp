@@ -30,7 +30,7 @@ std::size_t ClassOf(std::size_t bytes) { return bytes == 0 ? 0 : (bytes - 1) / k
 
 void Grow(State& s, std::size_t cls) {
   const std::size_t block = (cls + 1) * kStep;
-  const std::size_t count = kChunkBytes / block < 8 ? 8 : kChunkBytes / block;
+  const std::size_t count = kChunkBytes / block < 2 ? 2 : kChunkBytes / block;
   auto* chunk = static_cast<unsigned char*>(::operator new(block * count));
   // Threaded in address order so consecutive allocations are neighbours.
   for (std::size_t i = count; i-- > 0;) {

@@ -14,7 +14,7 @@
 namespace engine::pool {
 
 inline constexpr std::size_t kPoolAlign = alignof(std::max_align_t);
-inline constexpr std::size_t kMaxPooledBytes = 1024;
+inline constexpr std::size_t kMaxPooledBytes = 8 * 1024;
 
 void* Allocate(std::size_t bytes);
 void Free(void* p, std::size_t bytes) noexcept;

@@ -1,6 +1,7 @@
 #include "engine/render/material.h"
 
 #include <algorithm>
+#include <set>
 
 namespace engine {
 namespace {
@@ -59,21 +60,38 @@ std::vector<std::string> Shader::BuiltInNames() {
 
 Material::Material(std::string shader) : shader_(std::move(shader)) {}
 
-void Material::EnableKeyword(const std::string& k) {
-  if (!IsKeywordEnabled(k)) keywords_.push_back(k);
+namespace {
+// Every keyword name ever enabled, each stored once; nodes of a set never move, so the pointers
+// materials hold stay valid for the process.
+const std::string* KeywordName(std::string_view k) {
+  static std::set<std::string, std::less<>> names;
+  auto it = names.find(k);
+  if (it == names.end()) it = names.emplace(k).first;
+  return &*it;
+}
+}  // namespace
+
+void Material::EnableKeyword(std::string_view k) {
+  if (!IsKeywordEnabled(k)) keywords_.push_back(KeywordName(k));
 }
 
-void Material::DisableKeyword(const std::string& k) {
-  keywords_.erase(std::remove(keywords_.begin(), keywords_.end(), k), keywords_.end());
+void Material::DisableKeyword(std::string_view k) {
+  keywords_.erase(std::remove_if(keywords_.begin(), keywords_.end(), [k](const std::string* n) { return *n == k; }),
+                  keywords_.end());
 }
 
-bool Material::IsKeywordEnabled(const std::string& k) const {
-  return std::find(keywords_.begin(), keywords_.end(), k) != keywords_.end();
+bool Material::IsKeywordEnabled(std::string_view k) const {
+  return std::any_of(keywords_.begin(), keywords_.end(), [k](const std::string* n) { return *n == k; });
 }
 
-void Material::SetShaderKeywords(std::vector<std::string> keywords) {
+void Material::SetShaderKeywords(const std::vector<std::string>& keywords) {
   keywords_.clear();
   for (auto& k : keywords) EnableKeyword(k);
+}
+
+// Another material's list holds names already kept and without duplicates: copied as it is.
+void Material::SetShaderKeywords(KeywordList keywords) {
+  if (keywords.names_ != &keywords_) keywords_.assign(keywords.names_->begin(), keywords.names_->end());
 }
 
 bool Material::HasProperty(const std::string& n) const {

@@ -10,9 +10,12 @@
 // zw), "_SrcBlend"/"_DstBlend" (blend factors, numbered as BlendFactor), "_ZWrite" (0/1),
 // "_Cull" (0 off, 1 front, 2 back); bendable shaders also "_BendSettings" (see world_bend.h).
 #pragma once
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/pool.h"
@@ -53,6 +56,53 @@ struct Shader {
   static std::vector<std::string> BuiltInNames();
 };
 
+// A material's enabled shader keywords, in order: a view of the material's list, valid until the
+// material changes. Keywords are few and named in code, and every instanced material copies its
+// list, so each distinct name is kept once for the process and lists hold pointers to them.
+class KeywordList {
+ public:
+  using Names = std::vector<const std::string*, pool::Allocator<const std::string*>>;
+  class const_iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = std::string;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const std::string*;
+    using reference = const std::string&;
+    const_iterator() = default;
+    explicit const_iterator(Names::const_iterator it) : it_(it) {}
+    reference operator*() const { return **it_; }
+    pointer operator->() const { return *it_; }
+    const_iterator& operator++() {
+      ++it_;
+      return *this;
+    }
+    const_iterator operator++(int) { return const_iterator(it_++); }
+    friend bool operator==(const const_iterator&, const const_iterator&) = default;
+
+   private:
+    Names::const_iterator it_{};
+  };
+  using iterator = const_iterator;
+  using value_type = std::string;
+  using size_type = std::size_t;
+
+  explicit KeywordList(const Names& names) : names_(&names) {}
+  const_iterator begin() const { return const_iterator(names_->begin()); }
+  const_iterator end() const { return const_iterator(names_->end()); }
+  std::size_t size() const { return names_->size(); }
+  bool empty() const { return names_->empty(); }
+  const std::string& operator[](std::size_t i) const { return *(*names_)[i]; }
+  std::vector<std::string> ToVector() const { return {begin(), end()}; }
+  friend bool operator==(const KeywordList& a, const std::vector<std::string>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+  }
+
+ private:
+  friend class Material;
+  const Names* names_;
+};
+
 class Material {
  public:
   explicit Material(std::string shader = "Lit");
@@ -68,11 +118,13 @@ class Material {
   const Shader* shader() const { return Shader::Find(shader_); }
 
   // Keywords: an ordered list without duplicates.
-  void EnableKeyword(const std::string& keyword);
-  void DisableKeyword(const std::string& keyword);
-  bool IsKeywordEnabled(const std::string& keyword) const;
-  const std::vector<std::string>& shaderKeywords() const { return keywords_; }
-  void SetShaderKeywords(std::vector<std::string> keywords);  // duplicates dropped
+  void EnableKeyword(std::string_view keyword);
+  void DisableKeyword(std::string_view keyword);
+  bool IsKeywordEnabled(std::string_view keyword) const;
+  KeywordList shaderKeywords() const { return KeywordList(keywords_); }
+  void SetShaderKeywords(const std::vector<std::string>& keywords);  // duplicates dropped
+  void SetShaderKeywords(KeywordList keywords);
+  void ClearShaderKeywords() { keywords_.clear(); }
 
   // Properties. A property exists when it was set or its shader declares it; reading one that
   // does not exist gives zero (vectors, numbers) or opaque white (colours).
@@ -110,7 +162,7 @@ class Material {
 
  private:
   std::string shader_;
-  std::vector<std::string> keywords_;
+  KeywordList::Names keywords_;
   // Instanced copies are made and dropped during play (a fade per hidden object), so their
   // property maps draw from the pool.
   template <class V>

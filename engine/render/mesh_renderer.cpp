@@ -1,5 +1,7 @@
 #include "engine/render/mesh_renderer.h"
 
+#include <iterator>
+
 #include "engine/core/node.h"
 
 namespace engine {
@@ -20,7 +22,7 @@ const std::shared_ptr<Mesh>& MeshRenderer::drawnMesh() const {
 }
 
 void MeshRenderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> m) {
-  materials_ = std::move(m);
+  materials_.assign(std::make_move_iterator(m.begin()), std::make_move_iterator(m.end()));
   instanced_ = false;
 }
 
@@ -32,7 +34,7 @@ void MeshRenderer::SetSharedMaterial(std::shared_ptr<Material> m) {
   instanced_ = false;
 }
 
-const std::vector<std::shared_ptr<Material>>& MeshRenderer::materials() {
+const MaterialList& MeshRenderer::materials() {
   if (!instanced_) {
     for (auto& m : materials_)
       if (m) m = pool::MakeShared<Material>(*m);
@@ -42,7 +44,7 @@ const std::vector<std::shared_ptr<Material>>& MeshRenderer::materials() {
 }
 
 void MeshRenderer::SetMaterials(std::vector<std::shared_ptr<Material>> m) {
-  materials_ = std::move(m);
+  materials_.assign(std::make_move_iterator(m.begin()), std::make_move_iterator(m.end()));
   instanced_ = true;
 }
 

@@ -4,6 +4,7 @@
 // so changing them changes this renderer only.
 #pragma once
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -23,6 +24,12 @@ class MeshFilter : public Component {
   bool instanced_ = false;
 };
 
+// A renderer's material list. Renderers are made with prizes and popups during play, so the list
+// draws from the pool.
+using MaterialList = std::vector<std::shared_ptr<Material>, pool::Allocator<std::shared_ptr<Material>>>;
+// Materials passed to code that only reads the list, whichever list holds them.
+using MaterialSpan = std::span<const std::shared_ptr<Material>>;
+
 enum class ShadowCastingMode { Off, On, TwoSided, ShadowsOnly };
 
 class MeshRenderer : public Component {
@@ -37,13 +44,13 @@ class MeshRenderer : public Component {
 
   // Shared materials: sub-mesh i is drawn with entry i (extra entries draw the last sub-mesh
   // again, on top).
-  const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return materials_; }
+  const MaterialList& sharedMaterials() const { return materials_; }
   void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
   std::shared_ptr<Material> sharedMaterial() const { return materials_.empty() ? nullptr : materials_[0]; }
   void SetSharedMaterial(std::shared_ptr<Material> material);
 
   // This renderer's own instances (copies of the shared materials on first access).
-  const std::vector<std::shared_ptr<Material>>& materials();
+  const MaterialList& materials();
   void SetMaterials(std::vector<std::shared_ptr<Material>> materials);
   std::shared_ptr<Material> material();
   bool materialsInstanced() const { return instanced_; }
@@ -52,7 +59,7 @@ class MeshRenderer : public Component {
   Bounds bounds() const;
 
  private:
-  std::vector<std::shared_ptr<Material>> materials_;
+  MaterialList materials_;
   bool instanced_ = false;
 };
 

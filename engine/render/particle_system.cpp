@@ -128,6 +128,11 @@ void ParticleSystem::Advance(double dt) {
 
 void ParticleSystem::Emit(int count) {
   count = std::min(count, std::max(0, main.maxParticles) - particleCount());
+  // Room for the most this system may hold, once, rather than growing in steps; a very large
+  // maximum grows as needed.
+  constexpr int kReservedAtMost = 128;
+  if (count > 0 && particles_.capacity() == 0)
+    particles_.reserve(static_cast<std::size_t>(std::min(std::max(0, main.maxParticles), kReservedAtMost)));
   for (int i = 0; i < count; ++i, ++emitted_) {
     // A fixed low-discrepancy sequence over the disc and the cone: even coverage without random
     // draws. Its two steps are unrelated (the plastic number's), so successive particles do not

@@ -87,7 +87,9 @@ class ParticleSystem : public Component {
   // Seconds into the current cycle: 0 during the start delay, wrapping while looping.
   float time() const;
   int particleCount() const { return static_cast<int>(particles_.size()); }
-  const std::vector<Particle>& particles() const { return particles_; }
+  // Effects are made with prizes and hits during play, so particle storage draws from the pool.
+  using ParticleList = std::vector<Particle, pool::Allocator<Particle>>;
+  const ParticleList& particles() const { return particles_; }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -106,7 +108,7 @@ class ParticleSystem : public Component {
   double elapsed_ = 0;       // seconds since Play, start delay included
   double emit_credit_ = 0;   // particles owed by the rate
   uint64_t emitted_ = 0;     // particles emitted since Play (drives the spiral)
-  std::vector<Particle> particles_;
+  ParticleList particles_;
 };
 
 }  // namespace engine

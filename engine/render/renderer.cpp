@@ -1037,10 +1037,11 @@ struct Renderer::Impl {
   void GatherEffects(World& world, const Camera& facingCam) {
     // Particles bend with the world, so effects stay where their scene content is drawn.
     if (const BendController* bc = BendController::Active()) {
-      particleMaterial.SetShaderKeywords({BendKeyword(bc->bendType)});
+      particleMaterial.ClearShaderKeywords();
+      particleMaterial.EnableKeyword(BendKeyword(bc->bendType));
       particleMaterial.SetVector(kBendSettingsProperty, {static_cast<float>(bc->bendType), 0, 0, 0});
     } else {
-      particleMaterial.SetShaderKeywords({});
+      particleMaterial.ClearShaderKeywords();
     }
     particleMaterial.mainTexture = "Soft";
     Vector3 camRight = facingCam.node().right(), camUp = facingCam.node().up();

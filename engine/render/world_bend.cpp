@@ -1,6 +1,7 @@
 #include "engine/render/world_bend.h"
 
 #include <cctype>
+#include <map>
 
 #include "engine/core/world.h"
 #include "engine/render/material.h"
@@ -16,11 +17,18 @@ std::string BendTypeName(int type) {
   return {};
 }
 
-std::string BendKeyword(int type) {
+const std::string& BendKeyword(int type) {
+  static std::map<int, std::string> keywords;
+  auto it = keywords.find(type);
+  if (it != keywords.end()) return it->second;
   std::string name = BendTypeName(type);
-  if (name.empty()) return kBendKeywordPrefix + std::to_string(type);
-  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return kBendKeywordPrefix + name;
+  if (name.empty()) {
+    name = kBendKeywordPrefix + std::to_string(type);
+  } else {
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    name = kBendKeywordPrefix + name;
+  }
+  return keywords.emplace(type, std::move(name)).first->second;
 }
 
 BendType MaterialBendType(const Material& m) {

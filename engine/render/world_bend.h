@@ -28,7 +28,8 @@ inline constexpr const char* kBendKeywordPrefix = "WORLD_BEND_";
 // The enumeration member's name ("Runner"); empty for a value outside the enumeration.
 std::string BendTypeName(int type);
 // kBendKeywordPrefix + the name in upper case, or + the decimal value outside the enumeration.
-std::string BendKeyword(int type);
+// Made once per type: materials switch their bend keyword during play.
+const std::string& BendKeyword(int type);
 // The bend type a material asks for: its "_BendSettings" x when a bend keyword is enabled, else
 // None.
 BendType MaterialBendType(const Material& material);

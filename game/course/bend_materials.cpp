@@ -7,7 +7,7 @@
 
 namespace morvik::game {
 
-void BendMaterials::ChangeBendType(const std::vector<std::shared_ptr<engine::Material>>& materials, int bendType) {
+void BendMaterials::ChangeBendType(engine::MaterialSpan materials, int bendType) {
   essential::Guarded([&] {
     for (const auto& material : materials) SetBendSettings(material.get(), bendType);
   });
@@ -20,18 +20,12 @@ void BendMaterials::SetBendSettings(engine::Material* material, int bendType) {
 
 void BendMaterials::UpdateKeywords(engine::Material* material, int bendType) {
   if (!material || !material->shader()) return;
-  std::vector<std::string> keywords = material->shaderKeywords();
-  for (std::size_t i = keywords.size(); i-- > 0;) {
-    if (keywords[i].find(engine::kBendKeywordPrefix) != std::string::npos) {
-      material->DisableKeyword(keywords[i]);
-      keywords.erase(keywords.begin() + static_cast<std::ptrdiff_t>(i));
-    }
+  // Every bend keyword goes; the one for this type comes last, after the others in their order.
+  for (std::size_t i = material->shaderKeywords().size(); i-- > 0;) {
+    const std::string& keyword = material->shaderKeywords()[i];
+    if (keyword.find(engine::kBendKeywordPrefix) != std::string::npos) material->DisableKeyword(keyword);
   }
-  const std::string name = engine::BendKeyword(bendType);
-  keywords.push_back(name);
-  material->SetShaderKeywords({});
-  material->SetShaderKeywords(keywords);
-  material->EnableKeyword(name);
+  material->EnableKeyword(engine::BendKeyword(bendType));
   if (material->HasProperty(engine::kBendSettingsProperty)) {
     engine::Vector4 settings = material->GetVector(engine::kBendSettingsProperty);
     settings.x = static_cast<float>(bendType);

@@ -5,14 +5,14 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 
 namespace morvik::game {
 
 struct BendMaterials {
   // Every material, first to last; one without a shader or without the bend-settings property is
   // skipped. A failure is reported and ends the loop (the rest keep their keywords).
-  static void ChangeBendType(const std::vector<std::shared_ptr<engine::Material>>& materials, int bendType);
+  static void ChangeBendType(engine::MaterialSpan materials, int bendType);
   // UpdateKeywords when the material has a shader and the bend-settings property.
   static void SetBendSettings(engine::Material* material, int bendType);
   // Disables and drops every keyword containing the bend prefix (last to first), appends and

@@ -37,7 +37,7 @@ void Road::OnBendDelay() {
   });
 }
 
-void Road::ChangeBendType(const MaterialArray& materials) {
+void Road::ChangeBendType(engine::MaterialSpan materials) {
   WorldBendManager* manager = WorldBendManager::Instance();
   if (!manager) return;
   engine::Need(Shared::Singleton()).ChangeBendType(materials, manager->GetBendType());

@@ -8,11 +8,11 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
-#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 
 namespace morvik::game {
 
-using MaterialArray = std::vector<std::shared_ptr<engine::Material>>;
+using MaterialArray = engine::MaterialList;
 
 // The visible road surface. Its segment meshes are generated below it by a spline tiling; 0.2 s
 // after its first frame it writes the scene's bend type into the own materials of the renderer
@@ -23,7 +23,7 @@ class Road : public engine::Component {
   static constexpr float cBendDelay = 0.2f;  // seconds: lets the tiling make its segments first
 
   // Writes the bend type of the scene's WorldBendManager into `materials`; nothing without one.
-  void ChangeBendType(const MaterialArray& materials);
+  void ChangeBendType(engine::MaterialSpan materials);
 
   void Start() override;
 

@@ -56,7 +56,7 @@ void WorldBendMaterialManager::Start() {
   });
 }
 
-void WorldBendMaterialManager::ChangeBendType(const MaterialArray& materials) {
+void WorldBendMaterialManager::ChangeBendType(engine::MaterialSpan materials) {
   WorldBendManager* manager = WorldBendManager::Instance();
   if (!manager) return;
   engine::Need(Shared::Singleton()).ChangeBendType(materials, manager->GetBendType());

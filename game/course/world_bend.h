@@ -35,7 +35,7 @@ class WorldBendMaterialManager : public engine::Component {
   std::vector<engine::Ref<engine::MeshRenderer>> WorldBendRenderers;  // set by the scene
 
   // Writes the manager's bend type into `materials`; nothing without a manager.
-  void ChangeBendType(const MaterialArray& materials);
+  void ChangeBendType(engine::MaterialSpan materials);
 
   void Start() override;
 };

@@ -86,7 +86,7 @@ PrizeTrajectory* Shared::GetTurnoutDiamondTrajecrtory(const PrizeTrajectoryList*
   return result;
 }
 
-void Shared::ChangeBendType(const std::vector<std::shared_ptr<engine::Material>>& materials, int bendType) {
+void Shared::ChangeBendType(engine::MaterialSpan materials, int bendType) {
   BendMaterials::ChangeBendType(materials, bendType);
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/world_bend.h"
 #include "essential/singleton_behaviour.h"
 #include "game/rally/course_metrics.h"
@@ -71,7 +72,7 @@ class Shared : public essential::SingletonBehaviour<Shared> {
   // The Diamond trajectory of a pair that a turnout may lead onto, or null.
   static PrizeTrajectory* GetTurnoutDiamondTrajecrtory(const PrizeTrajectoryList* prizeTrajectorys);
 
-  void ChangeBendType(const std::vector<std::shared_ptr<engine::Material>>& materials, int bendType);
+  void ChangeBendType(engine::MaterialSpan materials, int bendType);
   void SetMaterialBendSettings(engine::Material* material, int bendType);
   void UpdateMaterialKeyWords(engine::Material* material, int bendType);
   std::string GetKeywordName(int bendType) const { return engine::BendKeyword(bendType); }

@@ -168,7 +168,8 @@ TEST_F(SharedTest, BendTypeReplacesTheOldBendKeywordAndTheSettingsX) {
   noShader->SetShaderKeywords({"B"});
   auto second = std::make_shared<engine::Material>("Unlit");
 
-  shared->ChangeBendType({bent, nullptr, noShader, second}, runner);
+  const std::vector<std::shared_ptr<engine::Material>> materials{bent, nullptr, noShader, second};
+  shared->ChangeBendType(materials, runner);
   EXPECT_EQ(bent->shaderKeywords(), (std::vector<std::string>{"A", "WORLD_BEND_RUNNER"}));
   EXPECT_EQ(bent->GetVector(Shared::shaderProprtyName_BendSettings), engine::Vector4(2, 1, 2, 3));
   EXPECT_EQ(noShader->shaderKeywords(), (std::vector<std::string>{"B"})) << "no shader: skipped";

@@ -23,6 +23,27 @@ TEST(Material, KeywordsAreAnOrderedSetAndCanBeReplaced) {
   EXPECT_EQ(m.shaderKeywords(), (std::vector<std::string>{"X", "Y"}));
 }
 
+// Lists share the names they hold, never the list: a copy, and a list taken from another
+// material, change on their own; a material given its own list keeps it.
+TEST(Material, KeywordListsOfCopiesAndTakenListsAreIndependent) {
+  Material a;
+  a.SetShaderKeywords({"_ALPHABLEND_ON", "WORLD_BEND_RUNNER"});
+  Material copy = a;
+  copy.DisableKeyword(std::string("WORLD_BEND_RUNNER"));
+  copy.EnableKeyword("_ALPHAPREMULTIPLY_ON");
+  EXPECT_EQ(a.shaderKeywords(), (std::vector<std::string>{"_ALPHABLEND_ON", "WORLD_BEND_RUNNER"}));
+  EXPECT_EQ(copy.shaderKeywords(), (std::vector<std::string>{"_ALPHABLEND_ON", "_ALPHAPREMULTIPLY_ON"}));
+
+  Material taker;
+  taker.EnableKeyword("OLD");
+  taker.SetShaderKeywords(copy.shaderKeywords());
+  copy.ClearShaderKeywords();
+  EXPECT_EQ(taker.shaderKeywords(), (std::vector<std::string>{"_ALPHABLEND_ON", "_ALPHAPREMULTIPLY_ON"}));
+  EXPECT_TRUE(copy.shaderKeywords().empty());
+  taker.SetShaderKeywords(taker.shaderKeywords());
+  EXPECT_EQ(taker.shaderKeywords().ToVector(), (std::vector<std::string>{"_ALPHABLEND_ON", "_ALPHAPREMULTIPLY_ON"}));
+}
+
 TEST(Material, PropertiesFallBackToTheShadersDefaults) {
   Material lit("Lit");
   EXPECT_TRUE(lit.HasProperty("_Color"));
