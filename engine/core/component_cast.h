@@ -5,6 +5,7 @@
 #pragma once
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
@@ -26,35 +27,63 @@ std::size_t ComponentTypeSlot() {
 }
 }  // namespace detail
 
+namespace detail {
+inline constexpr std::ptrdiff_t kCastUnknown = PTRDIFF_MIN;  // not asked yet
+inline constexpr std::ptrdiff_t kCastNone = PTRDIFF_MAX;     // the class is not a T
+
+// The answers for classes with a slot, indexed by it: the offset from the From subobject to the
+// T subobject, or one of the two marks above. Plain thread-locals, so a lookup needs no guard;
+// the table itself belongs to ComponentCastSlow.
 template <class T, class From>
-T* ComponentCast(From* c) {
-  if (!c) return nullptr;
+struct CastAnswers {
+  static inline thread_local const std::ptrdiff_t* data = nullptr;
+  static inline thread_local std::size_t size = 0;
+};
+
+inline char* CastBase(const void* c) { return static_cast<char*>(const_cast<void*>(c)); }
+
+// The first cast for a class (or any cast of a class with no slot): dynamic_cast, and the answer
+// kept.
+template <class T, class From>
+[[gnu::noinline]] T* ComponentCastSlow(From* c) {
   struct Known {
-    const std::type_info* type = nullptr;  // null: not asked yet
-    std::ptrdiff_t offset = 0;             // from the From subobject to the T subobject
+    const std::type_info* type = nullptr;
+    std::ptrdiff_t offset = 0;
     bool is = false;
   };
-  thread_local std::vector<Known> by_slot;  // classes with a slot, indexed by it
-  thread_local std::vector<Known> known;    // the rest
-  char* base = reinterpret_cast<char*>(const_cast<std::remove_cv_t<From>*>(c));
+  thread_local std::vector<std::ptrdiff_t> by_slot;  // CastAnswers' table
+  thread_local std::vector<Known> known;             // classes with no slot
+  char* base = CastBase(c);
   const std::size_t slot = c->typeSlot();
-  if (slot < by_slot.size() && by_slot[slot].type) {
-    const Known& k = by_slot[slot];
-    return k.is ? reinterpret_cast<T*>(base + k.offset) : nullptr;
-  }
-  const std::type_info* type = &typeid(*c);
+  const std::type_info* type = slot == 0 ? &typeid(*c) : nullptr;
   if (slot == 0)
     for (const Known& k : known)
       if (k.type == type) return k.is ? reinterpret_cast<T*>(base + k.offset) : nullptr;
   T* t = dynamic_cast<T*>(c);
-  Known k{type, t ? reinterpret_cast<char*>(const_cast<std::remove_cv_t<T>*>(t)) - base : 0, t != nullptr};
+  const std::ptrdiff_t offset = t ? CastBase(t) - base : 0;
   if (slot == 0) {
-    known.push_back(k);
+    known.push_back({type, offset, t != nullptr});
   } else {
-    if (slot >= by_slot.size()) by_slot.resize(slot + 1);
-    by_slot[slot] = k;
+    if (slot >= by_slot.size()) by_slot.resize(slot + 1, kCastUnknown);
+    by_slot[slot] = t ? offset : kCastNone;
+    CastAnswers<T, From>::data = by_slot.data();
+    CastAnswers<T, From>::size = by_slot.size();
   }
   return t;
+}
+}  // namespace detail
+
+template <class T, class From>
+T* ComponentCast(From* c) {
+  if (!c) return nullptr;
+  using Answers = detail::CastAnswers<T, From>;
+  const std::size_t slot = c->typeSlot();
+  if (slot < Answers::size) {
+    const std::ptrdiff_t offset = Answers::data[slot];
+    if (offset == detail::kCastNone) return nullptr;
+    if (offset != detail::kCastUnknown) return reinterpret_cast<T*>(detail::CastBase(c) + offset);
+  }
+  return detail::ComponentCastSlow<T>(c);
 }
 
 }  // namespace engine

@@ -224,7 +224,7 @@ bool Node::persistent() const {
 }
 
 void Node::MarkDirty() {
-  world_dirty_ = rotation_dirty_ = scale_dirty_ = true;
+  world_dirty_ = rotation_dirty_ = scale_dirty_ = inverse_dirty_ = true;
   version_ = ++g_transform_version;
   NoteChange();
   for (auto& ch : children_) ch->MarkDirty();
@@ -253,7 +253,13 @@ const Matrix4& Node::localToWorld() const {
   return world_;
 }
 
-Matrix4 Node::worldToLocal() const { return glm::inverse(localToWorld()); }
+Matrix4 Node::worldToLocal() const {
+  if (inverse_dirty_) {
+    world_inverse_ = glm::inverse(localToWorld());
+    inverse_dirty_ = false;
+  }
+  return world_inverse_;
+}
 
 Vector3 Node::position() const { return parent_ ? Vector3(localToWorld()[3]) : local_position_; }
 

@@ -208,11 +208,13 @@ class Node : public Object {
   Vector3 local_scale_{1, 1, 1};
   // World pose parts, computed on first use after a change of this node or a parent.
   mutable Matrix4 world_{1.0f};
+  mutable Matrix4 world_inverse_{1.0f};  // setting a child's world pose maps through it
   mutable Quaternion world_rotation_{1, 0, 0, 0};
   mutable Vector3 world_scale_{1, 1, 1};
   mutable bool world_dirty_ = true;
   mutable bool rotation_dirty_ = true;
   mutable bool scale_dirty_ = true;
+  mutable bool inverse_dirty_ = true;
   mutable uint64_t version_ = 1;
   uint64_t listed_round_ = 0;  // the moved list's round this node was put on it in
 };

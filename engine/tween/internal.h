@@ -19,7 +19,7 @@ namespace engine::tween::detail {
 inline constexpr double kTimeEpsilon = 1e-6;
 inline constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-using Callback = std::shared_ptr<const std::function<void()>>;
+using Callback = std::shared_ptr<const Callable<void()>>;
 
 class SequenceCore;
 
@@ -118,7 +118,7 @@ class SequenceCore final : public Core {
   void Join(std::shared_ptr<Core> t) { Add(lastTweenTime_, std::move(t)); }
   void AddInterval(double seconds) { duration_ += std::max(0.0, seconds); }
   void Prepend(double seconds);
-  void AddCallback(double at, std::function<void()> fn);
+  void AddCallback(double at, Callable<void()> fn);
   // Built once it has started, or once it sits in another sequence (which has measured it).
   bool Locked() const { return started || parent != nullptr; }
   void TerminateChildren(bool callbacks);

@@ -214,10 +214,10 @@ void SequenceCore::Prepend(double seconds) {
   duration_ += seconds;
 }
 
-void SequenceCore::AddCallback(double at, std::function<void()> fn) {
+void SequenceCore::AddCallback(double at, Callable<void()> fn) {
   at = std::max(0.0, at);
   duration_ = std::max(duration_, at);
-  items_.push_back({at, nullptr, pool::MakeShared<const std::function<void()>>(std::move(fn))});
+  items_.push_back({at, nullptr, pool::MakeShared<const Callable<void()>>(std::move(fn))});
 }
 
 void SequenceCore::TerminateChildren(bool callbacks) {
@@ -416,9 +416,9 @@ std::shared_ptr<SequenceCore> LiveSequence(const Ops::CorePtr& w) {
   return std::static_pointer_cast<SequenceCore>(c);
 }
 
-Callback MakeCallback(std::function<void()> fn) {
+Callback MakeCallback(Callable<void()> fn) {
   if (!fn) return nullptr;
-  return pool::MakeShared<const std::function<void()>>(std::move(fn));
+  return pool::MakeShared<const Callable<void()>>(std::move(fn));
 }
 
 // A sequence that may still be built.
@@ -563,16 +563,16 @@ void Ops::FromValue(const CorePtr& w, const void* value, const std::type_info& t
     c->Terminate(false);
   }
 }
-void Ops::OnStart(const CorePtr& w, std::function<void()> fn) {
+void Ops::OnStart(const CorePtr& w, Callable<void()> fn) {
   if (auto c = Live(w)) c->onStart = MakeCallback(std::move(fn));
 }
-void Ops::OnUpdate(const CorePtr& w, std::function<void()> fn) {
+void Ops::OnUpdate(const CorePtr& w, Callable<void()> fn) {
   if (auto c = Live(w)) c->onUpdate = MakeCallback(std::move(fn));
 }
-void Ops::OnComplete(const CorePtr& w, std::function<void()> fn) {
+void Ops::OnComplete(const CorePtr& w, Callable<void()> fn) {
   if (auto c = Live(w)) c->onComplete = MakeCallback(std::move(fn));
 }
-void Ops::OnKill(const CorePtr& w, std::function<void()> fn) {
+void Ops::OnKill(const CorePtr& w, Callable<void()> fn) {
   if (auto c = Live(w)) c->onKill = MakeCallback(std::move(fn));
 }
 void Ops::Kill(const CorePtr& w, bool complete) {
@@ -617,10 +617,10 @@ void Ops::AppendInterval(const CorePtr& seq, double seconds) {
 void Ops::PrependInterval(const CorePtr& seq, double seconds) {
   if (auto s = Unlocked(seq, "PrependInterval")) s->Prepend(Seconds(static_cast<float>(seconds)));
 }
-void Ops::InsertCallback(const CorePtr& seq, double time, std::function<void()> fn) {
+void Ops::InsertCallback(const CorePtr& seq, double time, Callable<void()> fn) {
   if (auto s = Unlocked(seq, "InsertCallback")) s->AddCallback(Seconds(static_cast<float>(time)), std::move(fn));
 }
-void Ops::AppendCallback(const CorePtr& seq, std::function<void()> fn) {
+void Ops::AppendCallback(const CorePtr& seq, Callable<void()> fn) {
   if (auto s = Unlocked(seq, "AppendCallback")) s->AddCallback(s->CycleDuration(), std::move(fn));
 }
 
@@ -644,11 +644,11 @@ SequenceRef Tweens::Sequence() {
   return SequenceRef(core);
 }
 
-TweenRef Tweens::DelayedCall(float seconds, std::function<void()> fn, bool ignoreTimeScale) {
+TweenRef Tweens::DelayedCall(float seconds, Callable<void()> fn, bool ignoreTimeScale) {
   auto core = pool::MakeShared<detail::CallCore>();
   core->delay = std::isnan(seconds) || seconds < 0 ? 0 : seconds;
   core->ignoreTimeScale = ignoreTimeScale;
-  if (fn) core->onComplete = pool::MakeShared<const std::function<void()>>(std::move(fn));
+  if (fn) core->onComplete = pool::MakeShared<const Callable<void()>>(std::move(fn));
   Manager::Get().Add(core);
   return TweenRef(core);
 }

@@ -18,6 +18,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/callable.h"
 #include "engine/core/object.h"
 #include "engine/math/math.h"
 #include "engine/tween/ease.h"
@@ -87,10 +88,10 @@ struct Ops {
   static void SetId(const CorePtr& c, int id);
   static void From(const CorePtr& c);
   static void FromValue(const CorePtr& c, const void* value, const std::type_info& type);
-  static void OnStart(const CorePtr& c, std::function<void()> fn);
-  static void OnUpdate(const CorePtr& c, std::function<void()> fn);
-  static void OnComplete(const CorePtr& c, std::function<void()> fn);
-  static void OnKill(const CorePtr& c, std::function<void()> fn);
+  static void OnStart(const CorePtr& c, Callable<void()> fn);
+  static void OnUpdate(const CorePtr& c, Callable<void()> fn);
+  static void OnComplete(const CorePtr& c, Callable<void()> fn);
+  static void OnKill(const CorePtr& c, Callable<void()> fn);
   static void Kill(const CorePtr& c, bool complete);
   static void Complete(const CorePtr& c);
   static void Pause(const CorePtr& c);
@@ -103,8 +104,8 @@ struct Ops {
   static void Join(const CorePtr& seq, const CorePtr& t);
   static void AppendInterval(const CorePtr& seq, double seconds);
   static void PrependInterval(const CorePtr& seq, double seconds);
-  static void InsertCallback(const CorePtr& seq, double time, std::function<void()> fn);
-  static void AppendCallback(const CorePtr& seq, std::function<void()> fn);
+  static void InsertCallback(const CorePtr& seq, double time, Callable<void()> fn);
+  static void AppendCallback(const CorePtr& seq, Callable<void()> fn);
 };
 }  // namespace detail
 
@@ -200,19 +201,19 @@ class BasicTween {
   // Callbacks replace any earlier one of the same kind. OnStart: once, when the tween first starts
   // (after its delay). OnUpdate: after every change. OnComplete: when the last cycle ends.
   // OnKill: when the tween is killed, by a call or by completion with automatic disposal.
-  Self OnStart(std::function<void()> fn) const {
+  Self OnStart(Callable<void()> fn) const {
     detail::Ops::OnStart(core_, std::move(fn));
     return self();
   }
-  Self OnUpdate(std::function<void()> fn) const {
+  Self OnUpdate(Callable<void()> fn) const {
     detail::Ops::OnUpdate(core_, std::move(fn));
     return self();
   }
-  Self OnComplete(std::function<void()> fn) const {
+  Self OnComplete(Callable<void()> fn) const {
     detail::Ops::OnComplete(core_, std::move(fn));
     return self();
   }
-  Self OnKill(std::function<void()> fn) const {
+  Self OnKill(Callable<void()> fn) const {
     detail::Ops::OnKill(core_, std::move(fn));
     return self();
   }
@@ -288,11 +289,11 @@ class SequenceRef : public BasicTween<SequenceRef> {
     return *this;
   }
   // Calls `fn` when the sequence reaches `time` (the first update at or past it).
-  SequenceRef InsertCallback(float time, std::function<void()> fn) const {
+  SequenceRef InsertCallback(float time, Callable<void()> fn) const {
     detail::Ops::InsertCallback(core_, time, std::move(fn));
     return *this;
   }
-  SequenceRef AppendCallback(std::function<void()> fn) const {
+  SequenceRef AppendCallback(Callable<void()> fn) const {
     detail::Ops::AppendCallback(core_, std::move(fn));
     return *this;
   }
@@ -306,25 +307,25 @@ class Tweens {
  public:
   // A tween of any value through a getter and a setter. T is taken from `end`.
   template <TweenValue T>
-  static TweenRef To(std::type_identity_t<std::function<T()>> getter,
-                     std::type_identity_t<std::function<void(T)>> setter, T end, float duration);
+  static TweenRef To(std::type_identity_t<Callable<T()>> getter,
+                     std::type_identity_t<Callable<void(T)>> setter, T end, float duration);
   // A rotation through a getter and a setter of a quaternion, to Euler angles in degrees.
-  static TweenRef ToRotation(std::function<Quaternion()> getter, std::function<void(Quaternion)> setter,
+  static TweenRef ToRotation(Callable<Quaternion()> getter, Callable<void(Quaternion)> setter,
                              Vector3 endEuler, float duration, RotateMode mode = RotateMode::Shortest);
   // A position along a path starting at the current value; `rotationSetter` (optional) receives
   // the facing when options.lookAhead >= 0.
-  static TweenRef ToPath(std::function<Vector3()> getter, std::function<void(Vector3)> setter,
+  static TweenRef ToPath(Callable<Vector3()> getter, Callable<void(Vector3)> setter,
                          std::vector<Vector3> waypoints, float duration, PathOptions options = {},
-                         std::function<void(Quaternion)> rotationSetter = nullptr);
+                         Callable<void(Quaternion)> rotationSetter = nullptr);
   // Shakes a vector value around its start and back to it.
-  static TweenRef Shake(std::function<Vector3()> getter, std::function<void(Vector3)> setter, float duration,
+  static TweenRef Shake(Callable<Vector3()> getter, Callable<void(Vector3)> setter, float duration,
                         Vector3 strength, ShakeOptions options = {});
   // Swings a vector value towards start + punch and back, decaying.
-  static TweenRef Punch(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 punch,
+  static TweenRef Punch(Callable<Vector3()> getter, Callable<void(Vector3)> setter, Vector3 punch,
                         float duration, int vibrato = 10, float elasticity = 1);
   static SequenceRef Sequence();
   // Calls `fn` after `seconds` (the first update at or past it). Kill it to cancel.
-  static TweenRef DelayedCall(float seconds, std::function<void()> fn, bool ignoreTimeScale = true);
+  static TweenRef DelayedCall(float seconds, Callable<void()> fn, bool ignoreTimeScale = true);
 
   // Each returns how many tweens it killed.
   static int Kill(const std::string& id, bool complete = false);

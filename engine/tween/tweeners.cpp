@@ -42,7 +42,7 @@ struct ValueMath<Color> {
 template <class T>
 class ValueTweener final : public Core {
  public:
-  ValueTweener(std::function<T()> getter, std::function<void(T)> setter, T end, double duration)
+  ValueTweener(Callable<T()> getter, Callable<void(T)> setter, T end, double duration)
       : getter_(std::move(getter)), setter_(std::move(setter)), end_(end), duration_(duration) {}
   double CycleDuration() const override { return duration_; }
 
@@ -84,8 +84,8 @@ class ValueTweener final : public Core {
     return true;
   }
 
-  std::function<T()> getter_;
-  std::function<void(T)> setter_;
+  Callable<T()> getter_;
+  Callable<void(T)> setter_;
   T start_{}, end_{}, change_{};
   double duration_;
   bool fromSet_ = false;
@@ -105,14 +105,14 @@ Quaternion QuatPow(Quaternion q, double e) {
 
 class RotationTweener final : public Core {
  public:
-  RotationTweener(std::function<Quaternion()> getter, std::function<void(Quaternion)> setter, Vector3 endEuler,
+  RotationTweener(Callable<Quaternion()> getter, Callable<void(Quaternion)> setter, Vector3 endEuler,
                   double duration, RotateMode mode)
       : getter_(std::move(getter)),
         setter_(std::move(setter)),
         mode_(mode),
         endEuler_(endEuler),
         duration_(duration) {}
-  RotationTweener(std::function<Quaternion()> getter, std::function<void(Quaternion)> setter, Quaternion endQ,
+  RotationTweener(Callable<Quaternion()> getter, Callable<void(Quaternion)> setter, Quaternion endQ,
                   double duration)
       : getter_(std::move(getter)),
         setter_(std::move(setter)),
@@ -226,8 +226,8 @@ class RotationTweener final : public Core {
     return base_;
   }
 
-  std::function<Quaternion()> getter_;
-  std::function<void(Quaternion)> setter_;
+  Callable<Quaternion()> getter_;
+  Callable<void(Quaternion)> setter_;
   RotateMode mode_ = RotateMode::Shortest;
   bool quaternion_ = false;  // the end is a rotation rather than Euler angles
   Vector3 endEuler_{0, 0, 0};
@@ -243,8 +243,8 @@ class RotationTweener final : public Core {
 
 class PathTweener final : public Core {
  public:
-  PathTweener(std::function<Vector3()> getter, std::function<void(Vector3)> setter, std::vector<Vector3> waypoints,
-              double duration, PathOptions options, std::function<void(Quaternion)> rotationSetter)
+  PathTweener(Callable<Vector3()> getter, Callable<void(Vector3)> setter, std::vector<Vector3> waypoints,
+              double duration, PathOptions options, Callable<void(Quaternion)> rotationSetter)
       : getter_(std::move(getter)),
         setter_(std::move(setter)),
         rotationSetter_(std::move(rotationSetter)),
@@ -277,9 +277,9 @@ class PathTweener final : public Core {
   }
 
  private:
-  std::function<Vector3()> getter_;
-  std::function<void(Vector3)> setter_;
-  std::function<void(Quaternion)> rotationSetter_;
+  Callable<Vector3()> getter_;
+  Callable<void(Vector3)> setter_;
+  Callable<void(Quaternion)> rotationSetter_;
   std::vector<Vector3> waypoints_;
   PathOptions options_;
   double duration_;
@@ -288,7 +288,7 @@ class PathTweener final : public Core {
 
 class ShakeTweener final : public Core {
  public:
-  ShakeTweener(std::function<Vector3()> getter, std::function<void(Vector3)> setter, double duration,
+  ShakeTweener(Callable<Vector3()> getter, Callable<void(Vector3)> setter, double duration,
                Vector3 strength, ShakeOptions options)
       : getter_(std::move(getter)),
         setter_(std::move(setter)),
@@ -332,8 +332,8 @@ class ShakeTweener final : public Core {
   }
 
  private:
-  std::function<Vector3()> getter_;
-  std::function<void(Vector3)> setter_;
+  Callable<Vector3()> getter_;
+  Callable<void(Vector3)> setter_;
   double duration_;
   Vector3 strength_;
   ShakeOptions options_;
@@ -343,7 +343,7 @@ class ShakeTweener final : public Core {
 
 class PunchTweener final : public Core {
  public:
-  PunchTweener(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 punch,
+  PunchTweener(Callable<Vector3()> getter, Callable<void(Vector3)> setter, Vector3 punch,
                double duration, int vibrato, float elasticity)
       : getter_(std::move(getter)),
         setter_(std::move(setter)),
@@ -366,8 +366,8 @@ class PunchTweener final : public Core {
   }
 
  private:
-  std::function<Vector3()> getter_;
-  std::function<void(Vector3)> setter_;
+  Callable<Vector3()> getter_;
+  Callable<void(Vector3)> setter_;
   Vector3 punch_;
   double duration_;
   int vibrato_;
@@ -388,8 +388,8 @@ bool Usable(const Getter& g, const Setter& s, const char* what) {
 using detail::Manager;
 
 template <TweenValue T>
-TweenRef Tweens::To(std::type_identity_t<std::function<T()>> getter,
-                    std::type_identity_t<std::function<void(T)>> setter, T end, float duration) {
+TweenRef Tweens::To(std::type_identity_t<Callable<T()>> getter,
+                    std::type_identity_t<Callable<void(T)>> setter, T end, float duration) {
   if (!detail::Usable(getter, setter, "To")) return {};
   std::shared_ptr<detail::Core> core;
   if constexpr (std::is_same_v<T, Quaternion>)
@@ -402,16 +402,16 @@ TweenRef Tweens::To(std::type_identity_t<std::function<T()>> getter,
   return TweenRef(core);
 }
 
-template TweenRef Tweens::To<float>(std::function<float()>, std::function<void(float)>, float, float);
-template TweenRef Tweens::To<int>(std::function<int()>, std::function<void(int)>, int, float);
-template TweenRef Tweens::To<Vector2>(std::function<Vector2()>, std::function<void(Vector2)>, Vector2, float);
-template TweenRef Tweens::To<Vector3>(std::function<Vector3()>, std::function<void(Vector3)>, Vector3, float);
-template TweenRef Tweens::To<Vector4>(std::function<Vector4()>, std::function<void(Vector4)>, Vector4, float);
-template TweenRef Tweens::To<Color>(std::function<Color()>, std::function<void(Color)>, Color, float);
-template TweenRef Tweens::To<Quaternion>(std::function<Quaternion()>, std::function<void(Quaternion)>, Quaternion,
+template TweenRef Tweens::To<float>(Callable<float()>, Callable<void(float)>, float, float);
+template TweenRef Tweens::To<int>(Callable<int()>, Callable<void(int)>, int, float);
+template TweenRef Tweens::To<Vector2>(Callable<Vector2()>, Callable<void(Vector2)>, Vector2, float);
+template TweenRef Tweens::To<Vector3>(Callable<Vector3()>, Callable<void(Vector3)>, Vector3, float);
+template TweenRef Tweens::To<Vector4>(Callable<Vector4()>, Callable<void(Vector4)>, Vector4, float);
+template TweenRef Tweens::To<Color>(Callable<Color()>, Callable<void(Color)>, Color, float);
+template TweenRef Tweens::To<Quaternion>(Callable<Quaternion()>, Callable<void(Quaternion)>, Quaternion,
                                          float);
 
-TweenRef Tweens::ToRotation(std::function<Quaternion()> getter, std::function<void(Quaternion)> setter,
+TweenRef Tweens::ToRotation(Callable<Quaternion()> getter, Callable<void(Quaternion)> setter,
                             Vector3 endEuler, float duration, RotateMode mode) {
   if (!detail::Usable(getter, setter, "ToRotation")) return {};
   auto core = pool::MakeShared<detail::RotationTweener>(std::move(getter), std::move(setter), endEuler,
@@ -420,9 +420,9 @@ TweenRef Tweens::ToRotation(std::function<Quaternion()> getter, std::function<vo
   return TweenRef(core);
 }
 
-TweenRef Tweens::ToPath(std::function<Vector3()> getter, std::function<void(Vector3)> setter,
+TweenRef Tweens::ToPath(Callable<Vector3()> getter, Callable<void(Vector3)> setter,
                         std::vector<Vector3> waypoints, float duration, PathOptions options,
-                        std::function<void(Quaternion)> rotationSetter) {
+                        Callable<void(Quaternion)> rotationSetter) {
   if (!detail::Usable(getter, setter, "ToPath")) return {};
   auto core =
       pool::MakeShared<detail::PathTweener>(std::move(getter), std::move(setter), std::move(waypoints),
@@ -431,7 +431,7 @@ TweenRef Tweens::ToPath(std::function<Vector3()> getter, std::function<void(Vect
   return TweenRef(core);
 }
 
-TweenRef Tweens::Shake(std::function<Vector3()> getter, std::function<void(Vector3)> setter, float duration,
+TweenRef Tweens::Shake(Callable<Vector3()> getter, Callable<void(Vector3)> setter, float duration,
                        Vector3 strength, ShakeOptions options) {
   if (!detail::Usable(getter, setter, "Shake")) return {};
   auto core = pool::MakeShared<detail::ShakeTweener>(std::move(getter), std::move(setter),
@@ -440,7 +440,7 @@ TweenRef Tweens::Shake(std::function<Vector3()> getter, std::function<void(Vecto
   return TweenRef(core);
 }
 
-TweenRef Tweens::Punch(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 punch,
+TweenRef Tweens::Punch(Callable<Vector3()> getter, Callable<void(Vector3)> setter, Vector3 punch,
                        float duration, int vibrato, float elasticity) {
   if (!detail::Usable(getter, setter, "Punch")) return {};
   auto core = pool::MakeShared<detail::PunchTweener>(std::move(getter), std::move(setter), punch,

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <vector>
 #include <string>
 
@@ -133,11 +134,12 @@ void ScoreRewardBehaviour::GiveWay(const engine::Camera* camera) {
     std::vector<Shown> shown;
     shown.swap(kept);
     shown.clear();
-    const engine::world_text::ScreenView view(*camera);
+    std::optional<engine::world_text::ScreenView> view;  // worked out once a popup shows
     engine::World::Current().ForEachObjectOfType<ScoreRewardBehaviour>([&](ScoreRewardBehaviour* p) {
       engine::Text* text = p->ScoreText.Get();
-      if (text && text->enabled())
-        if (auto r = view.RectOf(*text)) shown.push_back({p, *r, false});
+      if (!text || !text->enabled()) return false;
+      if (!view) view.emplace(*camera);
+      if (auto r = view->RectOf(*text)) shown.push_back({p, *r, false});
       return false;
     });
     std::sort(shown.begin(), shown.end(), [](const Shown& a, const Shown& b) { return a.popup->mShownSerial < b.popup->mShownSerial; });

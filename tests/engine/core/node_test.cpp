@@ -3,6 +3,9 @@
 // world space.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/core/template.h"
 #include "engine/core/world.h"
 
@@ -145,4 +148,33 @@ TEST_F(NodeTest, ATemplatePlacedInWorldSpaceLandsWhereItSaysWhateverTheParent) {
   ExpectNear(world_placed->Find("Part")->position(), {3, 1, -1}, "its parts come along");
   ExpectNear(local_placed->position(), a->TransformPoint({3, 0, -1}), "relative to the parent");
   ExpectNear(Instantiate(t, nullptr, true)->position(), {3, 0, -1}, "without a parent both are the same");
+}
+
+TEST_F(NodeTest, AWorldPositionSetUnderAParentLandsThereAfterEveryChangeAbove) {
+  struct Case {
+    const char* what;
+    std::function<void(Node& parent, Node& grandparent)> change;
+  };
+  const std::vector<Case> cases = {
+      {"parent moved", [](Node& p, Node&) { p.SetLocalPosition({3, -1, 7}); }},
+      {"parent turned", [](Node& p, Node&) { p.SetLocalRotation(math::Euler(0, 40, 5)); }},
+      {"parent scaled", [](Node& p, Node&) { p.SetLocalScale({3, 1, 0.5f}); }},
+      {"grandparent moved", [](Node&, Node& g) { g.SetLocalPosition({-6, 2, 1}); }},
+      {"grandparent turned", [](Node&, Node& g) { g.SetLocalRotation(math::Euler(25, -60, 0)); }},
+      {"parent put under another node, keeping its local pose", [this](Node& p, Node&) { p.SetParent(b, false); }},
+  };
+  for (const Case& c : cases) {
+    Node* grandparent = world.CreateNode("G");
+    grandparent->SetParent(a, false);
+    Node* parent = grandparent->CreateChild("P");
+    parent->SetLocalPosition({1, 1, 1});
+    Node* child = parent->CreateChild("C");
+    child->SetPosition({2, 3, 4});  // the parent's map from world to local is worked out here
+    ExpectNear(child->position(), {2, 3, 4}, c.what);
+    c.change(*parent, *grandparent);
+    const Vector3 target{-5, 0.5f, 9};
+    child->SetPosition(target);
+    ExpectNear(child->position(), target, c.what);
+    EXPECT_EQ(parent->worldToLocal(), glm::inverse(parent->localToWorld())) << c.what;
+  }
 }
