@@ -75,36 +75,47 @@ bool SegmentMeetsBox(const btVector3& a, const btVector3& b, const btVector3& ha
   return true;
 }
 
-// Distance from segment a-b to the box [-half, half] (a and b in the box's frame), at most
-// `tolerance` above the true one. The distance from a point moving along the segment to a
-// convex set is convex in the point's position, so a golden-section search closes in on its
-// least value; it moves at most |b - a| per unit of the segment's parameter, which bounds the
-// error by the bracket left.
-double SegmentBoxDistance(const btVector3& a, const btVector3& b, const btVector3& half, double tolerance) {
-  auto at = [&](double t) {
-    double d2 = 0;
-    for (int i = 0; i < 3; ++i) {
-      const double p = a[i] + t * (b[i] - a[i]);
-      const double out = std::fabs(p) - half[i];
-      if (out > 0) d2 += out * out;
-    }
-    return std::sqrt(d2);
-  };
-  constexpr double kInvPhi = 0.6180339887498949;
-  const double speed = (b - a).length();
-  double lo = 0, hi = 1;
-  double x1 = hi - kInvPhi * (hi - lo), x2 = lo + kInvPhi * (hi - lo);
-  double f1 = at(x1), f2 = at(x2);
-  while (speed * (hi - lo) > tolerance && (f1 > 0 || f2 > 0)) {
-    if (f1 <= f2) {
-      hi = x2, x2 = x1, f2 = f1;
-      x1 = hi - kInvPhi * (hi - lo), f1 = at(x1);
-    } else {
-      lo = x1, x1 = x2, f1 = f2;
-      x2 = lo + kInvPhi * (hi - lo), f2 = at(x2);
+// Distance from segment a-b to the box [-half, half] (a and b in the box's frame). Along the
+// segment the squared distance is a convex piecewise quadratic in the segment's parameter, whose
+// pieces end where the segment crosses the planes of the box's faces; on each piece only the
+// axes the point lies outside count, and that piece's least value is where its slope vanishes.
+double SegmentBoxDistance(const btVector3& a, const btVector3& b, const btVector3& half) {
+  double from[3], step[3], h[3];
+  double cuts[8] = {0, 1};
+  int n = 2;
+  for (int i = 0; i < 3; ++i) {
+    from[i] = a[i], step[i] = b[i] - a[i], h[i] = half[i];
+    if (step[i] == 0) continue;
+    for (double side : {-h[i], h[i]}) {
+      const double t = (side - from[i]) / step[i];
+      if (t > 0 && t < 1) cuts[n++] = t;
     }
   }
-  return std::min({f1, f2, at(0), at(1)});
+  for (int i = 1; i < n; ++i)  // a handful: in place
+    for (int j = i; j > 0 && cuts[j] < cuts[j - 1]; --j) std::swap(cuts[j], cuts[j - 1]);
+  auto squared = [&](double t) {
+    double d2 = 0;
+    for (int i = 0; i < 3; ++i) {
+      const double out = std::fabs(from[i] + t * step[i]) - h[i];
+      if (out > 0) d2 += out * out;
+    }
+    return d2;
+  };
+  double best = std::min(squared(0), squared(1));
+  for (int k = 0; k + 1 < n && best > 0; ++k) {
+    const double lo = cuts[k], hi = cuts[k + 1], mid = 0.5 * (lo + hi);
+    double slope = 0, curve = 0;  // of the piece's quadratic, over 2: slope at t = 0, and its t^2 term
+    for (int i = 0; i < 3; ++i) {
+      const double p = from[i] + mid * step[i];
+      if (p > h[i] || p < -h[i]) {
+        slope += (from[i] - (p > 0 ? h[i] : -h[i])) * step[i];
+        curve += step[i] * step[i];
+      }
+    }
+    const double t = curve > 0 ? std::clamp(-slope / curve, lo, hi) : mid;
+    best = std::min(best, squared(t));
+  }
+  return std::sqrt(best);
 }
 
 Touch ClassifyTouch(const btVector3& a, const btVector3& b, double radius, const btCollisionObject& o) {
@@ -125,7 +136,7 @@ Touch ClassifyTouch(const btVector3& a, const btVector3& b, double radius, const
       // Missing the core grown by reach along each axis puts the segment farther than reach
       // from it; meeting the core itself puts it at no distance. Only near misses need more.
       if (!SegmentMeetsBox(from, to, half, reach + kBand)) return Touch::No;
-      distance = SegmentMeetsBox(from, to, half, 0) ? 0 : SegmentBoxDistance(from, to, half, kBand / 4);
+      distance = SegmentMeetsBox(from, to, half, 0) ? 0 : SegmentBoxDistance(from, to, half);
       break;
     }
     default:

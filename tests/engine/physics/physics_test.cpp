@@ -552,6 +552,59 @@ TEST_F(PhysicsTest, CapsuleOverlapFollowsEachShapesTrueOutline) {
   EXPECT_EQ(names(Physics::OverlapCapsule({0, 0, 10}, {0, 0, 0}, 1, mask)), expected);
 }
 
+TEST_F(PhysicsTest, SlantedCapsulesPastATurnedBoxsEdgesAndCornersTouchItOnlyWithinReach) {
+  // A turned unit box: an inner core reaching 0.49, rounded by a 0.01 margin. Slanted segments
+  // pass its edges, corners and faces; each capsule's radius puts it 0.01 inside or outside the
+  // reach. The distance is found here by walking the segment in fine steps.
+  Layers::SetName(8, "Obstacle");
+  Node* box = Make("box", {2, 1, -3});
+  box->SetLayer(8);
+  box->SetEulerAngles({20, 30, 10});
+  Add<BoxCollider>(box, false)->SetSize(Vector3(1));
+  Steps(1);
+  const Quaternion turn = box->rotation();
+  const float core = 0.49f, margin = 0.01f;
+  auto core_distance = [&](Vector3 a, Vector3 b) {  // in the box's frame
+    double best = 1e9;
+    const int steps = 200000;
+    for (int i = 0; i <= steps; ++i) {
+      const Vector3 p = a + (b - a) * (static_cast<float>(i) / steps);
+      const Vector3 out = glm::max(glm::abs(p) - Vector3(core), Vector3(0));
+      best = std::min(best, static_cast<double>(glm::length(out)));
+    }
+    return static_cast<float>(best);
+  };
+  struct Pass {
+    Vector3 near;  // a point the segment passes through, in the box's frame
+    Vector3 along;
+    float half_length;
+  };
+  const Pass passes[] = {
+      {{0.8f, 0.8f, 0.f}, {1, -1, 0.3f}, 5},      // past an edge, across it
+      {{0.75f, 0.7f, 0.1f}, {0.2f, 0.3f, 1}, 5},  // along an edge
+      {{0.7f, 0.7f, 0.7f}, {1, -0.5f, 0.2f}, 5},  // past a corner
+      {{0.65f, -0.6f, -0.7f}, {0.3f, 1, 1}, 5},
+      {{0.9f, 0.1f, -0.2f}, {0.1f, 1, 0.4f}, 5},  // along a face
+      {{-0.6f, 0.75f, 0.3f}, {1, 0.25f, -0.5f}, 0.2f},  // short: its nearest point is an end
+      {{0.f, 0.f, 1.1f}, {1, 1, 0.05f}, 5},
+      {{-0.7f, -0.8f, 0.62f}, {-0.4f, 0.9f, 0.2f}, 5},
+  };
+  auto mask = LayerMask::GetMask({"Obstacle"});
+  for (const Pass& pass : passes) {
+    const Vector3 along = math::Normalized(pass.along);
+    const Vector3 a = pass.near - along * pass.half_length, b = pass.near + along * pass.half_length;
+    const float reach = core_distance(a, b);
+    ASSERT_GT(reach, 0.05f) << pass.near.x << " " << pass.near.y << " " << pass.near.z;
+    const Vector3 wa = box->position() + turn * a, wb = box->position() + turn * b;
+    for (float by : {0.01f, -0.01f}) {
+      const float radius = reach - margin + by;
+      const auto found = Physics::OverlapCapsule(wa, wb, radius, mask);
+      EXPECT_EQ(found.size(), by > 0 ? 1u : 0u)
+          << "past " << pass.near.x << " " << pass.near.y << " " << pass.near.z << (by > 0 ? " within" : " beyond");
+    }
+  }
+}
+
 TEST_F(PhysicsTest, KinematicSwitchAndSleepWake) {
   Node* hero = Make("hero", {0, 5, 0});
   auto* body = hero->AddComponent<Body>();
