@@ -9,22 +9,33 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
 #include <vector>
 
+#include "engine/core/callable.h"
 #include "engine/core/object.h"
+#include "engine/core/pool.h"
 
 namespace engine {
 
-// Identity of a handler: its owner's address and the function it calls.
+// Identity of a handler: its owner's address and the function it calls. Handlers are bound and
+// dropped as objects come and go during play, so the name, the callable and the lists draw from
+// the pool (engine/core/pool.h, engine/core/callable.h).
 struct HandlerKey {
+  using Name = std::basic_string<char, std::char_traits<char>, pool::Allocator<char>>;
+  HandlerKey() = default;
+  HandlerKey(const void* o, std::string_view f) : owner(o), function(f) {}
+  HandlerKey(const void* o, const char* f) : owner(o), function(f) {}
+  HandlerKey(const void* o, Name f) : owner(o), function(std::move(f)) {}
   const void* owner = nullptr;
-  std::string function;  // the member function's type and address, or a name given by the caller
+  Name function;  // the member function's type and address, or a name given by the caller
   friend bool operator==(const HandlerKey&, const HandlerKey&) = default;
 };
 
@@ -32,7 +43,7 @@ template <class... Args>
 struct Handler {
   HandlerKey key;
   std::shared_ptr<ObjectSlot> owner_slot;  // set when the owner is an engine object
-  std::function<void(Args...)> call;
+  Callable<void(Args...)> call;
 
   bool Bound() const { return key.owner != nullptr && static_cast<bool>(call); }
   bool OwnerGone() const { return owner_slot && (!owner_slot->object || !owner_slot->object->Alive()); }
@@ -42,8 +53,8 @@ namespace detail {
 // A member-function pointer named by its type and its representation, so two handlers of the same
 // owner compare equal exactly when they call the same member function.
 template <class M>
-std::string MemberKey(M member) {
-  std::string key = typeid(M).name();
+HandlerKey::Name MemberKey(M member) {
+  HandlerKey::Name key = typeid(M).name();
   key.push_back(':');
   const auto* bytes = reinterpret_cast<const unsigned char*>(&member);
   static constexpr char kHex[] = "0123456789abcdef";
@@ -62,9 +73,11 @@ std::shared_ptr<ObjectSlot> SlotOf(T* owner) {
   }
 }
 // A name no other handler has: for callables that are only ever removed through their connection.
-inline std::string UniqueName() {
+inline HandlerKey::Name UniqueName() {
   static std::atomic<std::uint64_t> next{1};
-  return "#" + std::to_string(next++);
+  char digits[24];
+  const int n = std::snprintf(digits, sizeof digits, "#%llu", static_cast<unsigned long long>(next++));
+  return HandlerKey::Name(digits, static_cast<std::size_t>(n));
 }
 
 // The part of a handler list a connection needs: removal by key.
@@ -87,9 +100,9 @@ Handler<Args...> Bind(T* owner, R (T::*member)(Args...)) {
 
 // A handler made from any callable; `name` tells handlers of the same owner apart.
 template <class... Args, class T, class F>
-Handler<Args...> BindFn(T* owner, std::string name, F&& f) {
+Handler<Args...> BindFn(T* owner, std::string_view name, F&& f) {
   Handler<Args...> h;
-  h.key = {owner, std::move(name)};
+  h.key = {owner, name};
   h.owner_slot = detail::SlotOf(owner);
   h.call = std::forward<F>(f);
   return h;
@@ -163,7 +176,7 @@ class Sink {
  public:
   using HandlerType = Handler<Args...>;
 
-  Sink() : state_(std::make_shared<State>()) {}
+  Sink() : state_(pool::MakeShared<State>()) {}
   Sink(const Sink&) = delete;
   Sink& operator=(const Sink&) = delete;
 
@@ -182,7 +195,11 @@ class Sink {
   // A callable of `owner` that only its connection ever removes.
   template <class T, class F>
   [[nodiscard]] Connection Connect(T* owner, F&& f) {
-    return Connect(BindFn<Args...>(owner, detail::UniqueName(), std::forward<F>(f)));
+    HandlerType h;
+    h.key = {owner, detail::UniqueName()};
+    h.owner_slot = detail::SlotOf(owner);
+    h.call = std::forward<F>(f);
+    return Connect(std::move(h));
   }
 
   // A subscription that lives as long as the signal (or until Unsubscribe with an equal handler).
@@ -214,9 +231,10 @@ class Sink {
  private:
   // Each change replaces the list as a whole, which is what gives a raise in progress its snapshot.
   struct State : detail::HandlerListBase {
-    std::shared_ptr<const std::vector<HandlerType>> list;
+    using List = std::vector<HandlerType, pool::Allocator<HandlerType>>;
+    std::shared_ptr<const List> list;
     void Add(HandlerType h) {
-      auto next = std::make_shared<std::vector<HandlerType>>(list ? *list : std::vector<HandlerType>{});
+      auto next = list ? pool::MakeShared<List>(*list) : pool::MakeShared<List>();
       next->push_back(std::move(h));
       list = std::move(next);
     }
@@ -224,7 +242,7 @@ class Sink {
       if (!list) return;
       for (auto i = list->size(); i-- > 0;) {
         if ((*list)[i].key == key) {
-          auto next = std::make_shared<std::vector<HandlerType>>(*list);
+          auto next = pool::MakeShared<List>(*list);
           next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
           list = std::move(next);
           return;
