@@ -5,6 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/failure.h"
+#include "engine/core/pool.h"
 #include "engine/core/log.h"
 #include "engine/input/input_system.h"
 
@@ -143,7 +144,8 @@ void InputAction::Disable() {
 void InputAction::Evaluate() {
   if (!enabled_) return;
   auto keep = shared_from_this();  // a handler may drop the asset
-  std::vector<std::size_t> changed;
+  // From the pool: evaluated on every input event, and handlers may evaluate other actions.
+  std::vector<std::size_t, pool::Allocator<std::size_t>> changed;
   for (std::size_t i = 0; i < bindings_.size(); ++i)
     if (Refresh(bindings_[i])) changed.push_back(i);
   if (changed.empty()) return;
@@ -177,7 +179,7 @@ void InputAction::EvaluateButton() {
   }
 }
 
-void InputAction::EvaluateValue(const std::vector<std::size_t>& changed) {
+void InputAction::EvaluateValue(std::span<const std::size_t> changed) {
   for (std::size_t i : changed) {
     if (!enabled_) return;
     const auto& b = bindings_[i];

@@ -26,6 +26,7 @@
 #include <any>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
@@ -162,7 +163,7 @@ class InputAction : public std::enable_shared_from_this<InputAction> {
   std::any ValueOf(const ResolvedBinding& b) const;
   void Raise(const ActionEvent& event, InputActionPhase phase, std::any value, const std::string& control);
   void EvaluateButton();
-  void EvaluateValue(const std::vector<std::size_t>& changed);
+  void EvaluateValue(std::span<const std::size_t> changed);
 
   std::string name_;
   ActionType type_ = ActionType::Button;

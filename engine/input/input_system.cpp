@@ -23,6 +23,7 @@ constexpr std::size_t kKeys = static_cast<std::size_t>(Key::Count);
 
 struct InputState {
   std::vector<std::variant<PointerEvent, KeyEvent>> queue;
+  std::vector<std::variant<PointerEvent, KeyEvent>> spare;  // the last update's storage, for the next
   bool mouse_down = false, touch_down = false;
   Vector2 mouse_position{0, 0}, touch_position{0, 0}, pointer_position{0, 0};
   std::array<bool, kKeys> key{}, key_down{}, key_up{};
@@ -116,13 +117,16 @@ void InputSystem::Update() {
   auto& s = State();
   s.key_down.fill(false);
   s.key_up.fill(false);
-  auto queue = std::move(s.queue);
-  s.queue.clear();
+  // Events queued while these are applied wait for the next update; both lists keep their storage.
+  auto queue = std::move(s.spare);
+  queue.swap(s.queue);
   for (const auto& item : queue) {
     std::visit([&s](const auto& e) { Apply(s, e); }, item);
     Dispatch(s);
   }
   Prune(s);
+  queue.clear();
+  s.spare = std::move(queue);
 }
 
 bool InputSystem::GetKey(Key key) {

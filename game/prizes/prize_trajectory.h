@@ -9,6 +9,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/pool.h"
 #include "engine/core/routine.h"
 #include "engine/core/template.h"
 #include "engine/curve/curve_math.h"
@@ -73,7 +74,9 @@ class PrizeTrajectory : public engine::Component {
   void LazyShowTorusStars();
 
   // The prizes laid so far (components implementing IPrize), in creation order.
-  const std::vector<engine::Ref<engine::Component>>& Prizes() const { return mPrizes; }
+  // Arcs are laid and dropped during play, so the list draws from the pool.
+  using PrizeList = std::vector<engine::Ref<engine::Component>, engine::pool::Allocator<engine::Ref<engine::Component>>>;
+  const PrizeList& Prizes() const { return mPrizes; }
   const kit::Plane& MirrorPlane() const { return mMirrorPlane; }
 
   void Start() override;
@@ -85,7 +88,7 @@ class PrizeTrajectory : public engine::Component {
   void CreateMirrorPlane();
   void CreateJumpSphere(engine::Vector3 at);
 
-  std::vector<engine::Ref<engine::Component>> mPrizes;
+  PrizeList mPrizes;
   kit::Plane mMirrorPlane;
   bool mIsBeforehandShowTorusStars = false;
 };

@@ -2,7 +2,9 @@
 // circles, in rectangles and in polygons. Static helpers; every draw uses the engine's generator
 // (float ranges include both ends, integer ranges exclude the upper end).
 #pragma once
+#include <initializer_list>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -18,10 +20,20 @@ class Random {
   // The target whose percent the draw falls in; T{} when the arrays differ in length or the
   // percents add up to less than the draw. The percents need not add up to 100.
   template <class T>
-  static T RandomByProbability(const std::vector<T>& targets, const std::vector<int>& probabilities) {
+  static T RandomByProbability(std::span<const T> targets, std::span<const int> probabilities) {
     if (targets.size() != probabilities.size()) return T{};
     int i = essential::PercentDraw::Draw(probabilities);
     return i < 0 ? T{} : targets[static_cast<std::size_t>(i)];
+  }
+  template <class T>
+  static T RandomByProbability(const std::vector<T>& targets, const std::vector<int>& probabilities) {
+    return RandomByProbability<T>(std::span<const T>(targets), std::span<const int>(probabilities));
+  }
+  // Lists written at the call: drawn from where they stand, with nothing copied.
+  template <class T>
+  static T RandomByProbability(std::initializer_list<T> targets, std::initializer_list<int> probabilities) {
+    return RandomByProbability<T>(std::span<const T>(targets.begin(), targets.size()),
+                                  std::span<const int>(probabilities.begin(), probabilities.size()));
   }
 
   // Over (key, weight) pairs in their order: false unless the non-negative weights add up to
