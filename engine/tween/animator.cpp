@@ -60,8 +60,19 @@ bool Animator::GetBool(const std::string& name) const {
   return it != bools_.end() && it->second;
 }
 
-void Animator::SetEventReceiver(const std::string& function, std::function<void(const std::string&)> receiver) {
-  receivers_[function] = std::move(receiver);
+void Animator::SetEventReceiver(std::string_view function, Callable<void(const std::string&)> receiver) {
+  for (auto& [name, fn] : receivers_)
+    if (std::string_view(name) == function) {
+      fn = std::move(receiver);
+      return;
+    }
+  receivers_.emplace_back(ReceiverName(function), std::move(receiver));
+}
+
+const Callable<void(const std::string&)>* Animator::FindReceiver(std::string_view function) const {
+  for (const auto& [name, fn] : receivers_)
+    if (std::string_view(name) == function) return &fn;
+  return nullptr;
 }
 
 void Animator::Update() { Advance(Time::deltaTime()); }
@@ -71,13 +82,27 @@ void Animator::FireEvents(float from, float to, bool includeFrom) {
   if (!clip) return;
   // Receivers may play another state: stop at the first event that changes what plays.
   const std::string playing = state_;
-  std::vector<AnimationEvent> due;
-  for (const auto& e : clip->events)
-    if ((includeFrom ? e.time >= from : e.time > from) && e.time <= to) due.push_back(e);
-  std::stable_sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
-  for (const auto& e : due) {
-    auto it = receivers_.find(e.function);
-    if (it != receivers_.end() && it->second) it->second(e.argument);
+  // The due events by index, in time order (ties in list order: an insertion sort, as there are
+  // few); the list comes from the pool, as events fire every few frames.
+  std::vector<std::size_t, pool::Allocator<std::size_t>> due;
+  for (std::size_t i = 0; i < clip->events.size(); ++i) {
+    const AnimationEvent& e = clip->events[i];
+    if (!((includeFrom ? e.time >= from : e.time > from) && e.time <= to)) continue;
+    auto at = due.end();
+    while (at != due.begin() && clip->events[*(at - 1)].time > e.time) --at;
+    due.insert(at, i);
+  }
+  for (std::size_t i : due) {
+    // Looked up again for each call, and called through copies: a receiver may change the clips
+    // or the receivers.
+    clip = FindClip(playing);
+    if (!clip || i >= clip->events.size()) return;
+    const AnimationEvent& e = clip->events[i];
+    if (const auto* found = FindReceiver(e.function); found && *found) {
+      const std::string argument = e.argument;
+      const Callable<void(const std::string&)> receiver = *found;
+      receiver(argument);
+    }
     if (state_ != playing || started_) return;
   }
 }

@@ -8,9 +8,13 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "engine/core/callable.h"
 #include "engine/core/component.h"
+#include "engine/core/pool.h"
 #include "engine/math/math.h"
 
 namespace engine {
@@ -71,7 +75,8 @@ class Animator : public Component {
   bool GetBool(const std::string& name) const;
 
   // Clip events call the receiver of their function name with their argument.
-  void SetEventReceiver(const std::string& function, std::function<void(const std::string&)> receiver);
+  // A receiver set again for the same name replaces the earlier one.
+  void SetEventReceiver(std::string_view function, Callable<void(const std::string&)> receiver);
 
   const std::string& playingState() const { return state_; }
   float stateTime() const { return time_; }  // seconds into the playing clip
@@ -91,7 +96,12 @@ class Animator : public Component {
   std::vector<std::string> triggers_;
   std::map<std::string, float> floats_;
   std::map<std::string, bool> bools_;
-  std::map<std::string, std::function<void(const std::string&)>> receivers_;
+  // Animators come with effects and rackets made during play, each with a receiver or two: a short
+  // list from the pool, searched in order.
+  using ReceiverName = std::basic_string<char, std::char_traits<char>, pool::Allocator<char>>;
+  using Receiver = std::pair<ReceiverName, Callable<void(const std::string&)>>;
+  std::vector<Receiver, pool::Allocator<Receiver>> receivers_;
+  const Callable<void(const std::string&)>* FindReceiver(std::string_view function) const;
 };
 
 }  // namespace engine

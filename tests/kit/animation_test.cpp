@@ -240,3 +240,35 @@ TEST_F(Animation, TheLevelSignShowsItsNumberInBlockDigitsAndRisesOnItsPost) {
   EXPECT_NEAR(rod->ConnectingRodTrans->localScale().y, rod->MaxLength, 1e-3f);
   EXPECT_GT(number->node().position().y, rod->MaxLength) << "the number stands on the post";
 }
+
+// Clip events: the ones due in a step fire in time order (equal times in list order); a receiver
+// that plays another state ends the step's calls; a receiver set again replaces the first, even
+// from inside a call.
+TEST_F(Animation, ClipEventsFireInTimeOrderAndStopWhenAReceiverPlaysAnotherState) {
+  Node* n = world.CreateNode("Dancer");
+  Animator* a = n->AddComponent<Animator>();
+  AnimationClip step{"Step", 1.0f, false, {}, {}};
+  step.AddEvent({0.5f, "Mark", "late"});
+  step.AddEvent({0.25f, "Mark", "early"});
+  step.AddEvent({0.25f, "Mark", "early too"});
+  step.AddEvent({0.75f, "Jump", "to idle"});
+  step.AddEvent({0.8f, "Mark", "never"});
+  AnimationClip idle{"Idle", 1.0f, true, {}, {}};
+  a->clips = {step, idle};
+  std::vector<std::string> marks;
+  a->SetEventReceiver("Mark", [&marks](const std::string& s) { marks.push_back("first " + s); });
+  a->SetEventReceiver("Mark", [&marks, a](const std::string& s) {
+    marks.push_back(s);
+    // Replacing the running receiver and adding others must not disturb this call.
+    a->SetEventReceiver("Mark", [&marks](const std::string& t) { marks.push_back(t); });
+    a->SetEventReceiver("Other" + s, [](const std::string&) {});
+  });
+  a->SetEventReceiver("Jump", [a](const std::string&) { a->Play("Idle"); });
+  ASSERT_TRUE(a->Play("Step"));
+  a->Advance(0);
+  a->Advance(0.6f);
+  EXPECT_EQ(marks, (std::vector<std::string>{"early", "early too", "late"}));
+  a->Advance(0.3f);
+  EXPECT_EQ(a->playingState(), "Idle");
+  EXPECT_EQ(marks.size(), 3u) << "the event after the jump does not fire";
+}
