@@ -127,6 +127,7 @@ class Component : public Object {
   Connections subscriptions_;  // released by the World before OnDestroy
   FrameCalls frame_calls_ = FrameCalls::None;
   std::size_t type_slot_ = 0;
+  std::size_t world_index_ = 0;  // its place in the World's list of every component
 };
 
 namespace detail {

@@ -186,6 +186,7 @@ void World::EndLoading(Node* built) {
 }
 
 void World::RegisterComponent(Component* c) {
+  c->world_index_ = components_.size();
   components_.push_back(c);
   for (auto& t : by_type_)
     if (t.matches && t.matches(c)) t.list.push_back(c);
@@ -279,6 +280,7 @@ void World::DestroyComponentNow(Component* c, bool notify) {
   Node::NoteSceneChange();
   if (c->node_) c->node_->NoteChange();
   has_destroyed_ = true;
+  destroyed_since_compaction_.push_back(c);
   StopRoutinesOf(c);
   CancelInvoke(c, nullptr);
 }
@@ -309,7 +311,19 @@ void World::CompactComponents() {
   if (!has_destroyed_ || locked_ > 0) return;  // nothing to drop: a frame without destroys walks no list
   has_destroyed_ = false;
   auto dead = [](Component* c) { return c == nullptr || c->destroyed_; };
-  components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
+  // The list of every component is long and most of it lives: the destroyed ones are nulled in
+  // their places, and the nulls are dropped once they are half of it.
+  for (Component* c : destroyed_since_compaction_)
+    if (c->world_index_ < components_.size() && components_[c->world_index_] == c) {
+      components_[c->world_index_] = nullptr;
+      ++null_components_;
+    }
+  destroyed_since_compaction_.clear();
+  if (null_components_ * 2 > components_.size()) {
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->world_index_ = i;
+    null_components_ = 0;
+  }
   for (auto& t : by_type_) t.list.erase(std::remove_if(t.list.begin(), t.list.end(), dead), t.list.end());
   to_start_.erase(std::remove_if(to_start_.begin(), to_start_.end(), dead), to_start_.end());
   for (auto* list : {&updaters_, &fixed_updaters_, &late_updaters_})

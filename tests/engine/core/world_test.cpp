@@ -304,3 +304,43 @@ TEST_F(WorldTest, DelayedCallsRunInGameTimeUntilCancelledOrTheirOwnerIsGone) {
   for (int i = 0; i < 30; ++i) world.Step(1 / 60.f);
   EXPECT_EQ(repeated, 5) << "the owner's end ends its calls";
 }
+
+// Every component in creation order, through many frames of destroys and new components (enough
+// for the list of all components to drop its gaps more than once): the application's calls
+// reach exactly the living ones, in that order, and the count and type queries agree.
+TEST_F(WorldTest, TheListOfEveryComponentFollowsDestroysAndNewComponents) {
+  struct Paused : Component {
+    std::string tag;
+    explicit Paused(std::string t) : tag(std::move(t)) {}
+    void OnApplicationPause(bool) override { g_calls.push_back(tag); }
+  };
+  Boot([](Scene&) {});
+  std::vector<std::pair<std::string, Ref<Paused>>> live;
+  int made = 0;
+  auto add = [&](Node* n) {
+    std::string tag = "c" + std::to_string(made++);
+    live.emplace_back(tag, n->AddComponent<Paused>(tag));
+  };
+  Node* holder = world.CreateNode("holder");
+  for (int i = 0; i < 40; ++i) add(i % 2 ? holder : world.CreateNode("own"));
+  const std::size_t others = world.componentCount() - live.size();
+  for (int frame = 0; frame < 12; ++frame) {
+    // Destroy every third one (a component, or a node with its component), then add a few.
+    for (std::size_t i = frame % 3; i < live.size(); i += 3) {
+      Paused* p = live[i].second.Get();
+      if (&p->node() == holder) world.Destroy(p);
+      else world.Destroy(&p->node());
+    }
+    world.Step(1 / 60.f);
+    std::erase_if(live, [](const auto& e) { return !e.second.Get(); });
+    for (int i = 0; i < 3; ++i) add(i % 2 ? holder : world.CreateNode("own"));
+
+    g_calls.clear();
+    world.NotifyApplicationPause(true);
+    std::vector<std::string> expected;
+    for (const auto& e : live) expected.push_back(e.first);
+    ASSERT_EQ(g_calls, expected) << "frame " << frame;
+    EXPECT_EQ(world.componentCount(), others + live.size()) << "frame " << frame;
+    EXPECT_EQ(world.FindObjectsOfType<Paused>().size(), live.size()) << "frame " << frame;
+  }
+}
