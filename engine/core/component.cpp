@@ -27,6 +27,7 @@ void Component::SetEnabled(bool enabled) {
     world->Deactivate(this);
 }
 
+// World::Runs repeats this test, inlined, for the frame loops: keep the two alike.
 bool Component::isActiveAndEnabled() const {
   return enabled_ && awakened_ && !destroyed_ && node_ && node_->activeInHierarchy();
 }

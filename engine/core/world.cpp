@@ -205,6 +205,12 @@ World::Traversal::~Traversal() {
   world.joining_.clear();
 }
 
+// The frame loops ask this of every component with a per-frame call, every frame: the test of
+// Component::isActiveAndEnabled(), written out here so that it is inlined.
+inline bool World::Runs(const Component* c) {
+  return c->started_ && c->enabled_ && c->awakened_ && !c->destroyed_ && c->node_ && c->node_->activeInHierarchy();
+}
+
 void World::AddToFrameLists(Component* c) {
   const FrameCalls calls = c->frameCalls();
   if (Has(calls, FrameCalls::Update)) updaters_.push_back(c);
@@ -544,7 +550,7 @@ void World::Step(float dt) {
     std::size_t n = fixed_updaters_.size();
     for (std::size_t i = 0; i < n; ++i) {
       Component* c = fixed_updaters_[i];
-      if (c->started_ && c->isActiveAndEnabled()) Guard(HookFailure{c, "FixedUpdate"}, [&] { c->FixedUpdate(); });
+      if (Runs(c)) Guard(HookFailure{c, "FixedUpdate"}, [&] { c->FixedUpdate(); });
     }
     RunHooks(FramePhase::PhysicsStep, t.fixed_delta);
     t.in_fixed = false;
@@ -570,7 +576,7 @@ void World::Step(float dt) {
     Traversal updateWalk(*this);
     for (std::size_t i = 0, n = updaters_.size(); i < n; ++i) {
       Component* c = updaters_[i];
-      if (c->started_ && c->isActiveAndEnabled()) Guard(HookFailure{c, "Update"}, [&] { c->Update(); });
+      if (Runs(c)) Guard(HookFailure{c, "Update"}, [&] { c->Update(); });
     }
   }
 
@@ -583,7 +589,7 @@ void World::Step(float dt) {
     Traversal lateWalk(*this);
     for (std::size_t i = 0, n = late_updaters_.size(); i < n; ++i) {
       Component* c = late_updaters_[i];
-      if (c->started_ && c->isActiveAndEnabled()) Guard(HookFailure{c, "LateUpdate"}, [&] { c->LateUpdate(); });
+      if (Runs(c)) Guard(HookFailure{c, "LateUpdate"}, [&] { c->LateUpdate(); });
     }
   }
 

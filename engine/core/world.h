@@ -155,6 +155,7 @@ class World {
   void LoadSceneNow(int index);
   void CompactComponents();
   void AddToFrameLists(Component* c);
+  static bool Runs(const Component* c);  // started and isActiveAndEnabled()
   // Held while a per-frame list is walked: components made meanwhile join the lists when the walk
   // ends, and the lists are not compacted under it (the locked counter of the frame).
   struct Traversal {
