@@ -19,8 +19,12 @@ cat > "$work/one.sh" <<'ONE'
 label=$1; shift
 t0=$(date +%s%N)
 RR_STARTUP_STAMP=1 LP_NUM_THREADS=2 taskset -c 0,1 "$@" 2>&1 >/dev/null |
-  awk -v t0="$t0" -v label="$label" '/^[a-z_]+_unix_ns [0-9]+$/ {
-    p = substr($1, 1, length($1) - 8); if (!(p in seen)) { seen[p] = 1; printf "%s %s %.1f\n", label, p, ($2 - t0) / 1e6 } }'
+  awk -v t0="$t0" -v label="$label" '{
+    # A stamp may follow another thread'\''s half-written line (the sound driver'\''s messages).
+    for (i = 1; i < NF; ++i) if ($i ~ /^[a-z_]+_unix_ns$/ && $(i + 1) ~ /^[0-9]+$/) {
+      p = substr($i, 1, length($i) - 8)
+      if (!(p in seen)) { seen[p] = 1; printf "%s %s %.1f\n", label, p, ($(i + 1) - t0) / 1e6 }
+    } }'
 ONE
 chmod +x "$work/one.sh"
 game=(--seconds 0.3 --screen 540x960 --prefs "$work/prefs.json")
