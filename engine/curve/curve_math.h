@@ -7,6 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/pool.h"
 #include "engine/curve/curve.h"
 #include "engine/math/math.h"
 
@@ -80,10 +81,13 @@ class CurveMath : public Component {
   mutable uint64_t transform_version_ = 0;
   mutable int built_sections_ = 0;
   mutable glm::mat3 linear_{1.0f};  // local-to-world linear part at build time
-  mutable std::vector<Vector3> controls_;  // 4 local Bezier control points per segment
-  mutable std::vector<float> distances_;   // distance from the start of every sample
-  mutable std::vector<Vector3> samples_;   // local position of every sample
-  mutable std::vector<float> speeds_;      // world speed (per unit of parameter) at both ends of every section
+  // Prize arcs and trajectories are made and measured during play, so the tables draw from the pool.
+  template <class T>
+  using Table = std::vector<T, pool::Allocator<T>>;
+  mutable Table<Vector3> controls_;  // 4 local Bezier control points per segment
+  mutable Table<float> distances_;   // distance from the start of every sample
+  mutable Table<Vector3> samples_;   // local position of every sample
+  mutable Table<float> speeds_;      // world speed (per unit of parameter) at both ends of every section
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/pool.h"
 #include "engine/core/statics.h"
 #include "engine/core/trace.h"
 #include "engine/core/world.h"
@@ -77,7 +78,9 @@ void Apply(InputState& s, const KeyEvent& e) {
 
 // Tells every enabled action about the change just applied, in the order they were enabled.
 void Dispatch(InputState& s) {
-  auto snapshot = s.watched;  // handlers may enable or disable actions
+  // Handlers may enable or disable actions; the copy draws from the pool, as this runs per event.
+  std::vector<std::weak_ptr<InputAction>, pool::Allocator<std::weak_ptr<InputAction>>> snapshot(s.watched.begin(),
+                                                                                                s.watched.end());
   for (auto& weak : snapshot)
     if (auto action = weak.lock(); action && action->enabled()) action->Evaluate();
 }
