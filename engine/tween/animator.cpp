@@ -114,6 +114,9 @@ void Animator::Advance(float deltaTime) {
     Play(t.to);
     break;
   }
+  // A finished state that is not starting again does nothing more: most animators in a level sit
+  // here every frame, so skip looking their clip up.
+  if (finished_ && !started_) return;
   const AnimationClip* clip = FindClip(state_);
   if (!clip) return;
   if (started_) {

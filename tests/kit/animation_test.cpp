@@ -87,6 +87,27 @@ TEST_F(Animation, TriggersAreNamedByIndexAndTakeTheirTransition) {
   EXPECT_EQ(states->PlayingStateIndex(), 0);
 }
 
+TEST_F(Animation, AFinishedStateHoldsItsPoseYetStillTakesATriggerOrAPlay) {
+  MakeSwing();
+  states->To(1, false);
+  Frames(1 + 70);  // past the end of the 1 s swing
+  ASSERT_EQ(states->PlayingStateIndex(), -1);
+  Node* model = animator->node().Find("Model");
+  model->SetLocalEulerAngles({10, 0, 0});  // someone else moves it: the finished clip leaves it be
+  Frames(3);
+  EXPECT_NEAR(model->localEulerAngles().x, 10, 1e-3f);
+
+  states->SetTrigger(3);
+  Frames(1);
+  EXPECT_EQ(animator->playingState(), "Idle");
+  EXPECT_FALSE(animator->IsTriggerSet("Trigger_3"));
+
+  ASSERT_TRUE(animator->Play("Swing"));  // playing a finished clip again starts it from its start
+  Frames(1);
+  const float pitch = model->localEulerAngles().x;
+  EXPECT_NEAR(pitch > 180 ? pitch - 360 : pitch, -40, 1.5f);
+}
+
 TEST_F(Animation, TheRodStretchesFromItsFixedEndWithinItsLimits) {
   Node* a = world.CreateNode("Start");
   Node* b = world.CreateNode("End");
