@@ -438,6 +438,16 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
   // --seconds counts unscaled time, as headless runs do: the frames' clamped deltas, without the
   // time spent minimised or in the background.
   auto timeUp = [&] { return config.seconds >= 0 && Time::unscaledTime() + 1e-9 >= config.seconds; };
+  // A drawn frame waits in the back buffer until the next frame's game step has run: a software
+  // renderer's threads finish rasterising it meanwhile, instead of the step waiting for them in
+  // the swap. The first frame is shown at once.
+  bool swapDue = false;
+  auto showDue = [&] {
+    if (!swapDue) return;
+    SDL_GL_SwapWindow(m.window);
+    swapDue = false;
+    ++m.shownFrames;
+  };
 
   for (;;) {
     audio.Take(false, m.paused);
@@ -449,6 +459,7 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
     }
     if (timeUp()) break;
     if (m.paused) {
+      showDue();
       WaitWhilePaused(world, clock);
       continue;
     }
@@ -476,15 +487,19 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
         ++m.hiddenFrames;
         continue;
       }
+      SDL_GL_SwapWindow(m.window);
+      ++m.shownFrames;
+      StampStartup("first_swap");
     } else {
+      showDue();
       m.Draw();
+      swapDue = true;
     }
-    SDL_GL_SwapWindow(m.window);
-    if (++m.shownFrames == 1) StampStartup("first_swap");
     double frameTime = clock.Seconds(now, SDL_GetPerformanceCounter());
     if (frameTime < 1.0 / kMaxFramesPerSecond)
       SDL_Delay(static_cast<Uint32>((1.0 / kMaxFramesPerSecond - frameTime) * 1000) + 1);
   }
+  showDue();
 
   int code = Finish(world, clock, frames, reason, stats, audio);
   sdk::OverlaySources::SetInteractive(wasInteractive);

@@ -46,6 +46,7 @@
   F(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced) \
   F(PFNGLENABLEPROC, Enable) \
   F(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray) \
+  F(PFNGLFLUSHPROC, Flush) \
   F(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer) \
   F(PFNGLFRONTFACEPROC, FrontFace) \
   F(PFNGLGENBUFFERSPROC, GenBuffers) \
@@ -130,6 +131,7 @@ std::string Load();
 #define glDrawElementsInstanced ::engine::gl::api.DrawElementsInstanced
 #define glEnable ::engine::gl::api.Enable
 #define glEnableVertexAttribArray ::engine::gl::api.EnableVertexAttribArray
+#define glFlush ::engine::gl::api.Flush
 #define glFramebufferRenderbuffer ::engine::gl::api.FramebufferRenderbuffer
 #define glFrontFace ::engine::gl::api.FrontFace
 #define glGenBuffers ::engine::gl::api.GenBuffers

@@ -95,14 +95,18 @@ void main() {
   if (uLit == 1) {
     vec3 v = normalize(uCamPos - w.xyz);
     front = back = uAmbient;
-    for (int i = 0; i < uLightCount; ++i) {
+    // uLightCount is at least 1 (the renderer adds a key light to a scene without lights). Tested
+    // at the end, the loop runs its body exactly that often: a software renderer runs a loop's
+    // body once more with every vertex masked off when the test comes first.
+    int i = 0;
+    do {
       vec3 l = -uLightDir[i];
       float dl = dot(n, l), dh = dot(n, normalize(l + v));
       front += uLightColor[i] * max(dl, 0.0);
       specFront += uLightColor[i] * (Pow40(max(dh, 0.0)) * 0.18);
       back += uLightColor[i] * max(-dl, 0.0);
       specBack += uLightColor[i] * (Pow40(max(-dh, 0.0)) * 0.18);
-    }
+    } while (++i < uLightCount);
   }
   vFront = vec4(c.rgb * front + specFront, c.a);
   vBack = uTwoSided == 1 ? vec4(c.rgb * back + specBack, c.a) : vFront;

@@ -41,6 +41,11 @@ namespace {
 constexpr int kGeometryFloats = 12;   // position 3, normal 3, uv 2, colour 4
 constexpr int kInterfaceFloats = 10;  // position 2, uv 2, colour 4, local 2
 constexpr int kInstanceFloats = 29;   // model matrix 16, normal matrix 9, tint 4
+// Under a software renderer the calling thread shades vertices and bins triangles, and the
+// rasteriser's threads start on a frame's pixels only when the commands are flushed. Flushing
+// after about this many triangles lets them fill the first part of the frame while this thread
+// prepares the rest. Each flush costs a little per screen tile, so not after every draw.
+constexpr int kSoftwareFlushTriangles = 10000;
 
 GLuint CompileShader(GLenum type, const char* src, std::string* error) {
   GLuint s = glCreateShader(type);
@@ -313,6 +318,9 @@ struct Renderer::Impl {
   bool appliedValid = false;
   GLuint boundVao = 0;
   int glCalls = 0;
+  // Triangles after which the drawing so far is flushed to the rasteriser; 0: never (a GPU).
+  int flushTriangles = 0;
+  int unflushedTriangles = 0;
   Material particleMaterial{"Particle"};
   Material worldTextMaterial{"Particle"};  // unlit, blended, both faces; glyphs of the atlas
   std::vector<Text*> texts;
@@ -401,6 +409,7 @@ struct Renderer::Impl {
               (samples ? std::to_string(samples) + "x multisampling" : "no multisampling") + ".");
     // A CPU rasteriser pays for every pixel: light per vertex there.
     const bool software = IsSoftwareRenderer(rendererName ? rendererName : "");
+    flushTriangles = software ? kSoftwareFlushTriangles : 0;
     for (int v = 0; v < kVariants; ++v) {
       std::string defines = std::string(software ? "#define VERTEX_LIGHTING 1\n" : "") + shaders::kGeometryVariants[v];
       GLuint geo = LinkProgram(shaders::kGeometryVertex, shaders::kGeometryFragment, error, defines.c_str());
@@ -753,7 +762,13 @@ struct Renderer::Impl {
     }
     ++stats.drawCalls;
     stats.instances += static_cast<int>(b.count);
-    stats.triangles += static_cast<int>(it.count / 3 * b.count);
+    const int triangles = static_cast<int>(it.count / 3 * b.count);
+    stats.triangles += triangles;
+    unflushedTriangles += triangles;
+    if (flushTriangles > 0 && unflushedTriangles >= flushTriangles) {
+      ++glCalls, glFlush();
+      unflushedTriangles = 0;
+    }
   }
 
   // Whether item `i` can join the batch that starts with item `j`.
@@ -1290,6 +1305,7 @@ void Renderer::Render(int dw, int dh) {
   stats_ = {};
   if (!m.ready) return;
   m.glCalls = 0;
+  m.unflushedTriangles = 0;
   ++m.frame;
   m.viewport = FitViewport(dw, dh, Screen::width(), Screen::height());
   const float k = Screen::width() > 0 ? m.viewport.width / Screen::width() : 1.f;
@@ -1314,6 +1330,8 @@ void Renderer::Render(int dw, int dh) {
     m.DrawInterface(stats_);
   }
   if (multisampled) m.ResolveMsaa();
+  // The rest of the frame to the rasteriser now, not only at the swap.
+  if (m.flushTriangles > 0) ++m.glCalls, glFlush();
   stats_.glCalls = m.glCalls;
   if (m.frame % 120 == 0) m.SweepMeshes();
 }
