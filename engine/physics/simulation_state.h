@@ -296,14 +296,20 @@ class Simulation {
   struct MeshTree {
     uint64_t hash = 0;
     std::vector<float> corners;  // x, y, z of each triangle's corners, in order
+    btVector3 lo{0, 0, 0}, hi{0, 0, 0};  // the mesh's bounds, as its shape found them
     std::shared_ptr<btOptimizedBvh> tree;
     uint64_t used = 0;
   };
   static constexpr std::size_t kMostMeshTrees = 8;
   std::vector<MeshTree> mesh_trees_;
   uint64_t mesh_tree_clock_ = 0;
-  std::vector<float> mesh_corners_;
-  std::shared_ptr<btOptimizedBvh> TreeFor(btTriangleMesh& mesh, const btBvhTriangleMeshShape& shape);
+  std::vector<float> mesh_corners_;  // the last mesh looked up
+  uint64_t mesh_hash_ = 0;
+  bool mesh_keyed_ = false;
+  // The kept tree of a mesh with these triangles, or null (the mesh is then the one looked up last).
+  MeshTree* FindTree(btTriangleMesh& mesh);
+  // Builds the tree of the mesh looked up last, for its shape, and keeps it.
+  std::shared_ptr<btOptimizedBvh> BuildTree(btTriangleMesh& mesh, const btBvhTriangleMeshShape& shape);
   std::vector<std::pair<const Node*, BodyRec*>> body_nodes_;
   std::unordered_map<const Node*, BodyRec*> body_by_node_;
   uint64_t body_generation_ = 1;

@@ -115,8 +115,12 @@ void Simulation::EnsureShape(ColliderRec& c, const Node& node) {
                           Bt(v[idx[i + 2]] * signed_scale));
       }
       if (mesh->getNumTriangles() == 0) break;
+      // An equal mesh made before lends its tree and its bounds (which the shape would otherwise
+      // find by going over every triangle six times).
+      MeshTree* known = FindTree(*mesh);
+      if (known) mesh->setPremadeAabb(known->lo, known->hi);
       auto tri = std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true, false);
-      c.tree = TreeFor(*mesh, *tri);
+      c.tree = known ? known->tree : BuildTree(*mesh, *tri);
       tri->setOptimizedBvh(c.tree.get());
       tri->setMargin(0.f);
       c.mesh = std::move(mesh);
@@ -127,7 +131,7 @@ void Simulation::EnsureShape(ColliderRec& c, const Node& node) {
   c.shape_ok = c.shape != nullptr;
 }
 
-std::shared_ptr<btOptimizedBvh> Simulation::TreeFor(btTriangleMesh& mesh, const btBvhTriangleMeshShape& shape) {
+Simulation::MeshTree* Simulation::FindTree(btTriangleMesh& mesh) {
   // The triangles as the tree's build reads them: each face's corners through its indices.
   std::vector<float>& corners = mesh_corners_;
   corners.clear();
@@ -135,10 +139,11 @@ std::shared_ptr<btOptimizedBvh> Simulation::TreeFor(btTriangleMesh& mesh, const 
   int vertex_count = 0, stride = 0, index_stride = 0, faces = 0;
   PHY_ScalarType type, index_type;
   mesh.getLockedReadOnlyVertexIndexBase(&vertices, vertex_count, type, stride, &indices, index_stride, faces, index_type);
-  // What this mesh is made of (floats, 32-bit indices, one part); anything else is built alone.
-  const bool keyed = type == PHY_FLOAT && index_type == PHY_INTEGER && mesh.getNumSubParts() == 1;
-  uint64_t hash = 1469598103934665603ull;
-  for (int f = 0; keyed && f < faces; ++f) {
+  // What this mesh is made of (floats, 32-bit indices, one part, no scaling); anything else is
+  // built alone.
+  auto one = [](const btVector3& v) { return v.x() == 1 && v.y() == 1 && v.z() == 1; };
+  mesh_keyed_ = type == PHY_FLOAT && index_type == PHY_INTEGER && mesh.getNumSubParts() == 1 && one(mesh.getScaling());
+  for (int f = 0; mesh_keyed_ && f < faces; ++f) {
     const auto* face = reinterpret_cast<const unsigned int*>(indices + static_cast<std::size_t>(f) * index_stride);
     for (int j = 0; j < 3; ++j) {
       const auto* v = reinterpret_cast<const float*>(vertices + static_cast<std::size_t>(face[j]) * stride);
@@ -146,22 +151,26 @@ std::shared_ptr<btOptimizedBvh> Simulation::TreeFor(btTriangleMesh& mesh, const 
     }
   }
   mesh.unLockReadOnlyVertexBase(0);
+  uint64_t hash = 1469598103934665603ull;
   for (float x : corners) {
     uint32_t bits;
     std::memcpy(&bits, &x, sizeof bits);
     hash = (hash ^ bits) * 1099511628211ull;
   }
-  auto one = [](const btVector3& v) { return v.x() == 1 && v.y() == 1 && v.z() == 1; };
-  const bool unscaled = one(mesh.getScaling()) && one(shape.getLocalScaling());
-  if (keyed && unscaled)
-    for (MeshTree& t : mesh_trees_)
-      if (t.hash == hash && t.corners == corners) {
-        t.used = ++mesh_tree_clock_;
-        return t.tree;
-      }
+  mesh_hash_ = hash;
+  if (!mesh_keyed_) return nullptr;
+  for (MeshTree& t : mesh_trees_)
+    if (t.hash == hash && t.corners == corners) {
+      t.used = ++mesh_tree_clock_;
+      return &t;
+    }
+  return nullptr;
+}
+
+std::shared_ptr<btOptimizedBvh> Simulation::BuildTree(btTriangleMesh& mesh, const btBvhTriangleMeshShape& shape) {
   auto tree = std::shared_ptr<btOptimizedBvh>(new btOptimizedBvh());
   tree->build(&mesh, true, shape.getLocalAabbMin(), shape.getLocalAabbMax());
-  if (!keyed || !unscaled) return tree;
+  if (!mesh_keyed_) return tree;
   // Keep it, in place of the least recently used tree no mesh holds any more.
   MeshTree* slot = nullptr;
   if (mesh_trees_.size() < kMostMeshTrees) {
@@ -171,8 +180,10 @@ std::shared_ptr<btOptimizedBvh> Simulation::TreeFor(btTriangleMesh& mesh, const 
       if (t.tree.use_count() == 1 && (!slot || t.used < slot->used)) slot = &t;
   }
   if (slot) {
-    slot->hash = hash;
-    slot->corners.swap(corners);
+    slot->hash = mesh_hash_;
+    slot->corners.swap(mesh_corners_);
+    slot->lo = shape.getLocalAabbMin();
+    slot->hi = shape.getLocalAabbMax();
     slot->tree = tree;
     slot->used = ++mesh_tree_clock_;
   }

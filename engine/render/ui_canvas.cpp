@@ -25,12 +25,18 @@ float CanvasScaler::ScaleFactor() const {
       break;
   }
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
+  const int width = Screen::width(), height = Screen::height();
+  if (scaled_.valid && scaled_.width == width && scaled_.height == height &&
+      scaled_.reference.x == referenceResolution.x && scaled_.reference.y == referenceResolution.y &&
+      scaled_.match == matchWidthOrHeight)
+    return scaled_.factor;
   // Blend the two axes' ratios in log space, so that matching halfway between a screen twice as
   // wide and one half as tall gives 1.
-  float w = std::log2(static_cast<float>(Screen::width()) / referenceResolution.x);
-  float h = std::log2(static_cast<float>(Screen::height()) / referenceResolution.y);
+  float w = std::log2(static_cast<float>(width) / referenceResolution.x);
+  float h = std::log2(static_cast<float>(height) / referenceResolution.y);
   float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-  return std::exp2(w + (h - w) * m);
+  scaled_ = {true, width, height, referenceResolution, matchWidthOrHeight, std::exp2(w + (h - w) * m)};
+  return scaled_.factor;
 }
 
 }  // namespace engine

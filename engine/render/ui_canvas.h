@@ -32,6 +32,18 @@ class CanvasScaler : public Component {
 
   // Screen pixels per reference pixel for the current screen size.
   float ScaleFactor() const;
+
+ private:
+  // Layouts ask for the factor many times a frame; the scaled one is kept until the screen size or
+  // a field it comes from changes (NaN never matches, so it is simply worked out again).
+  struct Scaled {
+    bool valid = false;
+    int width = 0, height = 0;
+    Vector2 reference{0, 0};
+    float match = 0;
+    float factor = 1;
+  };
+  mutable Scaled scaled_;
 };
 
 }  // namespace engine

@@ -73,6 +73,35 @@ TEST(RectTransformPlacement, AnchorsStretchAndParentScalesApplyAboutPivots) {
   ExpectRect(onCanvas->ScreenRect(), {20, 20, 100, 100});
 }
 
+TEST(RectTransformPlacement, AScreenSizedScalerFollowsEachChangeOfTheScreenAndItsSettings) {
+  World world;
+  auto* scaler = world.CreateNode("Canvas")->AddComponent<CanvasScaler>();
+  scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler->referenceResolution = {1080, 1920};
+  // One scaler read after each change in turn: a factor kept from an earlier read shows up here.
+  struct Case {
+    int w, h;
+    Vector2 reference;
+    float match;
+    float expected;
+  } cases[] = {
+      {1080, 1920, {1080, 1920}, 0, 1},          {2160, 1920, {1080, 1920}, 0, 2},
+      {2160, 960, {1080, 1920}, 1, 0.5f},        {2160, 960, {1080, 1920}, 0, 2},
+      {2160, 3840, {1080, 1920}, 1, 2},          {2160, 960, {1080, 1920}, 0.5f, 1},
+      {2160, 960, {1080, 960}, 0.5f, 1.414214f}, {2160, 960, {540, 960}, 0.5f, 2},
+      {2160, 960, {540, 480}, 0.5f, 2.828427f},  {2160, 960, {540, 480}, 0.5f, 2.828427f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " ref " << c.reference.x << "x" << c.reference.y
+                                    << " match " << c.match);
+    Screen::SetSize(c.w, c.h);
+    scaler->referenceResolution = c.reference;
+    scaler->matchWidthOrHeight = c.match;
+    EXPECT_NEAR(scaler->ScaleFactor(), c.expected, 1e-5f);
+  }
+  Screen::SetSize(1080, 1920);
+}
+
 TEST(UiLayout, TheTopmostShownInteractableButtonTakesThePointer) {
   World world;
   Screen::SetSize(1080, 1920);
