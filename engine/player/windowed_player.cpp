@@ -438,9 +438,11 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
   // --seconds counts unscaled time, as headless runs do: the frames' clamped deltas, without the
   // time spent minimised or in the background.
   auto timeUp = [&] { return config.seconds >= 0 && Time::unscaledTime() + 1e-9 >= config.seconds; };
-  // A drawn frame waits in the back buffer until the next frame's game step has run: a software
-  // renderer's threads finish rasterising it meanwhile, instead of the step waiting for them in
-  // the swap. The first frame is shown at once.
+  // Under a software renderer a drawn frame waits in the back buffer until the next frame's game
+  // step has run: the renderer's threads finish rasterising it meanwhile, instead of the step
+  // waiting for them in the swap. A graphics card already works while the game steps, so there
+  // the frame is shown at once rather than a step late. The first frame is always shown at once.
+  const bool deferSwap = m.renderer && m.renderer->softwareRasteriser();
   bool swapDue = false;
   auto showDue = [&] {
     if (!swapDue) return;
@@ -494,6 +496,7 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
       showDue();
       m.Draw();
       swapDue = true;
+      if (!deferSwap) showDue();
     }
     double frameTime = clock.Seconds(now, SDL_GetPerformanceCounter());
     if (frameTime < 1.0 / kMaxFramesPerSecond)

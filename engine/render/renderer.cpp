@@ -1297,6 +1297,7 @@ bool Renderer::Init(std::string* error, int msaa, const std::string& gpuName) {
 }
 
 int Renderer::msaaSamples() const { return impl_->samples; }
+bool Renderer::softwareRasteriser() const { return impl_->flushTriangles > 0; }
 
 Rect Renderer::viewport() const { return impl_->viewport; }
 

@@ -37,6 +37,9 @@ class Renderer {
   static void PrepareAhead();
   // Samples per pixel the frames are drawn with (0: straight into the window).
   int msaaSamples() const;
+  // Whether GL is a CPU rasteriser (llvmpipe and the like), which rasterises on threads of its
+  // own once the drawing is flushed, so that work can overlap the next game step.
+  bool softwareRasteriser() const;
   void Render(int drawableWidth, int drawableHeight);
   // The part of the drawable the last frame used for the logical screen.
   Rect viewport() const;
