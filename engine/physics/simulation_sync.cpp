@@ -185,6 +185,7 @@ std::shared_ptr<btOptimizedBvh> Simulation::BuildTree(btTriangleMesh& mesh, cons
     slot->lo = shape.getLocalAabbMin();
     slot->hi = shape.getLocalAabbMax();
     slot->tree = tree;
+    slot->grid.reset();
     slot->used = ++mesh_tree_clock_;
   }
   return tree;
