@@ -493,6 +493,7 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
       SDL_GL_SwapWindow(m.window);
       ++m.shownFrames;
       StampStartup("first_swap");
+      m.renderer->LinkRemaining();  // while the first screen waits for the player
     } else {
       showDue();
       m.Draw();

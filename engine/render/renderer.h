@@ -36,6 +36,10 @@ class Renderer {
   // once the context is current, beside the shader links); the next Init() takes it,
   // waiting if need be. Optional: without it Init() bakes them itself.
   static void PrepareAhead();
+  // Links the shader programs Init() leaves for later (what no start screen draws; a frame that
+  // needs one sooner links it itself). False when one does not build: that is logged, and what
+  // uses it is not drawn.
+  bool LinkRemaining();
   // Samples per pixel the frames are drawn with (0: straight into the window).
   int msaaSamples() const;
   // Whether GL is a CPU rasteriser (llvmpipe and the like), which rasterises on threads of its
