@@ -269,9 +269,10 @@ void Node::SetLocalScale(Vector3 s) {
 
 const Matrix4& Node::localToWorld() const {
   if (world_dirty_) {
-    Matrix4 local = glm::translate(Matrix4(1.0f), local_position_) * glm::mat4_cast(local_rotation_) *
-                    glm::scale(Matrix4(1.0f), local_scale_);
-    world_ = parent_ ? parent_->localToWorld() * local : local;
+    Matrix4 local = math::Multiply(math::Multiply(glm::translate(Matrix4(1.0f), local_position_),
+                                                  glm::mat4_cast(local_rotation_)),
+                                   glm::scale(Matrix4(1.0f), local_scale_));
+    world_ = parent_ ? math::Multiply(parent_->localToWorld(), local) : local;
     world_dirty_ = false;
   }
   return world_;

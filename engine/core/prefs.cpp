@@ -7,9 +7,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <thread>
+#include <utility>
 
 #include "engine/core/checked_read.h"
 #include "engine/core/log.h"
@@ -17,15 +22,140 @@
 namespace engine {
 namespace fs = std::filesystem;
 namespace {
+// One save: the whole file's text and where it goes, taken on the caller's thread.
+struct Snapshot {
+  std::string path, target, text;
+};
+// What became of a save; the caller's thread reports it (Prefs::Wait).
+struct Outcome {
+  std::string path, what;
+  int err = 0;
+  bool ok = false;
+};
+
+bool FsyncPath(const std::string& p, int flags) {
+  int fd = ::open(p.c_str(), flags);
+  if (fd < 0) return false;
+  bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+// Temp file in the same folder, fsync, rename over the target, fsync the folder. Logs nothing:
+// it runs on the writer thread.
+Outcome WriteAtomically(const Snapshot& snap) {
+  Outcome out{snap.path, "", 0, false};
+  fs::path target(snap.target);
+  std::error_code ec;
+  if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+  std::string tmp = snap.target + ".tmp";
+  auto fail = [&](const std::string& what) {
+    out.err = errno;
+    out.what = what;
+    ::unlink(tmp.c_str());
+    return out;
+  };
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return fail("cannot create '" + tmp + "'");
+  size_t off = 0;
+  bool ok = true;
+  while (off < snap.text.size()) {
+    ssize_t n = ::write(fd, snap.text.data() + off, snap.text.size() - off);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    off += static_cast<size_t>(n);
+  }
+  ok = ok && ::fsync(fd) == 0;
+  int err = errno;
+  ok = ::close(fd) == 0 && ok;
+  if (!ok) {
+    errno = err;
+    return fail("cannot write '" + tmp + "'");
+  }
+  if (std::rename(tmp.c_str(), snap.target.c_str()) != 0) return fail("cannot replace it");
+  FsyncPath(target.has_parent_path() ? target.parent_path().string() : ".", O_RDONLY | O_DIRECTORY);
+  out.ok = true;
+  return out;
+}
+
+// The thread that does the writes and fsyncs, so the frame that saves never waits on the disk.
+// It holds one save at a time: a save is handed over only after the previous one's outcome was
+// taken (Wait), so each outcome is reported at a fixed point of the caller's sequence, never at
+// whatever frame the disk happened to finish. Started at the first save; at process exit its
+// destructor finishes the save in hand before the process ends.
+class Writer {
+ public:
+  ~Writer() {
+    if (!thread_.joinable()) return;
+    {
+      std::lock_guard lock(m_);
+      stop_ = true;
+    }
+    cv_.notify_all();
+    thread_.join();
+  }
+
+  // The caller has taken the previous outcome with Wait.
+  void Hand(Snapshot snap) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    done_ = WriteAtomically(snap);  // no threads in the browser; the memory folder is fast
+#else
+    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+    {
+      std::lock_guard lock(m_);
+      job_ = std::move(snap);
+    }
+    cv_.notify_all();
+#endif
+  }
+
+  // Waits until the save in hand is written (or failed); its outcome, once.
+  std::optional<Outcome> Wait() {
+    std::unique_lock lock(m_);
+    cv_.wait(lock, [&] { return !job_ && !busy_; });
+    return std::exchange(done_, std::nullopt);
+  }
+
+ private:
+  void Run() {
+    std::unique_lock lock(m_);
+    for (;;) {
+      cv_.wait(lock, [&] { return job_ || stop_; });
+      if (!job_) return;  // stopping with nothing in hand
+      Snapshot snap = std::move(*job_);
+      job_.reset();
+      busy_ = true;
+      lock.unlock();
+      Outcome out = WriteAtomically(snap);
+      lock.lock();
+      done_ = std::move(out);
+      busy_ = false;
+      cv_.notify_all();
+    }
+  }
+
+  std::mutex m_;
+  std::condition_variable cv_;
+  std::optional<Snapshot> job_;
+  std::optional<Outcome> done_;
+  bool busy_ = false;
+  bool stop_ = false;
+  std::thread thread_;
+};
+
 struct PrefsState {
   std::string path;     // as given (messages)
   std::string target;   // the file written: `path` with symlinks followed
   std::map<std::string, int> values;
   std::function<void(const std::string&, int)> listener;
-  bool pending = false;       // a deferred change has not reached the file
+  bool pending = false;       // a deferred change has not been handed to the writer
   bool read_only = false;     // a corrupt file could not be moved aside: never overwrite it
   bool save_failing = false;  // the last save failed (logged once until a save works again)
   int writes = 0;
+  Writer writer;  // last: destroyed first, while the rest is still whole
 };
 PrefsState& S() {
   static PrefsState s;
@@ -80,14 +210,6 @@ void MoveAside(const std::string& why) {
   Log::Warning("Prefs file '" + s.path + "' is unreadable (" + why + ") and could not be moved aside (" +
                std::strerror(errno) + "); the game runs from default settings and leaves the file as it is.");
 }
-
-bool FsyncPath(const std::string& p, int flags) {
-  int fd = ::open(p.c_str(), flags);
-  if (fd < 0) return false;
-  bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-  return ok;
-}
 }  // namespace
 
 std::string Prefs::DefaultPath(const std::string& app) {
@@ -115,6 +237,7 @@ std::string Prefs::CheckPath(const std::string& path) {
 }
 
 std::string Prefs::Open(const std::string& path) {
+  Wait();
   auto& s = S();
   s.path = path;
   s.target = path.empty() ? path : FollowLinks(path).string();
@@ -169,13 +292,18 @@ void Prefs::Flush() {
 }
 
 const std::map<std::string, int>& Prefs::All() { return S().values; }
-int Prefs::FileWrites() { return S().writes; }
+int Prefs::FileWrites() {
+  Wait();
+  return S().writes;
+}
+
 
 void Prefs::SetWriteListener(std::function<void(const std::string&, int)> listener) {
   S().listener = std::move(listener);
 }
 
 void Prefs::Reset() {
+  Wait();
   auto& s = S();
   s.path.clear();
   s.target.clear();
@@ -189,46 +317,26 @@ void Prefs::Save() {
   auto& s = S();
   if (s.target.empty() || s.read_only) return;
   s.pending = false;
-  fs::path target(s.target);
-  std::error_code ec;
-  if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
   nlohmann::json j = nlohmann::json::object();
   for (auto& [k, v] : s.values) j[k] = v;
-  std::string text = j.dump(2) + "\n";
-  std::string tmp = s.target + ".tmp";
-  auto fail = [&](const std::string& what) {
-    int err = errno;
-    ::unlink(tmp.c_str());
+  Wait();  // the previous save is reported here, before this one is handed over
+  s.writer.Hand({s.path, s.target, j.dump(2) + "\n"});
+}
+
+void Prefs::Wait() {
+  auto& s = S();
+  std::optional<Outcome> out = s.writer.Wait();
+  if (!out) return;
+  if (!out->ok) {
     // One message per run of failures: a full disk must not flood the log on every save.
     if (!s.save_failing)
-      Log::Error("Prefs: cannot save '" + s.path + "' (" + what + ": " + std::strerror(err) +
+      Log::Error("Prefs: cannot save '" + out->path + "' (" + out->what + ": " + std::strerror(out->err) +
                  "); the settings are kept in memory and saved again at the next change.");
     s.save_failing = true;
-  };
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return fail("cannot create '" + tmp + "'");
-  size_t off = 0;
-  bool ok = true;
-  while (off < text.size()) {
-    ssize_t n = ::write(fd, text.data() + off, text.size() - off);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    off += static_cast<size_t>(n);
+    return;
   }
-  ok = ok && ::fsync(fd) == 0;
-  int err = errno;
-  ok = ::close(fd) == 0 && ok;
-  if (!ok) {
-    errno = err;
-    return fail("cannot write '" + tmp + "'");
-  }
-  if (std::rename(tmp.c_str(), s.target.c_str()) != 0) return fail("cannot replace it");
-  FsyncPath(target.has_parent_path() ? target.parent_path().string() : ".", O_RDONLY | O_DIRECTORY);
   ++s.writes;
-  if (s.save_failing) Log::Info("Prefs: '" + s.path + "' saved again.");
+  if (s.save_failing) Log::Info("Prefs: '" + out->path + "' saved again.");
   s.save_failing = false;
 }
 

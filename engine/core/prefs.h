@@ -2,10 +2,15 @@
 // (temp file in the same folder, fsync, rename, fsync the folder) when a change matters.
 // Owner: process-wide; Open() binds it to a file, the values live in memory and on disk.
 //
-// SetInt writes the file at once when the value changes (a setting changed, a level was
-// completed). SetIntDeferred only changes the value in memory; it reaches the file with the next
-// write or Flush(), which the game calls at the moments that matter (a level ends) and the
-// player calls when the run ends.
+// SetInt saves at once when the value changes (a setting changed, a level was completed).
+// SetIntDeferred only changes the value in memory; it is saved with the next save or Flush(), which
+// the game calls at the moments that matter (a level ends) and the player calls when the run ends.
+//
+// A save takes the file's text on the caller's thread and hands it to one writer thread, which
+// writes, fsyncs and renames while the game goes on. How a save went (the error logged for a
+// failure, "saved again" after one, FileWrites) is taken on the caller's thread at the next save,
+// Wait, FileWrites, Open or Reset, each of which first waits for the save in hand; so the log is
+// the same from run to run whatever the disk's speed. Process exit finishes the last save.
 #pragma once
 #include <functional>
 #include <map>
@@ -36,13 +41,16 @@ class Prefs {
   static void SetInt(const std::string& key, int value);
   static void SetIntDeferred(const std::string& key, int value);
   static void DeleteKey(const std::string& key);
-  static void Flush();  // writes the file when a deferred change is pending
+  static void Flush();  // saves when a deferred change is pending
+  // Waits until the save in hand is on disk (or failed) and reports how it went; the player calls
+  // it when the run ends, so a failing last save is logged while the run's log is still open.
+  static void Wait();
   static const std::map<std::string, int>& All();
-  static int FileWrites();  // files written since Open (tests and benchmarks count them)
+  static int FileWrites();  // files written since Open (tests and benchmarks count them); waits
 
   // Called after every set, deferred or not (the trace listens).
   static void SetWriteListener(std::function<void(const std::string&, int)> listener);
-  static void Reset();  // memory-only and empty
+  static void Reset();  // memory-only and empty (after the save in hand is done)
 
  private:
   static void Save();

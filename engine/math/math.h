@@ -3,6 +3,7 @@
 #pragma once
 #define GLM_FORCE_XYZW_ONLY
 #include <cmath>
+#include <cstring>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -75,6 +76,26 @@ inline Vector3 Lerp(Vector3 a, Vector3 b, float t) { return a + (b - a) * Clamp0
 // Angle between two vectors, degrees in [0, 180].
 float Angle(Vector3 from, Vector3 to);
 Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
+
+// a * b, bit for bit as glm's own product: each column is a[0] * b[j].x + a[1] * b[j].y +
+// a[2] * b[j].z + a[3] * b[j].w, summed left to right. glm's portable form works it one float
+// at a time; this works a column on four lanes at once, the same operations in the same order.
+inline Matrix4 Multiply(const Matrix4& a, const Matrix4& b) {
+  typedef float Lanes __attribute__((vector_size(16)));
+  static_assert(sizeof(Lanes) == sizeof(Vector4));
+  Lanes a0, a1, a2, a3;
+  std::memcpy(&a0, &a[0], sizeof a0);
+  std::memcpy(&a1, &a[1], sizeof a1);
+  std::memcpy(&a2, &a[2], sizeof a2);
+  std::memcpy(&a3, &a[3], sizeof a3);
+  Matrix4 out;
+  for (int j = 0; j < 4; ++j) {
+    const Vector4 bj = b[j];
+    Lanes c = a0 * bj.x + a1 * bj.y + a2 * bj.z + a3 * bj.w;
+    std::memcpy(&out[j], &c, sizeof c);
+  }
+  return out;
+}
 }  // namespace math
 
 }  // namespace engine

@@ -65,6 +65,7 @@ bool RunStats::Finish() {
 int FinishRun(World& world, const std::string& reason) {
   world.NotifyApplicationQuit();
   Prefs::Flush();
+  Prefs::Wait();
   if (!Audio::StopRecording()) Log::Error("Writing the audio file failed.");
   Trace::Emit("quit", {{"reason", reason}});
   Trace::Close();

@@ -3,9 +3,14 @@
 // world space.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/template.h"
 #include "engine/core/world.h"
@@ -161,6 +166,62 @@ TEST(MathConventions, LeftHandedYUpDegreesAndEulerZThenXThenY) {
   ExpectNear(math::LookRotation(math::kRight) * math::kForward, math::kRight, "LookRotation's forward");
   EXPECT_FLOAT_EQ(math::RoundToEven(2.5f), 2.f);
   EXPECT_FLOAT_EQ(math::RoundToEven(3.5f), 4.f);
+}
+
+// Same bits, except that any NaN matches any NaN (which payload survives is the compiler's pick).
+::testing::AssertionResult SameBits(const Matrix4& x, const Matrix4& y) {
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r) {
+      float p = x[c][r], q = y[c][r];
+      if (std::isnan(p) && std::isnan(q)) continue;
+      if (std::memcmp(&p, &q, sizeof p) != 0)
+        return ::testing::AssertionFailure() << "[" << c << "][" << r << "]: " << p << " vs " << q;
+    }
+  return ::testing::AssertionSuccess();
+}
+
+TEST(MathConventions, TheMatrixProductIsGlmsOwnToTheBitSignedZerosAndAll) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float tiny = std::numeric_limits<float>::denorm_min();
+  auto trs = [](Vector3 p, Quaternion q, Vector3 s) {
+    return glm::translate(Matrix4(1.0f), p) * glm::mat4_cast(q) * glm::scale(Matrix4(1.0f), s);
+  };
+  const std::vector<std::pair<const char*, Matrix4>> mats = {
+      {"identity", Matrix4(1.0f)},
+      {"a node's pose", trs({1, 2, 3}, math::Euler(10, 70, -20), {2, 2, 2})},
+      {"negative zeros", trs({-0.f, 5, -0.f}, Quaternion(1, -0.f, 0, -0.f), {-0.f, 1, -1})},
+      {"a mirror", trs({0, -3, 0}, math::Euler(0, 180, 0), {-1, 1, 1})},
+      {"denormals and huge", Matrix4(tiny, -tiny, 0, 0, 3e38f, 1, 0, 0, 0, 0, -3e38f, 0, tiny, 1e-30f, 0, 1)},
+      {"infinities", Matrix4(inf, 0, 0, 0, 0, -inf, 0, 0, 0, 0, 1, 0, 1, 2, 3, 1)},
+      {"a NaN", Matrix4(1, 0, nan, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -0.f, 0, 1)},
+      {"no pattern", Matrix4(0.1f, 0.7f, -1.3f, 0.2f, 3.3f, -0.01f, 2.9f, 0.5f, -7.1f, 1.1f, 0.3f, 0.9f, 1e-3f, 5.5f,
+                             -2.2f, 1.7f)},
+  };
+  for (auto& [an, a] : mats)
+    for (auto& [bn, b] : mats) EXPECT_TRUE(SameBits(math::Multiply(a, b), a * b)) << an << " * " << bn;
+}
+
+// A node's world matrix is the product as written out with glm, down a chain of parents whose
+// poses have negative zeros in them.
+TEST_F(NodeTest, AWorldMatrixIsGlmsProductOfTheLocalPosesToTheBit) {
+  auto trs = [](const Node* n) {
+    return glm::translate(Matrix4(1.0f), n->localPosition()) * glm::mat4_cast(n->localRotation()) *
+           glm::scale(Matrix4(1.0f), n->localScale());
+  };
+  Node* top = world.CreateNode("Top");
+  top->SetLocalPosition({-0.f, 2, 0});
+  top->SetLocalRotation(Quaternion(1, 0, -0.f, 0));
+  top->SetLocalScale({1, -0.f, 2});
+  Node* mid = top->CreateChild("Mid");
+  mid->SetLocalPosition({0.25f, -0.f, 1e-20f});
+  mid->SetLocalRotation(math::Euler(0, 90, 0));
+  Node* leaf = mid->CreateChild("Leaf");
+  leaf->SetLocalPosition({3.1f, 0.01f, -0.f});
+  leaf->SetLocalRotation(math::Euler(33, -71, 12));
+  leaf->SetLocalScale({1.3f, -0.7f, 2.1f});
+  EXPECT_TRUE(SameBits(leaf->localToWorld(), trs(top) * trs(mid) * trs(leaf)));
+  EXPECT_TRUE(SameBits(mid->localToWorld(), trs(top) * trs(mid)));
 }
 
 TEST_F(NodeTest, ATemplatePlacedInWorldSpaceLandsWhereItSaysWhateverTheParent) {

@@ -1,14 +1,19 @@
 // The prefs store: round trip through the file, atomic rewrite, corrupt files kept aside.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
+#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
 
 namespace fs = std::filesystem;
+using engine::LogLevel;
 using engine::Prefs;
 
 namespace {
@@ -24,6 +29,10 @@ struct PrefsTest : ::testing::Test {
   void TearDown() override {
     Prefs::Reset();
     fs::remove_all(dir);
+  }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
   }
 };
 }  // namespace
@@ -163,4 +172,54 @@ TEST_F(PrefsTest, DeferredValuesReachTheFileWithTheNextWriteOrFlush) {
   Prefs::Open(file);
   EXPECT_EQ(Prefs::GetInt("BestScore"), 60);
   EXPECT_EQ(Prefs::GetInt("SucceedLevelIndexKey"), 2);
+}
+
+// The disk works on its own thread, yet what became of a save is told on the caller's thread at
+// the next save, never whenever the disk got to it. A fifo in place of the temp file lets the test
+// see the writer's bytes, and fails the fsync (a fifo cannot be synced).
+TEST_F(PrefsTest, ASaveFailingOnTheDiskIsToldAtTheNextSaveAndTheNewestValuesWin) {
+  fs::create_directories(fs::path(file).parent_path());
+  std::string tmp = file + ".tmp";
+  ASSERT_EQ(::mkfifo(tmp.c_str(), 0644), 0);
+  std::string written;
+  std::thread reader([&] { written = Read(tmp); });  // ends when the writer closes the fifo
+  Prefs::Open(file);
+  Prefs::SetInt("BestScore", 1);
+  reader.join();
+  EXPECT_NE(written.find("\"BestScore\": 1"), std::string::npos) << written;
+  EXPECT_TRUE(engine::Log::Entries().empty()) << "the write has failed, but it is told at the next save";
+
+  Prefs::SetInt("BestScore", 2);
+  EXPECT_TRUE(engine::Log::Contains(LogLevel::Error, "Prefs: cannot save '" + file + "' (cannot write '" + tmp +
+                                                         "': Invalid argument); the settings are kept in memory"));
+  for (int i = 3; i <= 30; ++i) Prefs::SetInt("BestScore", i);
+  Prefs::SetIntDeferred("SucceedLevelIndexKey", 7);
+  Prefs::Flush();
+  EXPECT_EQ(Prefs::FileWrites(), 30);
+  EXPECT_TRUE(engine::Log::Contains(LogLevel::Info, "Prefs: '" + file + "' saved again."));
+  EXPECT_EQ(engine::Log::Entries().size(), 2u);
+  EXPECT_EQ(Read(file), "{\n  \"BestScore\": 30,\n  \"SucceedLevelIndexKey\": 7\n}\n");
+  EXPECT_FALSE(fs::exists(tmp));
+}
+
+// A process that ends without Flush or Wait still gets its last save to the disk. The child is a
+// fresh run of this test binary, so it has no writer thread of earlier tests; it finds the file
+// through the environment because its own fixture folder has its own pid in the name.
+TEST_F(PrefsTest, ProcessExitFinishesTheLastSave) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  if (!std::getenv("RR_PREFS_EXIT_FILE")) ::setenv("RR_PREFS_EXIT_FILE", file.c_str(), 1);
+  std::string shared = std::getenv("RR_PREFS_EXIT_FILE");
+  EXPECT_EXIT(
+      {
+        Prefs::Open(shared);
+        Prefs::SetInt("SucceedLevelIndexKey", 12);
+        Prefs::SetIntDeferred("BestScore", 99);
+        Prefs::SetInt("SucceedLevelIndexKey", 13);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  Prefs::Open(shared);
+  EXPECT_EQ(Prefs::GetInt("SucceedLevelIndexKey"), 13);
+  EXPECT_EQ(Prefs::GetInt("BestScore"), 99);
+  ::unsetenv("RR_PREFS_EXIT_FILE");
 }
