@@ -63,20 +63,21 @@ engine::Template SurfaceExplosionGrass() {
 // A cube's (or a platform's) fireworks: five shells of different colours that burst into spheres
 // one after another around it, timed by the show's animation.
 engine::Template Fireworks() {
-  return {"Fireworks", [](engine::Node& root) {
+  constexpr float kShow = 2.4f;  // seconds of the show's clip
+  // The show: the shells' rack rises a little while they burst. Made once with the template and
+  // shared by every show, as fireworks start during play.
+  engine::AnimationClip clip;
+  clip.name = "Show";
+  clip.length = kShow;
+  clip.tracks.push_back({"Shells", engine::AnimationTrack::Property::LocalPosition,
+                         {{0, {0, 0, 0}}, {kShow, {0, 1.5f, 0}}}});
+  return {"Fireworks", [showClip = std::make_shared<const engine::AnimationClip>(std::move(clip))](engine::Node& root) {
             auto* fireworks = root.AddComponent<morvik::game::Fireworks>();
             root.AddComponent<morvik::kit::ParticleSystemDestruct>()->OnlyDeactivate = false;
-            constexpr float kShow = 2.4f;  // seconds of the show's clip
             Lifetime(root, kShow + 0.6f);
-            // The show: the shells' rack rises a little while they burst.
             engine::Node* rack = root.CreateChild("Shells");
             auto* animator = root.AddComponent<engine::Animator>();
-            engine::AnimationClip clip;
-            clip.name = "Show";
-            clip.length = kShow;
-            clip.tracks.push_back({"Shells", engine::AnimationTrack::Property::LocalPosition,
-                                   {{0, {0, 0, 0}}, {kShow, {0, 1.5f, 0}}}});
-            animator->clips.push_back(std::move(clip));
+            animator->clips.push_back(showClip);
             auto* show = root.AddComponent<morvik::kit::AnimatorBehaviour>();
             show->Animator = animator;
             show->StateNames = {"Show"};

@@ -18,10 +18,27 @@ namespace content::templates {
 namespace {
 constexpr float kHeadRadius = 0.75f;     // world units, around the aiming point
 constexpr float kHitLength = 0.35f;      // seconds of the head's give and spring-back
+const engine::Vector3 kHeadScale{kHeadRadius / 0.58f, kHeadRadius / 0.58f * 1.15f, 1.6f};
+const engine::Vector3 kStringsScale{kHeadRadius * 2 * 0.95f, 1, kHeadRadius * 2 * 1.1f};
+
+// The hit: the head and its strings give with the ball and spring back.
+engine::AnimationClipRef HitClip() {
+  engine::AnimationClip hit;
+  hit.name = "Hit";
+  hit.length = kHitLength;
+  using Property = engine::AnimationTrack::Property;
+  hit.tracks.push_back({"Model/Head", Property::LocalScale,
+                        {{0, kHeadScale}, {0.08f, kHeadScale * 1.12f}, {0.2f, kHeadScale * 0.96f},
+                         {kHitLength, kHeadScale}}});
+  hit.tracks.push_back({"Model/Strings", Property::LocalScale,
+                        {{0, kStringsScale}, {0.08f, kStringsScale * 1.1f}, {kHitLength, kStringsScale}}});
+  return std::make_shared<const engine::AnimationClip>(std::move(hit));
+}
 }  // namespace
 
 engine::Template Racket(PalettePtr palette) {
-  return {"Racket", [palette](engine::Node& root) {
+  // Rackets are laid all through play: they share one hit clip, made with the template.
+  return {"Racket", [palette, hit = HitClip()](engine::Node& root) {
             const Palette& p = *palette;
             auto* racket = root.AddComponent<morvik::game::Racket>();
 
@@ -38,28 +55,17 @@ engine::Template Racket(PalettePtr palette) {
             auto* bend = model->AddComponent<morvik::game::BendModifier>();
             bend->SetAngle(kRacketAuthoredBend);
             const float h = morvik::game::Sight::cCenterHeight;
-            const engine::Vector3 headScale{kHeadRadius / 0.58f, kHeadRadius / 0.58f * 1.15f, 1.6f};
-            const engine::Vector3 stringsScale{kHeadRadius * 2 * 0.95f, 1, kHeadRadius * 2 * 1.1f};
             AddShape(*model, "Grip", p.cylinder, p.racketGrip, {0, 0.55f, 0}, {0.14f, 1.1f, 0.14f});
             AddShape(*model, "Throat", p.cylinder, p.racketFrame, {0, h - kHeadRadius - 0.1f, 0},
                      {0.16f, 0.35f, 0.16f});
             // The torus lies in the x-y plane: the head faces along the course.
-            AddShape(*model, "Head", p.ring, p.racketFrame, {0, h, 0}, headScale);
-            AddShape(*model, "Strings", p.disc, p.racketStrings, {0, h, 0}, stringsScale, {90, 0, 0});
+            AddShape(*model, "Head", p.ring, p.racketFrame, {0, h, 0}, kHeadScale);
+            AddShape(*model, "Strings", p.disc, p.racketStrings, {0, h, 0}, kStringsScale, {90, 0, 0});
 
-            // The hit: the head and its strings give with the ball and spring back, and a puff of
-            // chalk leaves the strings, when the racket meets the ball.
+            // The hit plays its clip, and a puff of chalk leaves the strings, when the racket
+            // meets the ball.
             auto* animator = root.AddComponent<engine::Animator>();
-            engine::AnimationClip hit;
-            hit.name = "Hit";
-            hit.length = kHitLength;
-            using Property = engine::AnimationTrack::Property;
-            hit.tracks.push_back({"Model/Head", Property::LocalScale,
-                                  {{0, headScale}, {0.08f, headScale * 1.12f}, {0.2f, headScale * 0.96f},
-                                   {kHitLength, headScale}}});
-            hit.tracks.push_back({"Model/Strings", Property::LocalScale,
-                                  {{0, stringsScale}, {0.08f, stringsScale * 1.1f}, {kHitLength, stringsScale}}});
-            animator->clips.push_back(std::move(hit));
+            animator->clips.push_back(hit);
             auto* states = root.AddComponent<morvik::kit::AnimatorBehaviour>();
             states->Animator = animator;
             states->StateNames = {"Hit"};

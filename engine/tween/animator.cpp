@@ -22,10 +22,15 @@ Vector3 AnimationTrack::Evaluate(float t) const {
   return keys.back().value;
 }
 
-const AnimationClip* Animator::FindClip(const std::string& name) const {
-  for (const auto& c : clips)
-    if (c.name == name) return &c;
+const AnimationClipRef* Animator::FindClipRef(const std::string& name) const {
+  for (std::size_t i = 0; i < clips.size(); ++i)
+    if (clips[i].name == name) return &clips.handle(i);
   return nullptr;
+}
+
+const AnimationClip* Animator::FindClip(const std::string& name) const {
+  const AnimationClipRef* ref = FindClipRef(name);
+  return ref ? ref->get() : nullptr;
 }
 
 bool Animator::Play(const std::string& state) {
@@ -69,39 +74,67 @@ void Animator::SetEventReceiver(std::string_view function, Callable<void(const s
   receivers_.emplace_back(ReceiverName(function), std::move(receiver));
 }
 
+void Animator::SetClipEndEvents(std::string_view started, std::string_view finished) {
+  startedEvent_ = ReceiverName(started);
+  finishedEvent_ = ReceiverName(finished);
+}
+
 const Callable<void(const std::string&)>* Animator::FindReceiver(std::string_view function) const {
   for (const auto& [name, fn] : receivers_)
     if (std::string_view(name) == function) return &fn;
   return nullptr;
 }
 
-void Animator::Update() { Advance(Time::deltaTime()); }
+void Animator::Update() {
+  // Most animators in a level have finished, or were never played, and have no transitions:
+  // nothing to advance.
+  if (!started_ && transitions.empty() && (finished_ || (state_.empty() && !clips.hasUnnamed()))) return;
+  Advance(Time::deltaTime());
+}
+
+namespace {
+// One of a clip's events: its own, then the two end events.
+struct DueEvent {
+  float time;
+  std::string_view function;
+  const std::string* argument;
+};
+}  // namespace
 
 void Animator::FireEvents(float from, float to, bool includeFrom) {
   const AnimationClip* clip = FindClip(state_);
   if (!clip) return;
   // Receivers may play another state: stop at the first event that changes what plays.
   const std::string playing = state_;
+  const auto eventAt = [this](const AnimationClip& c, std::size_t i) -> DueEvent {
+    if (i < c.events.size()) return {c.events[i].time, c.events[i].function, &c.events[i].argument};
+    if (i == c.events.size()) return {0, startedEvent_, &c.name};
+    return {c.length, finishedEvent_, &c.name};
+  };
+  const auto count = [this](const AnimationClip& c) {
+    return c.events.size() + (startedEvent_.empty() && finishedEvent_.empty() ? 0 : 2);
+  };
   // The due events by index, in time order (ties in list order: an insertion sort, as there are
   // few); the list comes from the pool, as events fire every few frames.
   std::vector<std::size_t, pool::Allocator<std::size_t>> due;
-  for (std::size_t i = 0; i < clip->events.size(); ++i) {
-    const AnimationEvent& e = clip->events[i];
-    if (!((includeFrom ? e.time >= from : e.time > from) && e.time <= to)) continue;
+  for (std::size_t i = 0; i < count(*clip); ++i) {
+    const float time = eventAt(*clip, i).time;
+    if (!((includeFrom ? time >= from : time > from) && time <= to)) continue;
     auto at = due.end();
-    while (at != due.begin() && clip->events[*(at - 1)].time > e.time) --at;
+    while (at != due.begin() && eventAt(*clip, *(at - 1)).time > time) --at;
     due.insert(at, i);
   }
   for (std::size_t i : due) {
     // Looked up again for each call, and called through copies: a receiver may change the clips
-    // or the receivers.
-    clip = FindClip(playing);
-    if (!clip || i >= clip->events.size()) return;
-    const AnimationEvent& e = clip->events[i];
-    if (const auto* found = FindReceiver(e.function); found && *found) {
-      const std::string argument = e.argument;
+    // or the receivers. The handle keeps the clip, and so the argument, alive through the call.
+    const AnimationClipRef* ref = FindClipRef(playing);
+    if (!ref || i >= count(**ref)) return;
+    const AnimationClipRef held = *ref;
+    const DueEvent e = eventAt(*held, i);
+    const bool endEvent = i >= held->events.size();
+    if (const auto* found = endEvent && e.function.empty() ? nullptr : FindReceiver(e.function); found && *found) {
       const Callable<void(const std::string&)> receiver = *found;
-      receiver(argument);
+      receiver(*e.argument);
     }
     if (state_ != playing || started_) return;
   }

@@ -2,11 +2,15 @@
 // of the node or a descendant (by path), with events at clip times; named states that each play
 // one clip; trigger parameters that move from a state (or from any) to another; a speed and a
 // root-motion flag. Clip events call receivers registered by function name (the owner's handlers).
-// Owner: a component on its node; it owns its clips, states and receivers. Time is game time
-// scaled by `speed`, advanced every frame.
+// Owner: a component on its node; it owns its states and receivers and shares its clips: a clip
+// never changes once made, so whatever builds animators (a template) makes each clip once and
+// every instance holds the same one. Time is game time scaled by `speed`, advanced every frame.
 #pragma once
+#include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -47,6 +51,37 @@ struct AnimationClip {
   void AddEvent(AnimationEvent e) { events.push_back(std::move(e)); }
 };
 
+// A clip made once and shared by every animator that plays it.
+using AnimationClipRef = std::shared_ptr<const AnimationClip>;
+
+// An animator's clips: handles to shared clips; a clip given by value becomes a clip of its own.
+class ClipList {
+ public:
+  ClipList() = default;
+  ClipList(std::initializer_list<AnimationClip> clips) { *this = clips; }
+  ClipList& operator=(std::initializer_list<AnimationClip> clips) {
+    refs_.clear();
+    unnamed_ = 0;
+    for (const AnimationClip& c : clips) push_back(c);
+    return *this;
+  }
+  void push_back(AnimationClip clip) { push_back(pool::MakeShared<const AnimationClip>(std::move(clip))); }
+  void push_back(AnimationClipRef clip) {
+    unnamed_ += clip->name.empty();
+    refs_.push_back(std::move(clip));
+  }
+  std::size_t size() const { return refs_.size(); }
+  bool empty() const { return refs_.empty(); }
+  const AnimationClip& operator[](std::size_t i) const { return *refs_[i]; }
+  const AnimationClipRef& handle(std::size_t i) const { return refs_[i]; }
+  // Whether a clip has the empty name, which an animator never played plays.
+  bool hasUnnamed() const { return unnamed_ > 0; }
+
+ private:
+  std::vector<AnimationClipRef, pool::Allocator<AnimationClipRef>> refs_;
+  std::size_t unnamed_ = 0;
+};
+
 struct AnimatorTransition {
   std::string from;     // state name; empty: from any state
   std::string to;
@@ -57,7 +92,7 @@ class Animator : public Component {
  public:
   static constexpr FrameCalls kFrameCalls = FrameCalls::Update;
 
-  std::vector<AnimationClip> clips;  // a state plays the clip of its name
+  ClipList clips;  // a state plays the clip of its name
   std::vector<AnimatorTransition> transitions;
   float speed = 1;
   bool applyRootMotion = false;
@@ -77,6 +112,10 @@ class Animator : public Component {
   // Clip events call the receiver of their function name with their argument.
   // A receiver set again for the same name replaces the earlier one.
   void SetEventReceiver(std::string_view function, Callable<void(const std::string&)> receiver);
+  // Every clip also has an event calling `started` with the clip's name at time 0 and one calling
+  // `finished` with it at the clip's length, after the clip's own events (as if appended to each
+  // clip's list), so shared clips need no copy to report their ends. Empty names: no such events.
+  void SetClipEndEvents(std::string_view started, std::string_view finished);
 
   const std::string& playingState() const { return state_; }
   float stateTime() const { return time_; }  // seconds into the playing clip
@@ -89,6 +128,7 @@ class Animator : public Component {
  private:
   void Apply();
   void FireEvents(float from, float to, bool includeFrom);
+  const AnimationClipRef* FindClipRef(const std::string& name) const;
   std::string state_;
   float time_ = 0;
   bool started_ = false;  // the playing clip's start events are still due
@@ -101,6 +141,7 @@ class Animator : public Component {
   using ReceiverName = std::basic_string<char, std::char_traits<char>, pool::Allocator<char>>;
   using Receiver = std::pair<ReceiverName, Callable<void(const std::string&)>>;
   std::vector<Receiver, pool::Allocator<Receiver>> receivers_;
+  ReceiverName startedEvent_, finishedEvent_;  // the clip end events' functions
   const Callable<void(const std::string&)>* FindReceiver(std::string_view function) const;
 };
 

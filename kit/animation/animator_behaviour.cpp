@@ -16,10 +16,7 @@ void AnimatorBehaviour::Awake() {
   engine::Animator* animator = Animator.Get();
   if (!animator) return;
   // Every clip reports its start and its end, with its name.
-  for (auto& clip : animator->clips) {
-    clip.AddEvent({0, "OnAnimationStarted", clip.name});
-    clip.AddEvent({clip.length, "OnAnimationFinished", clip.name});
-  }
+  animator->SetClipEndEvents("OnAnimationStarted", "OnAnimationFinished");
   engine::Ref<AnimatorBehaviour> self(this);
   animator->SetEventReceiver("OnAnimationStarted", [self](const std::string& n) {
     if (auto* s = self.Get()) s->OnAnimationStarted(n);

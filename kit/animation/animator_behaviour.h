@@ -10,6 +10,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/pool.h"
 #include "engine/core/template.h"
 #include "engine/event/signal.h"
 #include "engine/render/material.h"
@@ -21,7 +22,9 @@ namespace morvik::kit {
 class AnimatorBehaviour : public engine::Component {
  public:
   engine::Ref<engine::Animator> Animator;
-  std::vector<std::string> StateNames;  // each equals the name of the clip it plays
+  // Each equals the name of the clip it plays; from the pool, as animated effects come and go
+  // during play.
+  std::vector<std::string, engine::pool::Allocator<std::string>> StateNames;
 
   engine::Signal<AnimatorBehaviour, int> AnimationStarted;
   engine::Signal<AnimatorBehaviour, int> AnimationFinished;

@@ -293,3 +293,40 @@ TEST_F(Animation, ClipEventsFireInTimeOrderAndStopWhenAReceiverPlaysAnotherState
   EXPECT_EQ(a->playingState(), "Idle");
   EXPECT_EQ(marks.size(), 3u) << "the event after the jump does not fire";
 }
+
+// One clip shared by two animators: each behaviour hears only its own animator's ends, an end
+// comes after the clip's own event at the same time, and sharing leaves the clip as it was made.
+TEST_F(Animation, AnimatorsSharingAClipEachReportTheirOwnEndsAfterTheClipsEvents) {
+  AnimationClip made{"Swing", 0.5f, false, {}, {}};
+  made.AddEvent({0.5f, "Mark", "own end"});
+  made.AddEvent({0, "Mark", "own start"});
+  const AnimationClipRef shared = std::make_shared<const AnimationClip>(made);
+  std::vector<std::string> log;
+  std::vector<engine::Connection> connections;
+  AnimatorBehaviour* behaviours[2] = {};
+  for (int k = 0; k < 2; ++k) {
+    Node* n = world.CreateNode("Swinger" + std::to_string(k));
+    Animator* a = n->AddComponent<Animator>();
+    a->clips.push_back(shared);
+    a->SetEventReceiver("Mark", [&log, k](const std::string& s) { log.push_back(std::to_string(k) + " " + s); });
+    auto* b = n->AddComponent<AnimatorBehaviour>();
+    b->Animator = a;
+    b->StateNames = {"Swing"};
+    b->Awake();
+    connections.push_back(b->AnimationStarted.Connect(this, [&log, k](int) { log.push_back(std::to_string(k) + " start"); }));
+    connections.push_back(b->AnimationFinished.Connect(this, [&log, k](int) { log.push_back(std::to_string(k) + " finish"); }));
+    behaviours[k] = b;
+  }
+  behaviours[1]->To(0, false);
+  Frames(40);
+  EXPECT_EQ(log, (std::vector<std::string>{"1 own start", "1 start", "1 own end", "1 finish"}));
+  EXPECT_EQ(&behaviours[0]->Animator->clips[0], &behaviours[1]->Animator->clips[0]);
+  EXPECT_EQ(shared->events.size(), 2u) << "the shared clip gains no events";
+
+  log.clear();
+  behaviours[0]->To(0, false);
+  behaviours[1]->To(0, false);
+  Frames(40);
+  EXPECT_EQ(log, (std::vector<std::string>{"0 own start", "0 start", "1 own start", "1 start", "0 own end",
+                                           "0 finish", "1 own end", "1 finish"}));
+}
