@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/log.h"
 #include "engine/core/node.h"
@@ -70,18 +71,42 @@ Node* CursorFollower::MovableTarget() {
   return t;
 }
 
+namespace {
+bool SameBits(float x, float y) { return std::memcmp(&x, &y, sizeof x) == 0; }
+bool SameBits(Vector3 x, Vector3 y) { return SameBits(x.x, y.x) && SameBits(x.y, y.y) && SameBits(x.z, y.z); }
+}  // namespace
+
+bool CursorFollower::Inputs::SameAs(const Inputs& o) const {
+  return target == o.target && cursor == o.cursor && math == o.math && stamp == o.stamp &&
+         cursor_pose == o.cursor_pose && SameBits(distance, o.distance) && SameBits(a, o.a) && SameBits(b, o.b);
+}
+
+bool CursorFollower::Unchanged(const Node& target, Vector3 a, Vector3 b) {
+  CurveCursor* c = cursor();
+  CurveMath* m = c->math();
+  seen_ = {&target, c, m, m ? m->AnswerStamp() : CurveMath::Stamp{}, c->node().transformVersion(), c->distance(), a, b};
+  return written_version_ != 0 && target.transformVersion() == written_version_ && seen_.SameAs(written_);
+}
+
+void CursorFollower::Wrote(const Node& target) {
+  written_ = seen_;
+  written_version_ = target.transformVersion();
+}
+
 void CursorPositionFollower::Apply() {
   Node* t = MovableTarget();
-  if (!t) return;
+  if (!t || Unchanged(*t, offset, {})) return;
   t->SetPosition(cursor()->CalculatePosition() + offset);
+  Wrote(*t);
 }
 
 void CursorRotationFollower::Apply() {
   Node* t = MovableTarget();
-  if (!t) return;
+  if (!t || Unchanged(*t, up, offsetAngles)) return;
   Vector3 tangent = cursor()->CalculateTangent();
   if (glm::length(tangent) < math::kEpsilon) return;  // no direction on a curve without length
   t->SetRotation(math::LookRotation(tangent, up) * math::Euler(offsetAngles));
+  Wrote(*t);
 }
 
 }  // namespace engine

@@ -52,8 +52,27 @@ class CursorFollower : public Component {
  protected:
   // The node to move this frame, or null when there is nothing safe to do.
   Node* MovableTarget();
+  // Apply runs from the tween that moves the cursor and again after the tweens, mostly with
+  // nothing changed in between. True when the cursor, its curve, the target and the follower's
+  // settings `a` and `b` are as the last write to `target` left them: the same pose would be
+  // written again, so the target is left as it is. Otherwise the caller writes, then Wrote().
+  bool Unchanged(const Node& target, Vector3 a, Vector3 b);
+  void Wrote(const Node& target);
 
  private:
+  struct Inputs {
+    const Node* target = nullptr;
+    const CurveCursor* cursor = nullptr;
+    const CurveMath* math = nullptr;
+    CurveMath::Stamp stamp;
+    uint64_t cursor_pose = 0;
+    float distance = 0;
+    Vector3 a{0, 0, 0}, b{0, 0, 0};
+    bool SameAs(const Inputs& o) const;
+  };
+  Inputs seen_, written_;
+  uint64_t written_version_ = 0;  // the target's transform version right after the last write
+
   mutable Ref<CurveCursor> cursor_;
   Ref<Node> target_;
   bool has_target_ = false;

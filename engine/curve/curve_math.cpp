@@ -37,6 +37,8 @@ bool SameMetric(const glm::mat3& a, const glm::mat3& b) {
   return true;
 }
 
+uint64_t g_table_builds = 0;
+
 }  // namespace
 
 Curve* CurveMath::curve() const {
@@ -59,6 +61,7 @@ void CurveMath::Ensure() const {
     samples_.clear();
     speeds_.clear();
     valid_ = false;
+    table_stamp_ = 0;
     return;
   }
   uint64_t tv = node().transformVersion();
@@ -76,6 +79,7 @@ void CurveMath::Rebuild(const Curve& c) const {
   built_sections_ = sections_;
   linear_ = glm::mat3(node().localToWorld());
   valid_ = true;
+  table_stamp_ = ++g_table_builds;
 
   const int segments = c.SegmentCount();
   const int s = sections_;
@@ -196,6 +200,11 @@ Vector3 CurveMath::EmptyPosition() const {
   Curve* c = curve();
   if (c && c->pointsCount() > 0) return c->PositionWorld(0);
   return nodePtr() ? node().position() : Vector3{0, 0, 0};
+}
+
+CurveMath::Stamp CurveMath::AnswerStamp() const {
+  Ensure();
+  return {table_stamp_, nodePtr() ? node().transformVersion() : 0};
 }
 
 float CurveMath::TotalLength() const {

@@ -56,6 +56,15 @@ class CurveMath : public Component {
   // Forces the next query to rebuild the table (normally never needed).
   void Invalidate() { valid_ = false; }
 
+  // Brings the table up to date, as any query does, and says which answers it gives now: while
+  // two stamps are equal, a query with the same arguments gives the same answer.
+  struct Stamp {
+    uint64_t table = 0;  // changes with every rebuild (process-wide)
+    uint64_t pose = 0;   // the node's transform version
+    friend bool operator==(const Stamp&, const Stamp&) = default;
+  };
+  Stamp AnswerStamp() const;
+
  private:
   struct Location {
     int segment = -1;
@@ -77,6 +86,7 @@ class CurveMath : public Component {
   // Cache. Positions are kept in local space and distances in world units; the distances stay
   // valid as long as the node's local-to-world metric (scale and shear) is unchanged.
   mutable bool valid_ = false;
+  mutable uint64_t table_stamp_ = 0;
   mutable uint64_t curve_version_ = 0;
   mutable uint64_t transform_version_ = 0;
   mutable int built_sections_ = 0;

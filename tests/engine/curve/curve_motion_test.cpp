@@ -2,7 +2,9 @@
 // polyline's update requests, driven through real frames.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -183,4 +185,45 @@ TEST_F(CurveMotionTest, PolylineRequestsOneUpdatePerFrameOfChanges) {
   ASSERT_EQ(static_cast<int>(positions.size()), math->SampleCount());
   ExpectNear(positions.front(), {0, 3, 0}, 1e-5f);
   ExpectNear(positions.back(), {10, 3, 6}, 1e-5f);
+}
+
+TEST_F(CurveMotionTest, AFollowerWritesAgainOnlyOnceSomethingItReadsHasChanged) {
+  MakeCorner();
+  Node* holder = world.CreateNode("Holder");
+  ball->SetParent(holder, false);
+  auto* cursor = curveNode->AddComponent<CurveCursor>();
+  auto* translate = curveNode->AddComponent<CursorPositionFollower>();
+  translate->SetCursor(cursor);
+  translate->SetTarget(ball);
+  translate->offset = {0, 1, 0};
+  cursor->SetDistance(5);
+  Node* otherCurveNode = world.CreateNode("OtherCurve");
+  otherCurveNode->AddComponent<Curve>()->SetPoints({{{0, -4, 0}}, {{0, 16, 0}}});
+  auto* otherMath = otherCurveNode->AddComponent<CurveMath>();
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    Vector3 expected;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [] {}, {5, 1, 0}},
+      {"the cursor moved on", [&] { cursor->SetDistance(12); }, {10, 1, 2}},
+      {"the curve's node moved", [&] { curveNode->SetPosition({0, 0, 3}); }, {10, 1, 5}},
+      {"the curve reshaped", [&] { curve->SetPoints({{{0, 0, 0}}, {{0, 0, 20}}}); }, {0, 1, 15}},
+      {"the offset changed", [&] { translate->offset = {0, 2, 0}; }, {0, 2, 15}},
+      {"other code moved the target", [&] { ball->SetPosition({7, 7, 7}); }, {0, 2, 15}},
+      {"the target's parent moved", [&] { holder->SetPosition({1, 0, 0}); }, {0, 2, 15}},
+      {"the target's parent turned", [&] { holder->SetRotation(math::Euler(0, 90, 0)); }, {0, 2, 15}},
+      {"the cursor measures on another curve", [&] { cursor->SetMath(otherMath); }, {0, 10, 0}},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    Frames(1);
+    ExpectNear(ball->position(), c.expected, 1e-3f, c.what);
+    const uint64_t version = ball->transformVersion();
+    translate->Apply();  // nothing it reads has changed since the frame's own apply
+    EXPECT_EQ(ball->transformVersion(), version) << c.what << ": the same pose is not written again";
+    ExpectNear(ball->position(), c.expected, 1e-3f, c.what);
+  }
 }
