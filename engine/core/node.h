@@ -160,9 +160,10 @@ class Node : public Object {
     CollectInChildren<T>(out, includeInactive);
     return out;
   }
-  // The same into `out` (cleared first), so a caller each frame can keep its storage.
-  template <class T>
-  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+  // The same into `out` (cleared first), so a caller each frame can keep its storage (a pooled
+  // list keeps a component made during play off the heap too).
+  template <class T, class Alloc>
+  void GetComponentsInChildren(std::vector<T*, Alloc>& out, bool includeInactive = false) const {
     out.clear();
     CollectInChildren<T>(out, includeInactive);
   }
@@ -185,8 +186,8 @@ class Node : public Object {
   friend class World;
   friend class Scene;
   friend class Component;
-  template <class T>
-  void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+  template <class T, class Alloc>
+  void CollectInChildren(std::vector<T*, Alloc>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
     for (auto& c : components_)
       if (auto* t = ComponentCast<T>(c.get()); t && !c->destroyed_) out.push_back(t);
