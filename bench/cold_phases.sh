@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Where a cold start in a window goes: the game and clear-and-swap (and, to compare two builds, a
-# second game binary), run in turns in one Xvfb display on cores 0,1 as bench/window.sh runs them;
+# second game binary), run in turns in one Xvfb display on cores 0,1 (RR_CORES=a,b: two others) as
+# bench/window.sh runs them;
 # prints for each program the median time from exec to each start-up phase it stamps
 # (RR_STARTUP_STAMP: main, sdl_ready, window, context, renderer_ready, world_booted, first_draw,
 # first_draw_done, first_swap), in ms.
@@ -10,6 +11,7 @@ set -euo pipefail
 runs="${1:-15}"
 build="${2:-$(dirname "$0")/../build}"
 other="${3:-}"
+export RR_CORES="${RR_CORES:-0,1}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 echo '{}' > "$work/prefs.json"
@@ -18,7 +20,7 @@ cat > "$work/one.sh" <<'ONE'
 # one.sh LABEL command... -> "LABEL PHASE MS" lines, ms from exec
 label=$1; shift
 t0=$(date +%s%N)
-RR_STARTUP_STAMP=1 LP_NUM_THREADS=2 taskset -c 0,1 "$@" 2>&1 >/dev/null |
+RR_STARTUP_STAMP=1 LP_NUM_THREADS=2 taskset -c "${RR_CORES:-0,1}" "$@" 2>&1 >/dev/null |
   awk -v t0="$t0" -v label="$label" '{
     # A stamp may follow another thread'\''s half-written line (the sound driver'\''s messages).
     for (i = 1; i < NF; ++i) if ($i ~ /^[a-z_]+_unix_ns$/ && $(i + 1) ~ /^[0-9]+$/) {

@@ -1,6 +1,7 @@
 #include "engine/audio/mixer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -284,6 +285,7 @@ void Mixer::TakeCommands() {
       mute_ = c.flag;
     } else if (c.slot < voices_.size()) {
       Apply(voices_[c.slot], c);
+      changed_ |= 1u << c.slot;
     }
   }
   takenSerial_ = serial;
@@ -291,10 +293,13 @@ void Mixer::TakeCommands() {
 
 void Mixer::Publish(int frames) {
   std::lock_guard lock(mutex_);
-  for (std::size_t i = 0; i < voices_.size(); ++i) {
+  // Any other voice is as it was at the last publish, and so is its published state.
+  for (uint32_t left = changed_; left != 0; left &= left - 1) {
+    const auto i = static_cast<std::size_t>(std::countr_zero(left));
     const Voice& v = voices_[i];
     status_[i] = {v.gen, !v.active, v.ended, static_cast<int64_t>(v.pos)};
   }
+  changed_ = 0;
   appliedSerial_ = takenSerial_;
   rendered_ += frames;
 }
@@ -303,8 +308,11 @@ void Mixer::Render(float* out, int frames) {
   if (frames <= 0) return;
   TakeCommands();
   std::memset(out, 0, sizeof(float) * 2 * static_cast<std::size_t>(frames));
-  for (Voice& v : voices_)
-    if (v.active) MixVoice(v, out, frames);
+  for (std::size_t i = 0; i < voices_.size(); ++i)
+    if (voices_[i].active) {
+      changed_ |= 1u << i;
+      MixVoice(voices_[i], out, frames);
+    }
 
   const float master = mute_ ? 0.0f : master_;
   for (int f = 0; f < frames; ++f) {
@@ -327,8 +335,11 @@ void Mixer::Render(float* out, int frames) {
 void Mixer::Advance(int frames) {
   if (frames <= 0) return;
   TakeCommands();
-  for (Voice& v : voices_)
-    if (v.active) AdvanceVoice(v, frames);
+  for (std::size_t i = 0; i < voices_.size(); ++i)
+    if (voices_[i].active) {
+      changed_ |= 1u << i;
+      AdvanceVoice(voices_[i], frames);
+    }
   Publish(frames);
 }
 

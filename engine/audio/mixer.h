@@ -153,6 +153,9 @@ class Mixer {
   // Mixing side only.
   std::array<Command, kMaxCommands> inbox_{};
   std::array<Voice, kMaxVoices> voices_{};
+  // Voices a command reached or that played since the last publish, one bit each.
+  uint32_t changed_ = 0;
+  static_assert(kMaxVoices <= 32);
   float master_ = 1, limiterGain_ = 1, releaseCoef_ = 0;
   bool mute_ = false;
   uint64_t takenSerial_ = 0;  // serial of the last command TakeCommands applied

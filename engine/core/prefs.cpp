@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <condition_variable>
@@ -22,19 +23,19 @@
 namespace engine {
 namespace fs = std::filesystem;
 namespace {
-// One save: the whole file's text and where it goes, taken on the caller's thread.
-struct Snapshot {
-  std::string path, target, text;
+// Where the saves of one binding go; the writer keeps it, so a save copies no path.
+struct Target {
+  std::string file, tmp, folder;  // folder: "" for the current one
 };
 // What became of a save; the caller's thread reports it (Prefs::Wait).
+enum class Step { kNone, kCreate, kWrite, kReplace };
 struct Outcome {
-  std::string path, what;
+  Step failed = Step::kNone;
   int err = 0;
-  bool ok = false;
 };
 
-bool FsyncPath(const std::string& p, int flags) {
-  int fd = ::open(p.c_str(), flags);
+bool FsyncPath(const char* p, int flags) {
+  int fd = ::open(p, flags);
   if (fd < 0) return false;
   bool ok = ::fsync(fd) == 0;
   ::close(fd);
@@ -43,24 +44,24 @@ bool FsyncPath(const std::string& p, int flags) {
 
 // Temp file in the same folder, fsync, rename over the target, fsync the folder. Logs nothing:
 // it runs on the writer thread.
-Outcome WriteAtomically(const Snapshot& snap) {
-  Outcome out{snap.path, "", 0, false};
-  fs::path target(snap.target);
-  std::error_code ec;
-  if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-  std::string tmp = snap.target + ".tmp";
-  auto fail = [&](const std::string& what) {
-    out.err = errno;
-    out.what = what;
-    ::unlink(tmp.c_str());
+Outcome WriteAtomically(const Target& t, const std::string& text) {
+  auto fail = [&](Step step) {
+    Outcome out{step, errno};
+    ::unlink(t.tmp.c_str());
     return out;
   };
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return fail("cannot create '" + tmp + "'");
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+  int fd = ::open(t.tmp.c_str(), kFlags, 0644);
+  if (fd < 0 && errno == ENOENT && !t.folder.empty()) {  // the folder is made by the first save
+    std::error_code ec;
+    fs::create_directories(t.folder, ec);
+    fd = ::open(t.tmp.c_str(), kFlags, 0644);
+  }
+  if (fd < 0) return fail(Step::kCreate);
   size_t off = 0;
   bool ok = true;
-  while (off < snap.text.size()) {
-    ssize_t n = ::write(fd, snap.text.data() + off, snap.text.size() - off);
+  while (off < text.size()) {
+    ssize_t n = ::write(fd, text.data() + off, text.size() - off);
     if (n < 0) {
       if (errno == EINTR) continue;
       ok = false;
@@ -73,12 +74,11 @@ Outcome WriteAtomically(const Snapshot& snap) {
   ok = ::close(fd) == 0 && ok;
   if (!ok) {
     errno = err;
-    return fail("cannot write '" + tmp + "'");
+    return fail(Step::kWrite);
   }
-  if (std::rename(tmp.c_str(), snap.target.c_str()) != 0) return fail("cannot replace it");
-  FsyncPath(target.has_parent_path() ? target.parent_path().string() : ".", O_RDONLY | O_DIRECTORY);
-  out.ok = true;
-  return out;
+  if (std::rename(t.tmp.c_str(), t.file.c_str()) != 0) return fail(Step::kReplace);
+  FsyncPath(t.folder.empty() ? "." : t.folder.c_str(), O_RDONLY | O_DIRECTORY);
+  return {};
 }
 
 // The thread that does the writes and fsyncs, so the frame that saves never waits on the disk.
@@ -98,15 +98,22 @@ class Writer {
     thread_.join();
   }
 
-  // The caller has taken the previous outcome with Wait.
-  void Hand(Snapshot snap) {
+  // The calls below come from one thread, each after Wait.
+  const std::string& File() const { return target_.file; }
+  void Bind(const std::string& file) {
+    fs::path p(file);
+    target_ = {file, file + ".tmp", p.has_parent_path() ? p.parent_path().string() : ""};
+  }
+  // Takes the text and gives back the buffer of the save before: two buffers serve every save.
+  void Hand(std::string& text) {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    done_ = WriteAtomically(snap);  // no threads in the browser; the memory folder is fast
+    done_ = WriteAtomically(target_, text);  // no threads in the browser; the memory folder is fast
 #else
     if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
     {
       std::lock_guard lock(m_);
-      job_ = std::move(snap);
+      job_.swap(text);
+      has_job_ = true;
     }
     cv_.notify_all();
 #endif
@@ -115,7 +122,7 @@ class Writer {
   // Waits until the save in hand is written (or failed); its outcome, once.
   std::optional<Outcome> Wait() {
     std::unique_lock lock(m_);
-    cv_.wait(lock, [&] { return !job_ && !busy_; });
+    cv_.wait(lock, [&] { return !has_job_ && !busy_; });
     return std::exchange(done_, std::nullopt);
   }
 
@@ -123,15 +130,14 @@ class Writer {
   void Run() {
     std::unique_lock lock(m_);
     for (;;) {
-      cv_.wait(lock, [&] { return job_ || stop_; });
-      if (!job_) return;  // stopping with nothing in hand
-      Snapshot snap = std::move(*job_);
-      job_.reset();
+      cv_.wait(lock, [&] { return has_job_ || stop_; });
+      if (!has_job_) return;  // stopping with nothing in hand
+      has_job_ = false;
       busy_ = true;
       lock.unlock();
-      Outcome out = WriteAtomically(snap);
+      Outcome out = WriteAtomically(target_, job_);
       lock.lock();
-      done_ = std::move(out);
+      done_ = out;
       busy_ = false;
       cv_.notify_all();
     }
@@ -139,12 +145,47 @@ class Writer {
 
   std::mutex m_;
   std::condition_variable cv_;
-  std::optional<Snapshot> job_;
+  Target target_;
+  std::string job_;  // the text in hand (the writer's while busy_)
   std::optional<Outcome> done_;
+  bool has_job_ = false;
   bool busy_ = false;
   bool stop_ = false;
   std::thread thread_;
 };
+
+// A key written as it stands by the JSON library: printable ASCII with no quote or backslash.
+bool Plain(const std::string& key) {
+  for (char c : key)
+    if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') return false;
+  return true;
+}
+
+// The library's dump(2) of the store as an object, plus a newline, built in `out` without
+// building the object: once `out` has grown, a save allocates nothing.
+void Compose(const std::map<std::string, int>& values, std::string& out) {
+  out.clear();
+  if (values.empty()) {
+    out += "{}\n";
+    return;
+  }
+  const char* sep = "{\n  ";
+  for (auto& [key, value] : values) {
+    out += sep;
+    sep = ",\n  ";
+    if (Plain(key)) {
+      out += '"';
+      out += key;
+      out += '"';
+    } else {
+      out += nlohmann::json(key).dump();  // escapes, and refuses bytes that are not UTF-8, as before
+    }
+    out += ": ";
+    char digits[16];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+  }
+  out += "\n}\n";
+}
 
 struct PrefsState {
   std::string path;     // as given (messages)
@@ -155,6 +196,7 @@ struct PrefsState {
   bool read_only = false;     // a corrupt file could not be moved aside: never overwrite it
   bool save_failing = false;  // the last save failed (logged once until a save works again)
   int writes = 0;
+  std::string text;  // the next save's text (a buffer kept from save to save)
   Writer writer;  // last: destroyed first, while the rest is still whole
 };
 PrefsState& S() {
@@ -317,26 +359,31 @@ void Prefs::Save() {
   auto& s = S();
   if (s.target.empty() || s.read_only) return;
   s.pending = false;
-  nlohmann::json j = nlohmann::json::object();
-  for (auto& [k, v] : s.values) j[k] = v;
+  Compose(s.values, s.text);
   Wait();  // the previous save is reported here, before this one is handed over
-  s.writer.Hand({s.path, s.target, j.dump(2) + "\n"});
+  if (s.writer.File() != s.target) s.writer.Bind(s.target);
+  s.writer.Hand(s.text);
 }
 
 void Prefs::Wait() {
   auto& s = S();
   std::optional<Outcome> out = s.writer.Wait();
   if (!out) return;
-  if (!out->ok) {
+  if (out->failed != Step::kNone) {
     // One message per run of failures: a full disk must not flood the log on every save.
-    if (!s.save_failing)
-      Log::Error("Prefs: cannot save '" + out->path + "' (" + out->what + ": " + std::strerror(out->err) +
+    if (!s.save_failing) {
+      std::string tmp = s.writer.File() + ".tmp";
+      std::string what = out->failed == Step::kCreate  ? "cannot create '" + tmp + "'"
+                         : out->failed == Step::kWrite ? "cannot write '" + tmp + "'"
+                                                       : "cannot replace it";
+      Log::Error("Prefs: cannot save '" + s.path + "' (" + what + ": " + std::strerror(out->err) +
                  "); the settings are kept in memory and saved again at the next change.");
+    }
     s.save_failing = true;
     return;
   }
   ++s.writes;
-  if (s.save_failing) Log::Info("Prefs: '" + out->path + "' saved again.");
+  if (s.save_failing) Log::Info("Prefs: '" + s.path + "' saved again.");
   s.save_failing = false;
 }
 

@@ -85,7 +85,7 @@ struct WebPlayer::Impl {
 
   bool mouseDown = false;
   std::optional<long> finger;  // the primary touch's identifier
-  bool hidden = false, paused = false, ended = false, firstFrame = true;
+  bool hidden = false, paused = false, ended = false, firstFrame = true, remainingLinked = false;
   int drawableW = 0, drawableH = 0;
   double last = 0;
   int64_t frames = 0;
@@ -173,6 +173,9 @@ struct WebPlayer::Impl {
     if (firstFrame) {
       firstFrame = false;
       rr_report_first_frame(config->app_name.c_str());
+    } else if (!remainingLinked) {
+      remainingLinked = true;
+      renderer->LinkRemaining();  // after the first frames, before play needs them
     }
   }
 

@@ -199,8 +199,6 @@ bool WindowedPlayer::Open(const PlayerConfig& config, const WindowConfig& window
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
   mallopt(M_MMAP_THRESHOLD, 64 << 20);
 #endif
-  // The font atlas bakes on the other core while SDL, the window and the GL context open.
-  Renderer::PrepareAhead();
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");  // kept, but ignored by their SDL_TOUCH_MOUSEID
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
@@ -239,6 +237,9 @@ bool WindowedPlayer::Open(const PlayerConfig& config, const WindowConfig& window
   if (!m.window) return fail(std::string("no window with OpenGL 3.3 could be created (") + SDL_GetError() + ")");
   SDL_GL_MakeCurrent(m.window, m.gl);
   StampStartup("context");
+  // The font atlas bakes on the other core while this one links the shader programs. Started any
+  // sooner, it slowed the loading of SDL and the GL driver on this thread by more than it saved.
+  Renderer::PrepareAhead();
   if (std::string missing = gl::Load(); !missing.empty())
     return fail("the display's OpenGL lacks " + missing);
   GLint major = 0, minor = 0;
@@ -492,6 +493,7 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
       SDL_GL_SwapWindow(m.window);
       ++m.shownFrames;
       StampStartup("first_swap");
+      m.renderer->LinkRemaining();  // while the first screen waits for the player
     } else {
       showDue();
       m.Draw();

@@ -262,7 +262,13 @@ struct Renderer::Impl {
         lightColor, fogMode, fogColor, fogParams, twoSided;
   };
   static constexpr int kVariants = 5;  // see shaders::kGeometryVariants
+  // Variants Init() links. The dots (the aiming line, drawn only in play) wait for
+  // LinkRemaining(), which the player calls once the first frame is up, or for their first draw:
+  // a program costs a millisecond or more to link, and the first frame waits for each one linked.
+  static constexpr bool kLinkedAtInit[kVariants] = {true, true, false, true, true};
   GLuint geoPrograms[kVariants] = {};
+  bool linkFailed[kVariants] = {};  // a variant that did not build is not tried again
+  bool vertexLighting = false;
   GeoUniforms geoUniforms[kVariants] = {};
   // The camera's uniforms, sent to a variant the first time it draws for that camera.
   struct CameraUniforms {
@@ -410,16 +416,9 @@ struct Renderer::Impl {
     // A CPU rasteriser pays for every pixel: light per vertex there.
     const bool software = IsSoftwareRenderer(rendererName ? rendererName : "");
     flushTriangles = software ? kSoftwareFlushTriangles : 0;
-    for (int v = 0; v < kVariants; ++v) {
-      std::string defines = std::string(software ? "#define VERTEX_LIGHTING 1\n" : "") + shaders::kGeometryVariants[v];
-      GLuint geo = LinkProgram(shaders::kGeometryVertex, shaders::kGeometryFragment, error, defines.c_str());
-      if (!geo) return false;
-      geoPrograms[v] = geo;
-      auto G = [&](const char* n) { return glGetUniformLocation(geo, n); };
-      geoUniforms[v] = {G("uViewProj"), G("uBend"), G("uBendA"), G("uBendB"), G("uCamPos"), G("uCamFwd"),
-                        G("uCamRight"), G("uTexST"), G("uLit"), G("uAmbient"), G("uLightCount"), G("uLightDir"),
-                        G("uLightColor"), G("uFogMode"), G("uFogColor"), G("uFogParams"), G("uTwoSided")};
-    }
+    vertexLighting = software;
+    for (int v = 0; v < kVariants; ++v)
+      if (kLinkedAtInit[v] && !LinkVariant(v, error)) return false;
     ui = LinkProgram(shaders::kInterfaceVertex, shaders::kInterfaceFragment, error);
     if (!ui) return false;
     auto U = [&](const char* n) { return glGetUniformLocation(ui, n); };
@@ -644,8 +643,33 @@ struct Renderer::Impl {
   // order of shaders::kGeometryVariants).
   static int VariantOf(int texture, bool cut) { return texture == 0 ? (cut ? 1 : 0) : 1 + texture; }
 
-  void UseVariant(int v) {
-    if (v == variant) return;
+  bool LinkVariant(int v, std::string* error) {
+    std::string defines = std::string(vertexLighting ? "#define VERTEX_LIGHTING 1\n" : "") + shaders::kGeometryVariants[v];
+    GLuint geo = LinkProgram(shaders::kGeometryVertex, shaders::kGeometryFragment, error, defines.c_str());
+    if (!geo) return false;
+    geoPrograms[v] = geo;
+    auto G = [&](const char* n) { return glGetUniformLocation(geo, n); };
+    geoUniforms[v] = {G("uViewProj"), G("uBend"), G("uBendA"), G("uBendB"), G("uCamPos"), G("uCamFwd"),
+                      G("uCamRight"), G("uTexST"), G("uLit"), G("uAmbient"), G("uLightCount"), G("uLightDir"),
+                      G("uLightColor"), G("uFogMode"), G("uFogColor"), G("uFogParams"), G("uTwoSided")};
+    return true;
+  }
+
+  // Whether variant v can draw, linking it if Init() left it for later; one that does not build
+  // is reported once, and its materials are not drawn.
+  bool EnsureVariant(int v) {
+    if (geoPrograms[v]) return true;
+    if (linkFailed[v]) return false;
+    std::string why;
+    if (LinkVariant(v, &why)) return true;
+    linkFailed[v] = true;
+    Log::Error("Renderer: a shader program cannot be built, so what uses it is not drawn (" + why + ").");
+    return false;
+  }
+
+  bool UseVariant(int v) {
+    if (v == variant) return true;
+    if (!EnsureVariant(v)) return false;
     ++glCalls, glUseProgram(geoPrograms[v]);
     g = geoUniforms[v];
     variant = v;
@@ -654,6 +678,7 @@ struct Renderer::Impl {
       variantStamp[v] = cameraStamp;
       SendCameraUniforms();
     }
+    return true;
   }
 
   void SendCameraUniforms() {
@@ -743,7 +768,7 @@ struct Renderer::Impl {
 
   void DrawBatch(const Batch& b, Stats& stats) {
     const Item& it = items[b.item];
-    UseVariant(VariantOf(states[it.state].texture, it.cut));
+    if (!UseVariant(VariantOf(states[it.state].texture, it.cut))) return;
     Apply(states[it.state], it.mirrored);
     if (it.gpu) {
       BindVao(it.gpu->vao);
@@ -1294,6 +1319,12 @@ Renderer::~Renderer() = default;
 
 bool Renderer::Init(std::string* error, int msaa, const std::string& gpuName) {
   return impl_->Init(error, msaa, gpuName);
+}
+
+bool Renderer::LinkRemaining() {
+  bool all = true;
+  for (int v = 0; v < Impl::kVariants; ++v) all = impl_->EnsureVariant(v) && all;
+  return all;
 }
 
 int Renderer::msaaSamples() const { return impl_->samples; }

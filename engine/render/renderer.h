@@ -32,9 +32,14 @@ class Renderer {
   // antialiasing.h). `gpuName` stands in for GL_RENDERER where that hides the GPU (browsers).
   bool Init(std::string* error = nullptr, int msaa = -1, const std::string& gpuName = "");
   // Starts baking what Init() uploads besides the shaders (the font atlas and its mip chain) on a
-  // thread of its own, so that it overlaps the opening of the window; the next Init() takes it,
+  // thread of its own, so that it overlaps other start-up work (the windowed player starts it
+  // once the context is current, beside the shader links); the next Init() takes it,
   // waiting if need be. Optional: without it Init() bakes them itself.
   static void PrepareAhead();
+  // Links the shader programs Init() leaves for later (what no start screen draws; a frame that
+  // needs one sooner links it itself). False when one does not build: that is logged, and what
+  // uses it is not drawn.
+  bool LinkRemaining();
   // Samples per pixel the frames are drawn with (0: straight into the window).
   int msaaSamples() const;
   // Whether GL is a CPU rasteriser (llvmpipe and the like), which rasterises on threads of its

@@ -9,6 +9,9 @@
 #include <fstream>
 #include <thread>
 
+#include <climits>
+#include <nlohmann/json.hpp>
+
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
 
@@ -47,6 +50,27 @@ TEST_F(PrefsTest, ValuesSurviveReopeningAndNoTempFileIsLeft) {
   EXPECT_EQ(Prefs::GetInt("BestScore"), 42);
   EXPECT_EQ(Prefs::GetInt("SucceedLevelIndexKey"), -1);
   EXPECT_FALSE(fs::exists(file + ".tmp"));
+}
+
+// The file is the JSON library's two-space dump of the store, whatever the keys hold, down to
+// an empty store; every save keeps that exact text.
+TEST_F(PrefsTest, TheFileIsTheLibrarysIndentedDumpOfTheStore) {
+  Prefs::Open(file);
+  const std::pair<std::string, int> entries[] = {
+      {"BestScore", INT_MAX}, {"a", INT_MIN}, {"", 0}, {"say \"hi\"", -1}, {"back\\slash", 11}, {"tab\there", 7},
+      {"\x01\x1f\x7f", 8}, {"caf\xc3\xa9 \xe2\x82\xac", 9}, {"SucceedLevelIndexKey", 40}, {"/slash", 10}};
+  nlohmann::json expected = nlohmann::json::object();
+  for (auto& [key, value] : entries) {
+    Prefs::SetInt(key, value);
+    expected[key] = value;
+    Prefs::Wait();
+    EXPECT_EQ(Read(file), expected.dump(2) + "\n") << key;
+  }
+  for (auto& [key, value] : entries) Prefs::DeleteKey(key);
+  Prefs::Wait();
+  EXPECT_EQ(Read(file), "{}\n");
+  Prefs::Open(file);
+  EXPECT_TRUE(Prefs::All().empty());
 }
 
 TEST_F(PrefsTest, UnreadableFilesAreMovedAsideAndTheStoreStartsEmpty) {

@@ -170,6 +170,7 @@ TEST(RenderDemo, DrawsTheDemoSceneToAPng) {
     std::string error;
     ASSERT_TRUE(renderer.Init(&error)) << error;
     renderer.Render(540, 960);
+    EXPECT_TRUE(renderer.LinkRemaining());
     std::vector<uint8_t> rgba;
     int w = 0, h = 0;
     ASSERT_TRUE(renderer.ReadPixels(rgba, w, h));
