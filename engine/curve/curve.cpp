@@ -49,10 +49,16 @@ void Curve::ClearPoints() {
   Touch();
 }
 
-void Curve::SetPoints(std::vector<CurvePoint> points) {
-  for (auto& p : points) Normalize(p);
-  if (points == points_) return;
-  points_ = std::move(points);
+void Curve::SetPoints(std::span<const CurvePoint> points) {
+  const auto normalized = [](CurvePoint p) {
+    Normalize(p);
+    return p;
+  };
+  bool same = points.size() == points_.size();
+  for (std::size_t i = 0; same && i < points.size(); ++i) same = normalized(points[i]) == points_[i];
+  if (same) return;
+  points_.resize(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) points_[i] = normalized(points[i]);
   Touch();
 }
 

@@ -1,8 +1,13 @@
 // Spline curve component: an ordered list of points with two Bezier handles each, open or closed.
-// Owner: the Curve owns its points (stored inline, in its node's local space); it lives on a node.
+// Owner: the Curve owns its points (stored inline, in its node's local space, in storage from the
+// pool, as flights and prize arcs reshape their curves during play); it lives on a node.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
+#include <span>
 #include <vector>
+
+#include "engine/core/pool.h"
 
 #include "engine/core/component.h"
 #include "engine/event/signal.h"
@@ -36,7 +41,7 @@ class Curve : public Component {
   uint64_t version() const { return version_; }
 
   // Points, always stored inline in local space.
-  const std::vector<CurvePoint>& points() const { return points_; }
+  std::span<const CurvePoint> points() const { return points_; }
   int pointsCount() const { return static_cast<int>(points_.size()); }
   // Throws std::out_of_range for a bad index (a programming error).
   const CurvePoint& Point(int index) const;
@@ -45,7 +50,9 @@ class Curve : public Component {
   void InsertPoint(int index, const CurvePoint& point);  // index == pointsCount() appends
   void RemovePoint(int index);
   void ClearPoints();
-  void SetPoints(std::vector<CurvePoint> points);
+  // Replaces every point, reusing the storage; no change (and no Changed) when they are the same.
+  void SetPoints(std::span<const CurvePoint> points);
+  void SetPoints(std::initializer_list<CurvePoint> points) { SetPoints(std::span(points.begin(), points.size())); }
 
   bool closed() const { return closed_; }
   void SetClosed(bool closed);
@@ -82,7 +89,7 @@ class Curve : public Component {
   static void Normalize(CurvePoint& p);
   void Touch();
 
-  std::vector<CurvePoint> points_;
+  std::vector<CurvePoint, pool::Allocator<CurvePoint>> points_;
   bool closed_ = false;
   uint64_t version_ = 1;
 };

@@ -243,6 +243,9 @@ class Simulation {
   bool ResizeInPlace(ColliderRec& c, Collider& col, Vector3 signed_scale, Vector3 scale);
   void SyncCollider(ColliderRec& c, bool stepping, float dt);
   void Settle(ColliderRec& c, Node& node);
+  // Moves a static object's bounds within Bullet's tree of fixed objects, where that finds the
+  // same pairs; false when it cannot (Bullet's own update is then needed).
+  bool MoveInFixedSet(btCollisionObject& o);
   void SyncBody(BodyRec& b, bool stepping, float dt);
   void RebuildBody(BodyRec& b);
   void RemoveObject(ColliderRec& c);

@@ -323,7 +323,7 @@ void Simulation::SyncCollider(ColliderRec& c, bool stepping, float dt) {
     world_.addRigidBody(c.object.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
     if (kinematic) c.object->forceActivationState(DISABLE_DEACTIVATION);
     c.in_world = true;
-  } else if (moved) {
+  } else if (moved && (kinematic || !MoveInFixedSet(*c.object))) {
     world_.updateSingleAabb(c.object.get());
   }
   if (stepping && kinematic) {  // a static collider's velocity stays zero
@@ -332,6 +332,29 @@ void Simulation::SyncCollider(ColliderRec& c, bool stepping, float dt) {
     c.step_position = p;
     c.has_step_position = true;
   }
+}
+
+bool Simulation::MoveInFixedSet(btCollisionObject& o) {
+  // Bullet moves a static object it is told of into its tree of moving objects, where the next
+  // step pairs it against every object in the world, though it can only pair with those that
+  // have an owner. While no dynamic body exists, every such object is a kinematic one, updated
+  // in every step, so it sits in the moving tree when pairs are found, and the step's pass of the
+  // moving tree against the fixed one meets the static object just as well where it is.
+  auto* proxy = static_cast<btDbvtProxy*>(o.getBroadphaseHandle());
+  if (!proxy || proxy->stage != btDbvtBroadphase::STAGECOUNT || HasDynamicBody()) return false;
+  btVector3 lo, hi;
+  o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+  // The bounds as Bullet's own update makes them: grown by the contact threshold.
+  const btVector3 reach(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  lo -= reach;
+  hi += reach;
+  btDbvtVolume volume = btDbvtVolume::FromMM(lo, hi);
+  broadphase_.m_sets[1].update(proxy->leaf, volume, gDbvtMargin);
+  proxy->m_aabbMin = lo;
+  proxy->m_aabbMax = hi;
+  // Its pairs may have ended: the step's cleanup looks, as after Bullet's own move.
+  broadphase_.m_needcleanup = true;
+  return true;
 }
 
 void Simulation::RemoveBodyObject(BodyRec& b) {

@@ -74,7 +74,9 @@ PrizeTrajectory* Shared::GetTurnoutDiamondTrajecrtory(const PrizeTrajectoryList*
   PrizeTrajectory* result = nullptr;
   Guarded([&] {
     if (!prizeTrajectorys) return;
-    std::vector<bool> isDiamond;
+    // Asked at every tap of a flight: the list's storage is kept between calls.
+    static std::vector<bool> isDiamond;
+    isDiamond.clear();
     for (const auto& ref : *prizeTrajectorys) {
       const PrizeTrajectory* t = ref.Get();
       isDiamond.push_back(t && t->PrizeType == PrizeTrajectoryType::Diamond);

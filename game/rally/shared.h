@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/pool.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/world_bend.h"
 #include "essential/singleton_behaviour.h"
@@ -27,8 +28,9 @@ namespace morvik::game {
 class PrizeTrajectory;
 
 // The prize trajectories of one stretch; an entry reads as empty when its trajectory is gone
-// (or was never made).
-using PrizeTrajectoryList = std::vector<engine::Ref<PrizeTrajectory>>;
+// (or was never made). From the pool: each stretch laid during play makes one, and the flight keeps
+// a copy for its turnout.
+using PrizeTrajectoryList = std::vector<engine::Ref<PrizeTrajectory>, engine::pool::Allocator<engine::Ref<PrizeTrajectory>>>;
 
 class Shared : public essential::SingletonBehaviour<Shared> {
  public:

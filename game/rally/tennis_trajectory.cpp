@@ -56,10 +56,12 @@ float TennisTrajectory::GetDuration() const { return GetTotalDistance() / cSpeed
 float TennisTrajectory::GetCursorDistance() const {
   // The cursor of the running move; a stopped move's cursor is switched off at once and only
   // removed at the end of the frame, so it does not count.
+  const engine::CurveCursor* running = nullptr;
   if (auto* behaviour = TrajectoryBehaviour.Get())
-    for (auto* cursor : behaviour->node().GetComponents<engine::CurveCursor>())
-      if (cursor->enabled() && !cursor->DestroyPending()) return cursor->distance();
-  return mDefaultCursorDistance;
+    behaviour->node().ForEachComponent<engine::CurveCursor>([&running](const engine::CurveCursor* cursor) {
+      if (!running && cursor->enabled() && !cursor->DestroyPending()) running = cursor;
+    });
+  return running ? running->distance() : mDefaultCursorDistance;
 }
 
 // ---- flights ----

@@ -35,7 +35,7 @@ std::vector<std::optional<SplineCurvePoint>> CurvePointConvert::ToSplineCurvePoi
   return out;
 }
 
-bool CurveMesh::CheckCurveSettings(const std::vector<engine::CurvePoint>& points) const {
+bool CurveMesh::CheckCurveSettings(std::span<const engine::CurvePoint> points) const {
   if (!curve()) return false;
   return std::all_of(points.begin(), points.end(), [](const engine::CurvePoint& p) {
     return p.control == engine::CurveControlType::BezierSymmetrical;

@@ -41,7 +41,7 @@ class CurveMesh : public engine::CurvePolyline {
   engine::Ref<engine::Spline> Spline;  // the spline kept in step with this node's curve
 
   // The curve exists and every point is a symmetric Bezier point.
-  bool CheckCurveSettings(const std::vector<engine::CurvePoint>& points) const;
+  bool CheckCurveSettings(std::span<const engine::CurvePoint> points) const;
   // Mirrors the curve into the spline: its nodes become the converted points, in order. Nothing
   // without a spline, a valid curve or two converted points; nothing changes when they are the
   // spline's nodes already.

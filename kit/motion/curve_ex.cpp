@@ -56,7 +56,7 @@ void MoveByCursorReturn::StopMove() {
 
 std::shared_ptr<MoveByCursorReturn> CurveEx::MoveByCursor(engine::Node* trans, const MoveByCursorArg& arg,
                                                           Action completedCallback) {
-  auto ret = std::make_shared<MoveByCursorReturn>();
+  auto ret = engine::pool::MakeShared<MoveByCursorReturn>();
   bool started = false;
   Guarded([&] {
     engine::Curve& curve = engine::Ref<engine::Curve>(arg.Curve()).Require();
@@ -96,7 +96,7 @@ std::shared_ptr<MoveByCursorReturn> CurveEx::MoveByCursor(engine::Node* trans, c
             .SetTarget(static_cast<const engine::Object*>(cursor))
             .SetDelay(arg.Delay())
             .SetEase(arg.Ease())
-            .OnComplete([completedCallback] { Raise(completedCallback); })
+            .OnComplete([completed = std::move(completedCallback)] { Raise(completed); })
             .OnKill([cursorRef, translateRef, rotateRef] {
               Guarded([&] {
                 Remove(rotateRef);

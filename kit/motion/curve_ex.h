@@ -7,7 +7,9 @@
 #include <functional>
 #include <memory>
 
+#include "engine/core/callable.h"
 #include "engine/core/object.h"
+#include "engine/core/pool.h"
 #include "engine/core/routine.h"
 #include "engine/curve/curve.h"
 #include "engine/curve/curve_cursor.h"
@@ -18,7 +20,9 @@
 
 namespace morvik::kit {
 
-using Action = std::function<void()>;
+// Moves start with every flight and prize arc: a callback that holds a handle or two stays in
+// the Callable (or a pool block) instead of going to the heap as a std::function would.
+using Action = engine::Callable<void()>;
 
 // What a cursor move does; filled by Init.
 class MoveByCursorArg {

@@ -23,7 +23,7 @@ engine::Vector3 CurveUtility::CalcPositionAndRotation(const engine::CurveMath* c
 std::vector<engine::CurvePoint> CurveUtility::GetCurvePoints(const engine::Curve* curve) {
   engine::Ref<engine::Curve> ref(const_cast<engine::Curve*>(curve));
   if (!ref) return {};
-  std::vector<engine::CurvePoint> points = ref->points();
+  std::vector<engine::CurvePoint> points(ref->points().begin(), ref->points().end());
   if (ref->closed() && !points.empty()) points.push_back(points.front());
   return points;
 }

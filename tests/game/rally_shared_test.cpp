@@ -128,7 +128,7 @@ TEST_F(SharedTest, ConcaveDipOnlyAtTheJumpSphereOfASingleTrajectory) {
   ball->SetPosition({0, 3, 10});
   const Vector3 near{0, 3.3f, 10.3f}, far{0, 3, 11};
   struct Case {
-    std::vector<engine::Ref<PrizeTrajectory>> arcs;
+    PrizeTrajectoryList arcs;
     bool expected;
     const char* what;
   };

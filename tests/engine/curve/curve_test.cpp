@@ -197,6 +197,36 @@ TEST_F(CurveTest, PointEditsRaiseChangedAndBumpTheVersion) {
   EXPECT_THROW(curve->InsertPoint(2, P({})), std::out_of_range);
 }
 
+// Replacing every point, into shorter, longer and equal lists: what is kept is exactly the new
+// list with symmetrical handles mirrored, and only a real change is announced.
+TEST_F(CurveTest, SetPointsKeepsExactlyTheNewListAndAnnouncesOnlyChanges) {
+  int raised = 0;
+  curve->Changed.Subscribe(BindFn<>(curve, "count", [&] { ++raised; }));
+  const CurvePoint a = P({0, 0, 0}), b = P({0, 0, 10}), c = P({5, 0, 5});
+  const CurvePoint smooth = P({2, 0, 2}, CurveControlType::BezierSymmetrical, {1, 0, 0}, {7, 7, 7});
+  const CurvePoint mirrored = P({2, 0, 2}, CurveControlType::BezierSymmetrical, {1, 0, 0}, {-1, 0, 0});
+  struct Step {
+    std::vector<CurvePoint> given, kept;
+    int raisedAfter;
+  };
+  const Step steps[] = {
+      {{a, smooth, b}, {a, mirrored, b}, 1},
+      {{a, mirrored, b}, {a, mirrored, b}, 1},  // the same once mirrored: no notice
+      {{c}, {c}, 2},
+      {{b, c, a, smooth}, {b, c, a, mirrored}, 3},
+      {{}, {}, 4},
+  };
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    curve->SetPoints(steps[i].given);
+    EXPECT_EQ(std::vector<CurvePoint>(curve->points().begin(), curve->points().end()), steps[i].kept) << i;
+    EXPECT_EQ(raised, steps[i].raisedAfter) << i;
+  }
+  curve->SetPoints({a, b});
+  curve->SetPoints(curve->points());  // its own points: nothing changes
+  EXPECT_EQ(std::vector<CurvePoint>(curve->points().begin(), curve->points().end()), (std::vector<CurvePoint>{a, b}));
+  EXPECT_EQ(raised, 5);
+}
+
 TEST_F(CurveTest, WorldAndLocalPointAccessUseTheNodeTransform) {
   node->SetPosition({1, 2, 3});
   node->SetLocalRotation(math::Euler(0, 90, 0));

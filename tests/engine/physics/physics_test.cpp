@@ -80,6 +80,48 @@ TEST_F(PhysicsTest, KinematicBallThroughTriggerEntersOnceOnBothSidesAndAgainAfte
   EXPECT_EQ(g_log, (std::vector<std::string>{"gate<T:ball", "ball<T:gate"}));
 }
 
+TEST_F(PhysicsTest, StaticCollidersMovedOntoAStillKinematicBallAreMet) {
+  // Game code moves static colliders (a prize, a gate) onto a ball that stands still, after they
+  // have settled where they were made; each arrival is an enter, on both sides, however it moves.
+  struct Case {
+    const char* how;
+    bool trigger;
+    int steps;  // moves from far to onto the ball
+  };
+  const Case cases[] = {
+      {"a trigger in one jump", true, 1},
+      {"a trigger in small steps", true, 40},
+      {"a solid in one jump", false, 1},
+      {"a solid in small steps", false, 40},
+  };
+  for (const Case& c : cases) {
+    g_log.clear();
+    Node* ball = Ball({0, 0, 0});
+    Node* box = Make("box", {6, 0, 0});
+    Add<BoxCollider>(box)->SetTrigger(c.trigger);
+    Node* far_box = Make("far", {-6, 0, 0});  // another static, never moved
+    Add<BoxCollider>(far_box);
+    const char* kind = c.trigger ? "T" : "C";
+    // The ball was made first, so it hears first.
+    const std::vector<std::string> enter{std::string("ball<") + kind + ":box", std::string("box<") + kind + ":ball"};
+    Steps(10);  // long enough for both statics to settle
+    ASSERT_TRUE(g_log.empty()) << c.how;
+    for (int round = 0; round < 2; ++round) {
+      MoveThrough(box, {6, 0, 0}, {0.2f, 0, 0}, c.steps);
+      Steps(2);
+      EXPECT_EQ(g_log, enter) << c.how << ", arrival " << round;
+      g_log.clear();
+      box->SetPosition({6, 0, 0});  // away at once
+      Steps(10);
+      EXPECT_TRUE(g_log.empty()) << c.how << ", away " << round;
+    }
+    World::Current().Destroy(ball);
+    World::Current().Destroy(box);
+    World::Current().Destroy(far_box);
+    Steps(1);
+  }
+}
+
 TEST_F(PhysicsTest, TriggerNeedsRealOverlapNotJustBoundingBoxes) {
   Node* crate = Make("crate", {0, 0, 0});
   Add<BoxCollider>(crate)->SetTrigger(true);  // unit box
