@@ -19,10 +19,13 @@ void AutoTransparentBase::Awake() {
   engine::MeshRenderer* r = mRenderer.Get();
   if (!r) return;
   mMaterials.assign(r->materials().begin(), r->materials().end());
-  for (const auto& m : mMaterials) {
-    if (!m || mOriginalShaders.count(m.get())) continue;
-    mOriginalShaders[m.get()] = m->shaderName();
-    mOriginalTransparencies[m.get()] = m->IsKeywordEnabled("_Color") ? m->color().a : 1.f;
+  mOriginalTransparencies.assign(mMaterials.size(), 0.f);
+  for (std::size_t i = 0; i < mMaterials.size(); ++i) {
+    const auto& m = mMaterials[i];
+    if (!m) continue;
+    // A material listed twice is read twice before the fade touches it: the same opacity.
+    mOriginalTransparencies[i] = m->IsKeywordEnabled("_Color") ? m->color().a : 1.f;
+    if (!mOriginalShaders.count(m.get())) mOriginalShaders[m.get()] = m->shaderName();
   }
   if (!mMaterials.empty()) BeginTransparent();
 }
@@ -40,13 +43,19 @@ void AutoTransparentBase::FixedUpdate() {
   }
   const float dt = engine::Time::fixedDeltaTime();
   bool restored = true;
-  for (const auto& m : mMaterials) {
+  for (std::size_t i = 0; i < mMaterials.size(); ++i) {
+    const auto& m = mMaterials[i];
     if (!m) continue;
     engine::Color c = m->color();
     float a = c.a;
-    const float o = mOriginalTransparencies[m.get()];
+    const float o = mOriginalTransparencies[i];
     if (!mShouldBeTransparent) {
-      a = std::clamp(a + FadeInSpeed * dt, 0.f, 1.f);
+      // Back towards the material's own opacity, and no further: one that started below full
+      // opacity would otherwise climb past it to 1 and never count as restored.
+      if (a < o)
+        a = std::min(std::clamp(a + FadeInSpeed * dt, 0.f, 1.f), o);
+      else if (a > o)
+        a = std::max(std::clamp(a - FadeInSpeed * dt, 0.f, 1.f), o);
       if (std::fabs(o - a) > 1e-6f) restored = false;
     } else if (a > TargetTransparency) {
       a = std::clamp(a - FadeOutSpeed * dt, 0.f, 1.f);

@@ -52,7 +52,9 @@ class AutoTransparentBase : public engine::Component {
   using ByMaterial = std::map<const engine::Material*, V, std::less<const engine::Material*>,
                               engine::pool::Allocator<std::pair<const engine::Material* const, V>>>;
   ByMaterial<std::string> mOriginalShaders;
-  ByMaterial<float> mOriginalTransparencies;
+  // Each material's opacity before the fade, by its place in mMaterials (read every step, so a
+  // plain index rather than a map lookup).
+  std::vector<float, engine::pool::Allocator<float>> mOriginalTransparencies;
   bool mShouldBeTransparent = false;
   bool mDone = false;
 };

@@ -56,6 +56,33 @@ TEST_F(ClearSight, OneStepInTheWayFadesOnceThenFadesBackAndRemovesItself) {
   EXPECT_FALSE(mat->IsKeywordEnabled("_ALPHABLEND_ON"));
 }
 
+TEST_F(ClearSight, EachMaterialComesBackToItsOwnOpacityAndThenTheFadeEnds) {
+  Node* n = world.CreateNode("Prize");
+  auto* r = n->AddComponent<MeshRenderer>();
+  r->mesh = shapes::Box();
+  auto glass = std::make_shared<Material>("Lit");
+  glass->EnableKeyword("_Color");
+  glass->SetColor(Color{1, 1, 1, 0.5f});
+  r->SetSharedMaterials({std::make_shared<Material>("Lit"), glass});
+  auto* fade = n->AddComponent<AutoTransparentBuiltIn>();
+  fade->FadeOutSpeed = 10;
+  fade->FadeInSpeed = 3;  // steps of 0.06, which do not land on 0.5
+  fade->TargetTransparency = 0.1f;
+  auto opaque = r->sharedMaterials()[0], seeThrough = r->sharedMaterials()[1];  // the instances
+  Step();
+  fade->BeTransparent();
+  Step();
+  EXPECT_NEAR(opaque->color().a, 0.8f, 1e-5f);
+  EXPECT_NEAR(seeThrough->color().a, 0.3f, 1e-5f);
+  for (int i = 0; i < 10 && n->GetComponent<AutoTransparentBuiltIn>(); ++i) {
+    Step();
+    EXPECT_LE(seeThrough->color().a, 0.5f) << "never above its own opacity, step " << i;
+  }
+  EXPECT_EQ(n->GetComponent<AutoTransparentBuiltIn>(), nullptr) << "both back, so the fade is gone";
+  EXPECT_FLOAT_EQ(opaque->color().a, 1);
+  EXPECT_FLOAT_EQ(seeThrough->color().a, 0.5f);
+}
+
 TEST_F(ClearSight, FadingOutStopsNearTheTargetAndARendererWithoutMaterialsLeavesAtOnce) {
   Node* n = world.CreateNode("Prize");
   MeshRenderer* r = Box(*n);
