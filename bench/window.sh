@@ -5,6 +5,7 @@
 # memory, and the cold start (exec to the first frame in the window; the first frame shown is the
 # settled start screen, ready for input). Prints markdown table rows.
 #   bench/window.sh [seconds] [build folder]
+# RR_CORES=a,b pins the two-core rows and the cold start to two other cores than 0,1.
 set -euo pipefail
 secs="${1:-10}"
 build="${2:-$(dirname "$0")/../build}"
@@ -35,7 +36,9 @@ floor_fps() {  # SIZE CORES
   LP_NUM_THREADS=$threads "${XVFB[@]}" taskset -c "$2" "$floor" "$1" "$secs" 2>/dev/null | awk '/^frames/{print $6}'
 }
 
-for row in "1 540x960 0,1" "33 540x960 0,1" "33 1080x1920 0-$((all - 1))"; do
+two="${RR_CORES:-0,1}"
+export RR_CORES="$two"
+for row in "1 540x960 $two" "33 540x960 $two" "33 1080x1920 0-$((all - 1))"; do
   read -r level size cores <<<"$row"
   read -r fps draw gl rss <<<"$(game "$level" "$size" "$cores")"
   ffps=$(floor_fps "$size" "$cores")
@@ -54,7 +57,7 @@ cat > "$work/cold.sh" <<'COLD'
 # cold.sh CACHE_OFF command... -> ms from exec to the command's first swap
 off=$1; shift
 t0=$(date +%s%N)
-t1=$(env RR_STARTUP_STAMP=1 MESA_SHADER_CACHE_DISABLE="$off" LP_NUM_THREADS=2 taskset -c 0,1 "$@" 2>&1 |
+t1=$(env RR_STARTUP_STAMP=1 MESA_SHADER_CACHE_DISABLE="$off" LP_NUM_THREADS=2 taskset -c "$RR_CORES" "$@" 2>&1 |
      awk '/^first_swap_unix_ns/{print $2; exit}')
 awk -v a="$t0" -v b="${t1:-0}" 'BEGIN { printf "%.0f", (b > 0 ? (b - a) / 1e6 : -1) }'
 COLD
