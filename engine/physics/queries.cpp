@@ -208,6 +208,7 @@ void DynamicsWorld::Listed(btCollisionObject* o) {
   const Proxy* p = ProxyOf(o);
   if (!p || !p->solid_shape || !Layers::Valid(p->layer)) return;
   auto& list = by_layer_[p->layer];
+  if (list.capacity() == 0) list.reserve(64);  // a course's layer holds tens of objects; grow once, not by doubling
   const uint64_t id = IdOf(o);
   auto at = std::lower_bound(list.begin(), list.end(), id, [](auto* x, uint64_t i) { return IdOf(x) < i; });
   if (at == list.end() || *at != o) list.insert(at, o);
@@ -351,7 +352,6 @@ std::unique_ptr<MeshRayGrid> BuildRayGrid(const btBvhTriangleMeshShape& shape) {
     }
   }
   grid->seen.assign(static_cast<std::size_t>(count), 0);
-  grid->shape = &shape;
   grid->tree = tree;
   return grid;
 }
@@ -370,11 +370,25 @@ int Cell(float v, float lo, float per_unit, int count) {
 int MeshRayGrid::CellX(float x) const { return Cell(x, lo_x, per_x, nx); }
 int MeshRayGrid::CellZ(float z) const { return Cell(z, lo_z, per_z, nz); }
 
+std::shared_ptr<MeshRayGrid> Simulation::GridFor(const ColliderRec& rec, const btBvhTriangleMeshShape& shape) {
+  // A kept tree is only ever shared by meshes with the same triangles, read in the same order,
+  // and the grid holds nothing else: one grid serves all of them.
+  MeshTree* kept = nullptr;
+  if (rec.tree && rec.tree.get() == const_cast<btBvhTriangleMeshShape&>(shape).getOptimizedBvh())
+    for (MeshTree& t : mesh_trees_)
+      if (t.tree == rec.tree) kept = &t;
+  if (kept && kept->grid) return kept->grid;
+  std::shared_ptr<MeshRayGrid> grid = BuildRayGrid(shape);
+  if (kept) kept->grid = grid;
+  return grid;
+}
+
 bool Simulation::RayThroughMesh(const btVector3& from, const btVector3& to, btCollisionObject& o, ColliderRec& rec,
                                 btCollisionWorld::RayResultCallback& cb) {
   auto* shape = static_cast<btBvhTriangleMeshShape*>(o.getCollisionShape());
-  if (!rec.ray_grid || rec.ray_grid->shape != shape || rec.ray_grid->tree != shape->getOptimizedBvh()) {
-    rec.ray_grid = BuildRayGrid(*shape);
+  if (!rec.ray_grid || rec.ray_grid_shape != shape || rec.ray_grid->tree != shape->getOptimizedBvh()) {
+    rec.ray_grid = GridFor(rec, *shape);
+    rec.ray_grid_shape = shape;
     if (!rec.ray_grid) return false;
   }
   MeshRayGrid& grid = *rec.ray_grid;

@@ -54,10 +54,10 @@ struct Proxy {
 
 // A triangle mesh's leaves of Bullet's tree, binned by their bounds across the mesh's local x and
 // z, so a ray that crosses few bins (a ray down onto a road, above all) tests the leaves in them
-// instead of walking the whole tree. Built on the first ray that reaches the mesh.
+// instead of walking the whole tree. Built on the first ray that reaches the mesh, and shared by
+// the meshes that share its tree (their triangles are the same).
 struct MeshRayGrid {
-  const btCollisionShape* shape = nullptr;  // the shape it was built from
-  btQuantizedBvh* tree = nullptr;           // that shape's tree
+  btQuantizedBvh* tree = nullptr;  // the tree it was built from
   float lo_x = 0, lo_z = 0, hi_x = 0, hi_z = 0;  // the binned region
   float per_x = 1, per_z = 1;  // bins per unit
   int nx = 1, nz = 1;
@@ -95,7 +95,8 @@ struct ColliderRec {
   uint64_t shape_generation = 0;  // bumped on every rebuild
   bool resized = false;           // the shape was resized in place; its object's bounds are stale
   bool warned_concave = false;
-  std::unique_ptr<MeshRayGrid> ray_grid;  // for a concave mesh, once a ray reaches it
+  std::shared_ptr<MeshRayGrid> ray_grid;  // for a concave mesh, once a ray reaches it
+  const btCollisionShape* ray_grid_shape = nullptr;  // the shape it was taken for
 
   // The collider's own Bullet object (static, kinematic, trigger, or following a body's node).
   std::unique_ptr<btRigidBody> object;
@@ -267,8 +268,11 @@ class Simulation {
                         btCollisionWorld::RayResultCallback& cb);
   // Tests a triangle mesh's object through its grid; false when the grid cannot answer this ray
   // alone (Bullet's own test then does).
-  static bool RayThroughMesh(const btVector3& from, const btVector3& to, btCollisionObject& o, ColliderRec& rec,
-                             btCollisionWorld::RayResultCallback& cb);
+  bool RayThroughMesh(const btVector3& from, const btVector3& to, btCollisionObject& o, ColliderRec& rec,
+                      btCollisionWorld::RayResultCallback& cb);
+  // The ray grid of a collider's mesh shape: the one kept with its tree when there is one, else
+  // built (null when the mesh is laid out in a way the grid cannot read).
+  std::shared_ptr<MeshRayGrid> GridFor(const ColliderRec& rec, const btBvhTriangleMeshShape& shape);
   static Vector3 VelocityOf(const ColliderRec& c);
   void Retire(ColliderRec& c);
 
@@ -301,6 +305,7 @@ class Simulation {
     std::vector<float> corners;  // x, y, z of each triangle's corners, in order
     btVector3 lo{0, 0, 0}, hi{0, 0, 0};  // the mesh's bounds, as its shape found them
     std::shared_ptr<btOptimizedBvh> tree;
+    std::shared_ptr<MeshRayGrid> grid;  // its leaves binned for rays, once a ray reaches a mesh of it
     uint64_t used = 0;
   };
   static constexpr std::size_t kMostMeshTrees = 8;

@@ -143,6 +143,7 @@ Simulation::MeshTree* Simulation::FindTree(btTriangleMesh& mesh) {
   // built alone.
   auto one = [](const btVector3& v) { return v.x() == 1 && v.y() == 1 && v.z() == 1; };
   mesh_keyed_ = type == PHY_FLOAT && index_type == PHY_INTEGER && mesh.getNumSubParts() == 1 && one(mesh.getScaling());
+  if (mesh_keyed_) corners.reserve(static_cast<std::size_t>(faces) * 9);  // at once, not doubling up to it
   for (int f = 0; mesh_keyed_ && f < faces; ++f) {
     const auto* face = reinterpret_cast<const unsigned int*>(indices + static_cast<std::size_t>(f) * index_stride);
     for (int j = 0; j < 3; ++j) {
@@ -185,6 +186,7 @@ std::shared_ptr<btOptimizedBvh> Simulation::BuildTree(btTriangleMesh& mesh, cons
     slot->lo = shape.getLocalAabbMin();
     slot->hi = shape.getLocalAabbMax();
     slot->tree = tree;
+    slot->grid.reset();
     slot->used = ++mesh_tree_clock_;
   }
   return tree;
