@@ -3,12 +3,14 @@
 // Owner: a component on the group's node; the entry array is shared with whoever holds it (tweens
 // may keep changing an array after the group has moved on to a new one); entries hold handles only.
 #pragma once
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/node.h"
 #include "engine/core/object.h"
+#include "engine/core/pool.h"
 #include "engine/math/bounds.h"
 
 namespace engine::rig {
@@ -25,11 +27,15 @@ class TargetGroup : public Component {
     float weight = 0;
     float radius = 0;   // world units
   };
-  using TargetArray = std::shared_ptr<std::vector<Target>>;
+  // The entries and the shared block come from the pool: a camera that retargets every bounce
+  // replaces its array without going to the heap.
+  using TargetList = std::vector<Target, pool::Allocator<Target>>;
+  using TargetArray = std::shared_ptr<TargetList>;
+  static TargetArray MakeTargets(std::initializer_list<Target> entries = {});
 
   // The entry array. Replacing it (rather than editing it) tells readers the set has changed:
   // they may compare the pointer with the one they saw last.
-  TargetArray m_Targets = std::make_shared<std::vector<Target>>();
+  TargetArray m_Targets = MakeTargets();
 
   const TargetArray& Targets() const { return m_Targets; }
   // A null array reads as an empty one.
@@ -68,7 +74,7 @@ class TargetGroup : public Component {
     float radius;
   };
   struct MemberCache {
-    const std::vector<Target>* array = nullptr;
+    const TargetList* array = nullptr;
     uint64_t sceneVersion = 0;
     std::vector<Seen> seen;
     std::vector<Member> members;
