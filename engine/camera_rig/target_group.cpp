@@ -56,7 +56,8 @@ Vector3 TargetGroup::AveragePosition() const {
 // The box around the members' spheres, each member's position mapped by `map` first; false
 // when there is no member.
 template <class Map>
-bool TargetGroup::MemberBox(Map&& map, const std::vector<Member>& members, Vector3& lo, Vector3& hi) {
+bool TargetGroup::MemberBox(Map&& map, const std::vector<Member, pool::Allocator<Member>>& members, Vector3& lo,
+                            Vector3& hi) {
   bool first = true;
   for (const Member& m : members) {
     Vector3 v = map(m.position);

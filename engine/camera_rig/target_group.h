@@ -76,8 +76,9 @@ class TargetGroup : public Component {
   struct MemberCache {
     const TargetList* array = nullptr;
     uint64_t sceneVersion = 0;
-    std::vector<Seen> seen;
-    std::vector<Member> members;
+    // From the pool: a group made with a new level takes a dropped one's storage.
+    std::vector<Seen, pool::Allocator<Seen>> seen;
+    std::vector<Member, pool::Allocator<Member>> members;
     Vector3 lo{0, 0, 0}, hi{0, 0, 0};  // the members' box, when there are members
   };
   // The camera stages ask for the same group several times in one update; the members are worked
@@ -90,7 +91,8 @@ class TargetGroup : public Component {
   template <class Visit>
   void ForEachMember(Visit&& visit) const;
   template <class Map>
-  static bool MemberBox(Map&& map, const std::vector<Member>& members, Vector3& lo, Vector3& hi);
+  static bool MemberBox(Map&& map, const std::vector<Member, pool::Allocator<Member>>& members, Vector3& lo,
+                        Vector3& hi);
 };
 
 // Where a camera aims or follows for a target node: the centre of its target group if it has

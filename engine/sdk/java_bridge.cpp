@@ -77,10 +77,10 @@ const JavaValue& JavaObject::Get(const std::string& field) const {
 }
 
 void JavaProxy::Forward(const std::string& method, std::function<void()> fn) {
-  methods_[method] = [fn = std::move(fn)](const JavaArgs&) {
+  Forward(method, Method([fn = std::move(fn)](const JavaArgs&) {
     fn();
     return JavaValue();
-  };
+  }));
 }
 
 JavaValue JavaProxy::Invoke(const std::string& method, const JavaArgs& args) {
@@ -93,8 +93,8 @@ JavaValue JavaProxy::Invoke(const std::string& method, const JavaArgs& args) {
   }
   auto it = methods_.find(method);
   if (it == methods_.end()) throw JavaException("No such proxy method: " + interface_ + "." + method);
-  Method fn = it->second;  // the method may replace the table while it runs
-  return fn(args);
+  std::shared_ptr<const Method> fn = it->second;  // the method may replace the table while it runs
+  return (*fn)(args);
 }
 
 std::shared_ptr<JavaClass> JavaClass::Find(const std::string& className) {
