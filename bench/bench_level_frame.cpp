@@ -19,6 +19,7 @@
 #include <execinfo.h>
 #include <map>
 #include <string>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <new>
@@ -38,6 +39,9 @@
 
 namespace {
 std::atomic<uint64_t> g_allocations{0};
+// Only the thread that runs the frames counts (the settings writer, the mixer and the atlas bake
+// allocate on their own threads).
+const std::thread::id g_frame_thread = std::this_thread::get_id();
 
 // Call stacks of allocations, kept in storage reserved up front (the hook must not allocate).
 constexpr int kSiteDepth = 20;
@@ -61,8 +65,10 @@ __attribute__((noinline)) void RecordSite() {
 }  // namespace
 
 void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  RecordSite();
+  if (std::this_thread::get_id() == g_frame_thread) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    RecordSite();
+  }
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }

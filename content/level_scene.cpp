@@ -222,8 +222,8 @@ void BuildCameras(engine::Scene& scene, int bendSide, const engine::CurveMath& c
         &course, static_cast<float>(i) * game::Rackets::cFixedSpacing, rotation));
     opening.emplace_back(mark);
   }
-  group->SetTargets(std::make_shared<std::vector<engine::rig::TargetGroup::Target>>(
-      std::vector<engine::rig::TargetGroup::Target>{{engine::Ref<Node>(), 0, 0}, {opening[0], 1, 1}, {opening[1], 1, 0}}));
+  group->SetTargets(
+      engine::rig::TargetGroup::MakeTargets({{engine::Ref<Node>(), 0, 0}, {opening[0], 1, 1}, {opening[1], 1, 0}}));
 
   Node* play = scene.CreateRoot("PlayCamera");
   play->SetLocalPosition(def.playAt);

@@ -94,7 +94,7 @@ void LevelManager::LoadNext() {
     case LevelMode::None:
       break;
   }
-  engine::Trace::Emit("level", {{"index", m_LevelIndex}});
+  if (engine::Trace::Enabled()) engine::Trace::Emit("level", {{"index", m_LevelIndex}});
 }
 
 void LevelManager::LoadLevel() { LoadNext(); }

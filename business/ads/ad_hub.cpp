@@ -150,12 +150,12 @@ bool AdHub::IsInUpper(float stopScreenY) { return !(stopScreenY < static_cast<fl
 
 void AdHub::Pause() {
   essential::SystemUtility::PauseGame(false);
-  engine::Trace::Emit("pause", {{"by", "hub"}});
+  if (engine::Trace::Enabled()) engine::Trace::Emit("pause", {{"by", "hub"}});
 }
 
 void AdHub::Resume() {
   essential::SystemUtility::ResumeGame();
-  engine::Trace::Emit("resume", {{"by", "hub"}});
+  if (engine::Trace::Enabled()) engine::Trace::Emit("resume", {{"by", "hub"}});
 }
 
 void AdHub::OnAppOpenOpening() {

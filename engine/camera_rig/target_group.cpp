@@ -8,13 +8,15 @@ namespace {
 constexpr float kMinWeight = 1e-4f;
 }
 
-void TargetGroup::SetTargets(TargetArray targets) {
-  m_Targets = targets ? std::move(targets) : std::make_shared<std::vector<Target>>();
+TargetGroup::TargetArray TargetGroup::MakeTargets(std::initializer_list<Target> entries) {
+  return pool::MakeShared<TargetList>(entries);
 }
+
+void TargetGroup::SetTargets(TargetArray targets) { m_Targets = targets ? std::move(targets) : MakeTargets(); }
 
 void TargetGroup::AddMember(Ref<Node> node, float weight, float radius) {
   if (node && FindMember(node.Get()) >= 0) return;
-  auto next = std::make_shared<std::vector<Target>>(m_Targets ? *m_Targets : std::vector<Target>{});
+  auto next = m_Targets ? pool::MakeShared<TargetList>(*m_Targets) : MakeTargets();
   next->push_back({node, weight, radius});
   m_Targets = std::move(next);
 }
@@ -22,7 +24,7 @@ void TargetGroup::AddMember(Ref<Node> node, float weight, float radius) {
 void TargetGroup::RemoveMember(const Node* node) {
   int index = FindMember(node);
   if (index < 0) return;
-  auto next = std::make_shared<std::vector<Target>>(*m_Targets);
+  auto next = pool::MakeShared<TargetList>(*m_Targets);
   next->erase(next->begin() + index);
   m_Targets = std::move(next);
 }
@@ -54,7 +56,8 @@ Vector3 TargetGroup::AveragePosition() const {
 // The box around the members' spheres, each member's position mapped by `map` first; false
 // when there is no member.
 template <class Map>
-bool TargetGroup::MemberBox(Map&& map, const std::vector<Member>& members, Vector3& lo, Vector3& hi) {
+bool TargetGroup::MemberBox(Map&& map, const std::vector<Member, pool::Allocator<Member>>& members, Vector3& lo,
+                            Vector3& hi) {
   bool first = true;
   for (const Member& m : members) {
     Vector3 v = map(m.position);

@@ -3,12 +3,14 @@
 // Owner: a component on the group's node; the entry array is shared with whoever holds it (tweens
 // may keep changing an array after the group has moved on to a new one); entries hold handles only.
 #pragma once
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/node.h"
 #include "engine/core/object.h"
+#include "engine/core/pool.h"
 #include "engine/math/bounds.h"
 
 namespace engine::rig {
@@ -25,11 +27,15 @@ class TargetGroup : public Component {
     float weight = 0;
     float radius = 0;   // world units
   };
-  using TargetArray = std::shared_ptr<std::vector<Target>>;
+  // The entries and the shared block come from the pool: a camera that retargets every bounce
+  // replaces its array without going to the heap.
+  using TargetList = std::vector<Target, pool::Allocator<Target>>;
+  using TargetArray = std::shared_ptr<TargetList>;
+  static TargetArray MakeTargets(std::initializer_list<Target> entries = {});
 
   // The entry array. Replacing it (rather than editing it) tells readers the set has changed:
   // they may compare the pointer with the one they saw last.
-  TargetArray m_Targets = std::make_shared<std::vector<Target>>();
+  TargetArray m_Targets = MakeTargets();
 
   const TargetArray& Targets() const { return m_Targets; }
   // A null array reads as an empty one.
@@ -68,10 +74,11 @@ class TargetGroup : public Component {
     float radius;
   };
   struct MemberCache {
-    const std::vector<Target>* array = nullptr;
+    const TargetList* array = nullptr;
     uint64_t sceneVersion = 0;
-    std::vector<Seen> seen;
-    std::vector<Member> members;
+    // From the pool: a group made with a new level takes a dropped one's storage.
+    std::vector<Seen, pool::Allocator<Seen>> seen;
+    std::vector<Member, pool::Allocator<Member>> members;
     Vector3 lo{0, 0, 0}, hi{0, 0, 0};  // the members' box, when there are members
   };
   // The camera stages ask for the same group several times in one update; the members are worked
@@ -84,7 +91,8 @@ class TargetGroup : public Component {
   template <class Visit>
   void ForEachMember(Visit&& visit) const;
   template <class Map>
-  static bool MemberBox(Map&& map, const std::vector<Member>& members, Vector3& lo, Vector3& hi);
+  static bool MemberBox(Map&& map, const std::vector<Member, pool::Allocator<Member>>& members, Vector3& lo,
+                        Vector3& hi);
 };
 
 // Where a camera aims or follows for a target node: the centre of its target group if it has

@@ -5,7 +5,7 @@
 namespace engine {
 
 namespace {
-Node* Search(Node& node, const std::string& tag) {
+Node* Search(Node& node, std::string_view tag) {
   if (!node.activeInHierarchy()) return nullptr;
   if (node.tag() == tag) return &node;
   for (auto& c : node.children())
@@ -14,7 +14,7 @@ Node* Search(Node& node, const std::string& tag) {
 }
 }  // namespace
 
-Node* FindWithTag(const std::string& tag) {
+Node* FindWithTag(std::string_view tag) {
   World* w = World::CurrentOrNull();
   if (!w || tag.empty()) return nullptr;
   for (Scene* s : w->loadedScenes())

@@ -2,13 +2,13 @@
 // persistent nodes, depth first in hierarchy order.
 // Owner: a stateless query over the current World; the pointer is valid within the frame.
 #pragma once
-#include <string>
+#include <string_view>
 
 namespace engine {
 
 class Node;
 
 // Null when no World exists, the tag is empty or no active node carries it.
-Node* FindWithTag(const std::string& tag);
+Node* FindWithTag(std::string_view tag);
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
+#include <unordered_set>
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -46,7 +47,30 @@ void Node::ListChanged() {
   ChangedWatched().push_back(this);
 }
 
-Node::Node(std::string name) : name_(std::move(name)) {}
+namespace {
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+}  // namespace
+
+const std::string& InternNodeName(std::string_view name) {
+  // Never freed, so a node destroyed during exit still reads its name; unordered_set nodes never
+  // move, so the references handed out stay valid as it grows. Its entries come from the pool and
+  // its buckets are made for the names a game has, so a name seen first during play costs at most
+  // its characters (for a name longer than a string holds in itself).
+  using Names = std::unordered_set<std::string, NameHash, std::equal_to<>, pool::Allocator<std::string>>;
+  static Names* names = [] {
+    auto* made = new Names();
+    made->reserve(1024);
+    return made;
+  }();
+  auto it = names->find(name);
+  if (it == names->end()) it = names->emplace(name).first;
+  return *it;
+}
+
+Node::Node(std::string_view name) : name_(&InternNodeName(name)) {}
 
 Node::~Node() {
   watched_ = false;  // its components' destruction below must not list it again
@@ -124,7 +148,7 @@ void Node::SetSceneRecursive(Scene* scene) {
 void Node::SetParent(Node* parent, bool worldPositionStays) {
   if (parent == parent_) return;
   if (parent && parent->IsChildOf(this)) {
-    Log::Error("Cannot parent '" + name_ + "' under its own descendant '" + parent->name_ + "'.");
+    Log::Error("Cannot parent '" + *name_ + "' under its own descendant '" + *parent->name_ + "'.");
     return;
   }
   Vector3 wp = position();
@@ -172,7 +196,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     }
 }
 
-Node* Node::CreateChild(const std::string& name) {
+Node* Node::CreateChild(std::string_view name) {
   auto child = std::make_unique<Node>(name);
   Node* raw = child.get();
   raw->parent_ = this;
@@ -182,15 +206,15 @@ Node* Node::CreateChild(const std::string& name) {
   return raw;
 }
 
-Node* Node::Find(const std::string& path) const {
+Node* Node::Find(std::string_view path) const {
   const Node* cur = this;
   std::size_t start = 0;
   while (start <= path.size()) {
     std::size_t slash = path.find('/', start);
-    std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
     const Node* next = nullptr;
     for (auto& ch : cur->children_)
-      if (ch->name_ == part && !ch->destroyed_) {
+      if (*ch->name_ == part && !ch->destroyed_) {
         next = ch.get();
         break;
       }

@@ -4,6 +4,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -20,13 +21,19 @@ class Node;
 using NodeList = std::vector<std::unique_ptr<Node>, pool::Allocator<std::unique_ptr<Node>>>;
 using ComponentList = std::vector<std::unique_ptr<Component>, pool::Allocator<std::unique_ptr<Component>>>;
 
+// Node names come from a small set (template and content names), and a level spawns the same ones
+// again and again: each distinct name is stored once for the process and a node points at it, so
+// making a node with a long name does not go to the heap after the first time. The storage never
+// moves or goes, so a name's reference stays valid after its node changes name or is destroyed.
+const std::string& InternNodeName(std::string_view name);
+
 class Node : public Object {
  public:
-  explicit Node(std::string name = "Node");
+  explicit Node(std::string_view name = "Node");
   ~Node() override;
 
-  const std::string& name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& name() const { return *name_; }
+  void SetName(std::string_view name) { name_ = &InternNodeName(name); }
   int layer() const { return layer_; }
   void SetLayer(int layer);
   const std::string& tag() const { return tag_; }
@@ -51,8 +58,8 @@ class Node : public Object {
   // Moves this node under `parent` (or to its scene's roots when null). With worldPositionStays
   // the world pose is kept, otherwise the local pose.
   void SetParent(Node* parent, bool worldPositionStays = true);
-  Node* CreateChild(const std::string& name);
-  Node* Find(const std::string& path) const;  // "a/b/c" by child names
+  Node* CreateChild(std::string_view name);
+  Node* Find(std::string_view path) const;  // "a/b/c" by child names
   bool IsChildOf(const Node* other) const;    // true for itself too
   // Marks this node's root to persist across scene loads.
   void MarkPersistent();
@@ -153,9 +160,10 @@ class Node : public Object {
     CollectInChildren<T>(out, includeInactive);
     return out;
   }
-  // The same into `out` (cleared first), so a caller each frame can keep its storage.
-  template <class T>
-  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+  // The same into `out` (cleared first), so a caller each frame can keep its storage (a pooled
+  // list keeps a component made during play off the heap too).
+  template <class T, class Alloc>
+  void GetComponentsInChildren(std::vector<T*, Alloc>& out, bool includeInactive = false) const {
     out.clear();
     CollectInChildren<T>(out, includeInactive);
   }
@@ -178,8 +186,8 @@ class Node : public Object {
   friend class World;
   friend class Scene;
   friend class Component;
-  template <class T>
-  void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+  template <class T, class Alloc>
+  void CollectInChildren(std::vector<T*, Alloc>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
     for (auto& c : components_)
       if (auto* t = ComponentCast<T>(c.get()); t && !c->destroyed_) out.push_back(t);
@@ -192,7 +200,7 @@ class Node : public Object {
   void SetSceneRecursive(Scene* scene);
   std::unique_ptr<Node> DetachFromOwner();
 
-  std::string name_;
+  const std::string* name_;
   int layer_ = 0;
   std::string tag_ = "Untagged";
   bool active_self_ = true;

@@ -2,7 +2,7 @@
 
 namespace engine {
 
-Node* Scene::CreateRoot(const std::string& name) {
+Node* Scene::CreateRoot(std::string_view name) {
   auto n = std::make_unique<Node>(name);
   Node* raw = n.get();
   raw->scene_ = this;
@@ -10,7 +10,7 @@ Node* Scene::CreateRoot(const std::string& name) {
   return raw;
 }
 
-Node* Scene::FindRoot(const std::string& name) const {
+Node* Scene::FindRoot(std::string_view name) const {
   for (auto& r : roots_)
     if (r->name() == name && !r->DestroyPending()) return r.get();
   return nullptr;

@@ -17,9 +17,9 @@ class Scene {
   Scene(std::string name, int buildIndex) : name_(std::move(name)), build_index_(buildIndex) {}
   const std::string& name() const { return name_; }
   int buildIndex() const { return build_index_; }
-  Node* CreateRoot(const std::string& name);
+  Node* CreateRoot(std::string_view name);
   const NodeList& roots() const { return roots_; }
-  Node* FindRoot(const std::string& name) const;
+  Node* FindRoot(std::string_view name) const;
 
  private:
   friend class Node;

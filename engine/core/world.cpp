@@ -137,13 +137,7 @@ void World::LoadScene(const std::string& name) {
   Log::Error("Scene '" + name + "' is not in the scene list.");
 }
 
-std::vector<Scene*> World::loadedScenes() const {
-  std::vector<Scene*> out;
-  for (auto& s : scenes_) out.push_back(s.get());
-  return out;
-}
-
-Node* World::CreateNode(const std::string& name) {
+Node* World::CreateNode(std::string_view name) {
   Scene* target = active_scene_ ? active_scene_ : persistent_.get();
   return target->CreateRoot(name);
 }

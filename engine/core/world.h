@@ -25,6 +25,43 @@ namespace engine {
 
 enum class FramePhase { Input, PhysicsStep, Tweens, Render };
 
+// The loaded scenes in load order, read in place: iterating yields Scene*. Valid until the next
+// scene load or unload, like the pointers it yields.
+class SceneRange {
+ public:
+  class iterator {
+   public:
+    using value_type = Scene*;
+    using difference_type = std::ptrdiff_t;
+    iterator() = default;
+    explicit iterator(const std::unique_ptr<Scene>* at) : at_(at) {}
+    Scene* operator*() const { return at_->get(); }
+    iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    iterator operator++(int) {
+      iterator old = *this;
+      ++at_;
+      return old;
+    }
+    friend bool operator==(const iterator&, const iterator&) = default;
+
+   private:
+    const std::unique_ptr<Scene>* at_ = nullptr;
+  };
+  SceneRange(const std::unique_ptr<Scene>* begin, const std::unique_ptr<Scene>* end) : begin_(begin), end_(end) {}
+  iterator begin() const { return iterator(begin_); }
+  iterator end() const { return iterator(end_); }
+  std::size_t size() const { return static_cast<std::size_t>(end_ - begin_); }
+  bool empty() const { return begin_ == end_; }
+  Scene* operator[](std::size_t i) const { return begin_[i].get(); }
+
+ private:
+  const std::unique_ptr<Scene>* begin_;
+  const std::unique_ptr<Scene>* end_;
+};
+
 // The engine modules' own per-frame work, in the frame's documented order: the plug-in's answers,
 // then pointer input (input phase); the simulation (after the physics-step calls); tweens. Each
 // module registers its hook once, at program start, with a static ModuleHookRegistration in its
@@ -56,12 +93,12 @@ class World {
   void LoadScene(const std::string& name);
   Scene* activeScene() const { return active_scene_; }
   const std::string& firstLoadedSceneName() const { return first_scene_name_; }
-  std::vector<Scene*> loadedScenes() const;
+  SceneRange loadedScenes() const { return SceneRange(scenes_.data(), scenes_.data() + scenes_.size()); }
   // Scenes loaded since the World was made (Boot's included): frames that change it build a level.
   int sceneLoads() const { return scene_loads_; }
   Scene& persistentScene() { return *persistent_; }
   // Root node in the active scene (or the persistent scene before any scene has loaded).
-  Node* CreateNode(const std::string& name);
+  Node* CreateNode(std::string_view name);
 
   // Lifecycle.
   void Destroy(Node* node);

@@ -11,7 +11,7 @@ namespace engine {
 void LayoutGroup::Apply() {
   auto* own = GetComponent<RectTransform>();
   if (!own) return;
-  std::vector<RectTransform*>& items = items_;
+  auto& items = items_;
   items.clear();
   for (auto& child : node().children())
     if (child->activeSelf())
@@ -30,7 +30,7 @@ void LayoutGroup::Apply() {
   const float share = std::max(0.f, (inner[along] - gaps) / static_cast<float>(items.size()));
 
   // Each child's size: its own, or the one the group gives it.
-  std::vector<Vector2>& sizes = sizes_;
+  auto& sizes = sizes_;
   sizes.clear();
   float total = gaps;
   for (RectTransform* rt : items) {

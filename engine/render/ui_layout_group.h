@@ -38,8 +38,9 @@ class LayoutGroup : public Component {
  private:
   // Storage kept between calls (filled afresh by each) so a layout done every frame allocates
   // nothing once grown.
-  std::vector<RectTransform*> items_;
-  std::vector<Vector2> sizes_;
+  // Kept between applies; from the pool, so a group made with a screen takes a dropped one's.
+  std::vector<RectTransform*, pool::Allocator<RectTransform*>> items_;
+  std::vector<Vector2, pool::Allocator<Vector2>> sizes_;
 };
 
 }  // namespace engine

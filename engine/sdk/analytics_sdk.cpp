@@ -19,7 +19,7 @@ SdkState& S() { return ProcessSingleton<SdkState>(); }
 
 void Record(const std::string& call, nlohmann::ordered_json args) {
   auto& s = S();
-  Trace::Emit("analytics", {{"call", call}, {"args", args}});
+  if (Trace::Enabled()) Trace::Emit("analytics", {{"call", call}, {"args", args}});
   if (s.file) {
     nlohmann::ordered_json line = {{"call", call}, {"args", args}};
     std::fputs((line.dump() + "\n").c_str(), s.file);

@@ -77,22 +77,24 @@ const JavaValue& JavaObject::Get(const std::string& field) const {
 }
 
 void JavaProxy::Forward(const std::string& method, std::function<void()> fn) {
-  methods_[method] = [fn = std::move(fn)](const JavaArgs&) {
+  Forward(method, Method([fn = std::move(fn)](const JavaArgs&) {
     fn();
     return JavaValue();
-  };
+  }));
 }
 
 JavaValue JavaProxy::Invoke(const std::string& method, const JavaArgs& args) {
-  TraceFields f = TraceFields::object();
-  f["interface"] = interface_;
-  f["method"] = method;
-  if (!args.empty()) f["args"] = ArgsJson(args);
-  Trace::Emit("plugin_callback", f);
+  if (Trace::Enabled()) {
+    TraceFields f = TraceFields::object();
+    f["interface"] = interface_;
+    f["method"] = method;
+    if (!args.empty()) f["args"] = ArgsJson(args);
+    Trace::Emit("plugin_callback", f);
+  }
   auto it = methods_.find(method);
   if (it == methods_.end()) throw JavaException("No such proxy method: " + interface_ + "." + method);
-  Method fn = it->second;  // the method may replace the table while it runs
-  return fn(args);
+  std::shared_ptr<const Method> fn = it->second;  // the method may replace the table while it runs
+  return (*fn)(args);
 }
 
 std::shared_ptr<JavaClass> JavaClass::Find(const std::string& className) {
@@ -111,11 +113,13 @@ bool JavaClass::IsRegistered(const std::string& className) { return R().classes.
 
 JavaValue JavaClass::CallStatic(const std::string& method, const JavaArgs& args) const {
   // Traced before the call runs, so that whatever the Java side does follows it in the trace.
-  TraceFields f = TraceFields::object();
-  f["class"] = name_;
-  f["method"] = method;
-  f["args"] = ArgsJson(args);
-  Trace::Emit("plugin", f);
+  if (Trace::Enabled()) {
+    TraceFields f = TraceFields::object();
+    f["class"] = name_;
+    f["method"] = method;
+    f["args"] = ArgsJson(args);
+    Trace::Emit("plugin", f);
+  }
   if (!plugin_) throw JavaException("Java class " + name_ + " is not loaded.");
   return plugin_->CallStatic(method, args);
 }

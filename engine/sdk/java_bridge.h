@@ -104,13 +104,15 @@ class JavaProxy {
   JavaValue Invoke(const std::string& method, const JavaArgs& args = {});
 
  protected:
-  void Forward(const std::string& method, Method fn) { methods_[method] = std::move(fn); }
+  void Forward(const std::string& method, Method fn) { methods_[method] = std::make_shared<const Method>(std::move(fn)); }
   // A method that takes no argument and returns nothing.
   void Forward(const std::string& method, std::function<void()> fn);
 
  private:
   std::string interface_;
-  std::map<std::string, Method> methods_;
+  // Shared, so a call holds its method (which may replace the table while it runs) without
+  // copying it.
+  std::map<std::string, std::shared_ptr<const Method>> methods_;
 };
 
 // The Java side of one class: its static methods, by name.

@@ -19,11 +19,12 @@ struct Posted {
   double due = 0;      // unscaled time
   int64_t frame = 0;   // frame in which it was posted
   uint64_t seq = 0;
-  std::function<void()> fn;
+  Callable<void()> fn;
 };
 
 struct Queue {
   std::vector<Posted> items;
+  std::vector<Posted> spare;  // the due list's storage, kept between frames
   uint64_t next_seq = 0;
 };
 Queue& Q() { return ProcessSingleton<Queue>(); }
@@ -32,23 +33,34 @@ void Drain() {
   auto& q = Q();
   double now = Time::unscaledTime();
   int64_t frame = Time::frameCount();
-  std::vector<Posted> due;
-  auto keep = std::stable_partition(q.items.begin(), q.items.end(), [&](const Posted& p) {
-    return !(p.frame < frame && now + kEpsilon >= p.due);
-  });
-  std::move(keep, q.items.end(), std::back_inserter(due));
-  q.items.erase(keep, q.items.end());
+  if (q.items.empty()) return;
+  // The due calls move out in order, the others close up in order (storage kept on both sides).
+  std::vector<Posted> due = std::move(q.spare);
+  due.clear();
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < q.items.size(); ++i) {
+    Posted& p = q.items[i];
+    if (p.frame < frame && now + kEpsilon >= p.due) {
+      due.push_back(std::move(p));
+    } else {
+      if (kept != i) q.items[kept] = std::move(p);
+      ++kept;
+    }
+  }
+  q.items.erase(q.items.begin() + static_cast<std::ptrdiff_t>(kept), q.items.end());
   std::sort(due.begin(), due.end(), [](const Posted& a, const Posted& b) {
     return a.due != b.due ? a.due < b.due : a.seq < b.seq;
   });
   for (auto& p : due) {
     Guard(reporters::ToLog{"Plug-in callback failed: "}, p.fn);
   }
+  due.clear();
+  if (q.spare.capacity() < due.capacity()) q.spare = std::move(due);
 }
 const ModuleHookRegistration kPluginAnswersHook(ModuleHook::PluginAnswers, [](float) { Drain(); });
 }  // namespace
 
-void PluginThread::Post(double delay, std::function<void()> fn) {
+void PluginThread::Post(double delay, Callable<void()> fn) {
   if (!fn) return;
   auto& q = Q();
   World* world = World::CurrentOrNull();

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <functional>
 
+#include "engine/core/callable.h"
+
 namespace engine::sdk {
 
 class PluginThread {
@@ -12,7 +14,8 @@ class PluginThread {
   // Runs `fn` at the start of the first later frame at which `delay` seconds of unscaled time
   // have passed since now (0: the next frame). Calls due in the same frame run in due order,
   // then in posting order. A call that throws is logged as an error; the others still run.
-  static void Post(double delay, std::function<void()> fn);
+  // A call of up to 48 bytes is kept without the heap.
+  static void Post(double delay, Callable<void()> fn);
   static std::size_t Pending();
 };
 

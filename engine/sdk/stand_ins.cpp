@@ -21,6 +21,7 @@ struct StandInState {
 StandInState& S() { return ProcessSingleton<StandInState>(); }
 
 void TraceAd(AdKind kind, const char* action, const char* stage = nullptr) {
+  if (!Trace::Enabled()) return;
   TraceFields f = TraceFields::object();
   f["format"] = AdKindName(kind);
   f["action"] = action;

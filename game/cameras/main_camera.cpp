@@ -54,8 +54,7 @@ GroupComposer* MainCamera::Composer() const {
 }
 
 void MainCamera::InitTargetGroup(engine::Ref<engine::Node> first, engine::Ref<engine::Node> second) {
-  auto targets = std::make_shared<std::vector<TargetGroup::Target>>(std::vector<TargetGroup::Target>{
-      {engine::Ref<engine::Node>(), 0, 0}, {first, 1, 1}, {second, 1, 0}});
+  auto targets = TargetGroup::MakeTargets({{engine::Ref<engine::Node>(), 0, 0}, {first, 1, 1}, {second, 1, 0}});
   TargetGroup->SetTargets(std::move(targets));
 }
 
@@ -67,8 +66,8 @@ void MainCamera::ChangeTarget(engine::Ref<engine::Node> nextTarget) {
   mCameraSequence = tw::Tweens::Sequence();
   const auto& old = TargetGroup->m_Targets;
   if (!old || old->size() < 3) throw std::out_of_range("The camera's target group has fewer than three entries.");
-  auto targets = std::make_shared<std::vector<TargetGroup::Target>>(std::vector<TargetGroup::Target>{
-      (*old)[1], (*old)[2], {nextTarget, 0, 0}, {engine::Ref<engine::Node>(&ball), cMaxTennisWeight, cTennisRadius}});
+  auto targets = TargetGroup::MakeTargets(
+      {(*old)[1], (*old)[2], {nextTarget, 0, 0}, {engine::Ref<engine::Node>(&ball), cMaxTennisWeight, cTennisRadius}});
   TargetGroup->SetTargets(targets);
 
   mCameraSequence.Insert(0, TweenWeight(targets, 0, 0, D));

@@ -144,7 +144,7 @@ int Baffles::IndexOf(const Baffle* baffle) const {
 void Baffles::OnHeroEntered(Baffle* baffle) {
   Guarded([&] {
     mWorking = baffle;
-    engine::Trace::Emit("baffle", {{"index", IndexOf(baffle)}});
+    if (engine::Trace::Enabled()) engine::Trace::Emit("baffle", {{"index", IndexOf(baffle)}});
   });
 }
 

@@ -139,7 +139,7 @@ void DropCourse::OnBaffleEntered(Baffle* /*baffle*/) {
 
 void DropCourse::OnObstacleEntered(engine::Node* obstacle) {
   Guarded([&] {
-    engine::Trace::Emit("obstacle", {{"kind", ObstacleKind(obstacle)}});
+    if (engine::Trace::Enabled()) engine::Trace::Emit("obstacle", {{"kind", ObstacleKind(obstacle)}});
     if (GameStateInfo::Singleton().State() == GameState::Playing) GameStateInfo::Singleton().Update(GameState::Lose);
   });
 }

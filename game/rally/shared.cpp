@@ -27,6 +27,8 @@ int Shared::CurrentLevelIndex() {
 
 void Shared::FormatScoreAtRoundEnd(bool won) {
   FormatScore();
+  // The fields are built only for an open trace: a play without one allocates nothing here.
+  if (!engine::Trace::Enabled()) return;
   engine::Trace::Emit("round", {{"level", CurrentLevelIndex()},
                                 {"result", won ? "win" : "lose"},
                                 {"raw", m_Round.Raw()},

@@ -132,7 +132,12 @@ void AutoTransparentSimpleLit::EndTransparent() {
 
 // Clear sight -------------------------------------------------------------------------------
 
-void ClearSightBehaviour::Awake() { mPlayer = engine::FindWithTag(cTargetTag); }
+void ClearSightBehaviour::Awake() {
+  mPlayer = engine::FindWithTag(cTargetTag);
+  // Room for what the sight line meets, made with the camera rather than during play.
+  mHits.reserve(64);
+  mRenderers.reserve(64);
+}
 
 void ClearSightBehaviour::FixedUpdate() {
   if (ClearMode == ClearSightMode::None) return;

@@ -102,7 +102,7 @@ class ClearSightBehaviour : public engine::Component {
   engine::Ref<engine::Node> mPlayer;
   // Kept from step to step, so a step allocates nothing.
   std::vector<engine::Collider*> mHits;
-  std::vector<engine::MeshRenderer*> mRenderers;
+  std::vector<engine::MeshRenderer*, engine::pool::Allocator<engine::MeshRenderer*>> mRenderers;
 };
 
 }  // namespace morvik::kit

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <new>
+#include <thread>
 
 #include "content/game_content.h"
 #include "engine/audio/audio.h"
@@ -21,10 +22,13 @@
 
 namespace {
 std::atomic<uint64_t> g_allocations{0};
+// Only the thread that runs the frames counts: the settings writer, the mixer and the atlas bake
+// allocate on their own threads, at times the frame does not decide.
+const std::thread::id g_frame_thread = std::this_thread::get_id();
 }  // namespace
 
 void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (std::this_thread::get_id() == g_frame_thread) g_allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }

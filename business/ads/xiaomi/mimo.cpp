@@ -1,5 +1,9 @@
 #include "business/ads/xiaomi/mimo.h"
 
+#include <deque>
+#include <string>
+#include <string_view>
+
 #include "engine/core/screen.h"
 #include "engine/core/statics.h"
 #include "essential/analytics.h"
@@ -21,8 +25,22 @@ struct ClassWide {
 ClassWide& S() { return engine::ProcessSingleton<ClassWide>(); }
 
 // Runs a plug-in call unless the class handle is gone.
-void Call(const char* method, const engine::sdk::JavaArgs& args = {}) {
+void Call(const std::string& method, const engine::sdk::JavaArgs& args = {}) {
   if (auto java = AdSDK::MiMoJavaClass()) java->CallStatic(method, args);
+}
+
+// A placement's method name, a verb and its format's name ("Load" "Interstitial"), made once per
+// pair for the process: placements load, show and destroy ads during play.
+const std::string& MethodName(std::string_view verb, std::string_view format) {
+  struct Made {
+    std::string verb, format, method;
+  };
+  static auto* made = new std::deque<Made>();  // never freed; a deque keeps its entries in place
+  for (const Made& m : *made)
+    if (m.verb == verb && m.format == format) return m.method;
+  Made& m = made->emplace_back(Made{std::string(verb), std::string(format), std::string(verb)});
+  m.method += format;
+  return m.method;
 }
 
 }  // namespace
@@ -73,7 +91,7 @@ MiMoPlacement<Base, Bridge, F>::~MiMoPlacement() {
 
 template <class Base, class Bridge, const MiMoFormat& F>
 void MiMoPlacement<Base, Bridge, F>::Call(const char* verb) const {
-  xiaomi::Call((std::string(verb) + F.name).c_str());
+  xiaomi::Call(MethodName(verb, F.name));
 }
 
 template <class Base, class Bridge, const MiMoFormat& F>
@@ -92,7 +110,7 @@ void MiMoPlacement<Base, Bridge, F>::RequestNow() {
       engine::sdk::JavaArgs args{this->Id()};
       for (auto& a : InitArgs()) args.push_back(a);
       args.emplace_back(mCallbackBridge);
-      xiaomi::Call((std::string("Init") + F.name).c_str(), args);
+      xiaomi::Call(MethodName("Init", F.name), args);
     }
   }
   if (!CanLoad()) {

@@ -95,8 +95,7 @@ TEST_F(RigTest, WeightsPullMembersAndZeroWeightsOrMissingNodesAreIgnored) {
   Node* far = Point("Far", {100, 0, 0});
   Node* gone = Point("Gone", {-100, 0, 0});
   auto* group = Point("Group", {0, 0, 0})->AddComponent<TargetGroup>();
-  group->SetTargets(std::make_shared<std::vector<TargetGroup::Target>>(std::vector<TargetGroup::Target>{
-      {Ref<Node>(), 1, 1}, {a, 1, 1}, {b, 1, 0}, {far, 0, 3}, {gone, 1, 1}}));
+  group->SetTargets(TargetGroup::MakeTargets({{Ref<Node>(), 1, 1}, {a, 1, 1}, {b, 1, 0}, {far, 0, 3}, {gone, 1, 1}}));
   world.Destroy(gone);
   Steps(1);
 

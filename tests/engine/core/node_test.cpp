@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -84,15 +85,45 @@ TEST_F(NodeTest, FindFollowsChildNamesAlongAPath) {
   Node* c = a->CreateChild("C");
   Node* d = c->CreateChild("D");
   c->CreateChild("D");  // a later namesake is not the one found
+  // Names longer than a string keeps in itself, and one that is a prefix of another.
+  Node* longer = d->CreateChild("AMuchLongerNameThanAnyInlineBuffer");
+  Node* prefix = d->CreateChild("AMuchLonger");
   struct Case {
     const char* path;
     Node* found;
-  } cases[] = {{"C", c}, {"C/D", d}, {"C/D/E", nullptr}, {"D", nullptr}, {"X/D", nullptr}};
+  } cases[] = {{"C", c},
+               {"C/D", d},
+               {"C/D/E", nullptr},
+               {"D", nullptr},
+               {"X/D", nullptr},
+               {"", nullptr},
+               {"C/", nullptr},
+               {"C/D/AMuchLongerNameThanAnyInlineBuffer", longer},
+               {"C/D/AMuchLonger", prefix},
+               {"C/D/AMuchLongerNameThanAnyInlineBufferX", nullptr}};
   for (auto& k : cases) EXPECT_EQ(a->Find(k.path), k.found) << k.path;
   EXPECT_TRUE(d->IsChildOf(a));
   EXPECT_TRUE(d->IsChildOf(d));
   EXPECT_FALSE(a->IsChildOf(d));
   EXPECT_EQ(d->root(), a);
+}
+
+// Names are stored once per distinct name: renaming or destroying one of two namesakes leaves
+// the other's name, and a name read before a rename stays what it was.
+TEST_F(NodeTest, NamesakesKeepTheirNamesWhenOneIsRenamedOrDestroyed) {
+  const std::string name = "ARacketsTrajectoryHolderNode";
+  Node* first = a->CreateChild(name);
+  Node* second = world.CreateNode(name);
+  const std::string& before = first->name();
+  first->SetName("Renamed");
+  EXPECT_EQ(first->name(), "Renamed");
+  EXPECT_EQ(second->name(), name);
+  EXPECT_EQ(before, name);
+  world.Destroy(second);
+  world.Step(1.0f / 60);
+  first->SetName(name + "2");
+  EXPECT_EQ(first->name(), name + "2");
+  EXPECT_EQ(a->Find(name + "2"), first);
 }
 
 TEST_F(NodeTest, HandlesToOneObjectAreEqualAndEmptyOnceItIsGone) {
