@@ -99,8 +99,18 @@ class Core : public std::enable_shared_from_this<Core> {
   template <class F>
   bool Guard(const char* what, F&& fn);
   void Fire(const Callback& cb);
-  uint32_t Epoch() { return Root()->epoch; }
-  bool Interrupted(uint32_t since) { return killed || Root()->epoch != since; }
+  // The root's epoch before a step, so that the step can tell whether a callback sought the
+  // tween meanwhile. The root is found once: it stays the same throughout, since a tween that
+  // has started (as every tween is up the chain from one that renders) is never nested.
+  struct Mark {
+    const Core* root;
+    uint32_t epoch;
+  };
+  Mark Epoch() {
+    const Core* r = Root();
+    return {r, r->epoch};
+  }
+  bool Interrupted(const Mark& since) const { return killed || since.root->epoch != since.epoch; }
 
   friend class SequenceCore;
 };

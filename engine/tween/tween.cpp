@@ -72,7 +72,7 @@ void Core::Render(double t, bool jump) {
     Terminate(false);
     return;
   }
-  const uint32_t since = Epoch();
+  const Mark since = Epoch();
   time = t;
   if (t + kTimeEpsilon < delay) {
     if (!started) return;
@@ -245,7 +245,7 @@ void SequenceCore::ApplyStart() {
 void SequenceCore::Move(double from, double to, bool jump) {
   // Windows are shifted by the slack on both sides, so consecutive moves neither skip nor repeat
   // a callback that sits near a frame boundary.
-  const uint32_t since = Epoch();
+  const Mark since = Epoch();
   if (to >= from) {
     for (std::size_t i = 0; i < items_.size(); ++i) {
       Item& it = items_[i];
@@ -274,7 +274,7 @@ void SequenceCore::ApplyCycle(int cycle, double cycleTime, bool jump) {
   bool fwd = Forward(cycle);
   double x = fwd ? cycleTime : cd - cycleTime;
   double st = cd > 0 ? EaseAt(std::clamp(x / cd, 0.0, 1.0)) * cd : 0;
-  const uint32_t since = Epoch();
+  const Mark since = Epoch();
   if (cycle != lastCycle_) {
     bool fresh = lastCycle_ < 0;
     if (lastCycle_ >= 0 && cycle > lastCycle_) {

@@ -218,6 +218,24 @@ TEST_F(TweenTest, CallbacksMaySeekTheirOwnTween) {
   EXPECT_FLOAT_EQ(b.v, 1);
   EXPECT_FLOAT_EQ(c.v, 1);
   EXPECT_TRUE(s.IsComplete());
+
+  // A nested tween's callback that restarts the whole sequence stops that tween's update too.
+  Value d, e;
+  int dCompletes = 0, restartsFromInside = 0;
+  SequenceRef outer;
+  outer = Tweens::Sequence()
+              .Append(d.To(1, 0.5f)
+                          .OnUpdate([&] {
+                            if (d.v >= 1 && restartsFromInside++ == 0) outer.Restart();
+                          })
+                          .OnComplete([&] { ++dCompletes; }))
+              .Append(e.To(1, 0.5f))
+              .SetAutoKill(false);
+  Quarters(2);
+  EXPECT_EQ(dCompletes, 0) << "the interrupted update does not complete the nested tween";
+  EXPECT_FLOAT_EQ(d.v, 0);
+  EXPECT_FLOAT_EQ(e.v, 0);
+  EXPECT_TRUE(outer.IsPlaying());
 }
 
 namespace {
