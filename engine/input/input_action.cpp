@@ -48,6 +48,11 @@ bool InProgress(InputActionPhase phase) {
 
 bool CallbackContext::ReadValueAsButton() const { return ReadValue<float>() >= kButtonPressPoint; }
 
+const std::string& CallbackContext::controlPath() const {
+  static const std::string none;
+  return control_ ? *control_ : none;
+}
+
 void CallbackContext::ThrowTypeMismatch(const std::type_info& wanted) const {
   throw std::runtime_error("Cannot read the value of input action \"" + (action_ ? action_->name() : std::string()) +
                            "\" as " + QualifiedTypeName(wanted) + ": its value is a " +
@@ -108,14 +113,15 @@ float InputAction::Magnitude(const ResolvedBinding& b) const {
   return c.control->kind == ControlKind::Button ? std::fabs(c.last.x) : glm::length(c.last);
 }
 
-std::any InputAction::ValueOf(const ResolvedBinding& b) const {
+InputValue InputAction::ValueOf(const ResolvedBinding& b) const {
   if (b.composite) return b.composite->ReadValueAsObject(InputBindingCompositeContext(b.readings));
   const auto& c = b.controls.front();
-  if (c.control->kind == ControlKind::Button) return std::any(c.last.x);
-  return std::any(c.last);
+  if (c.control->kind == ControlKind::Button) return InputValue(c.last.x);
+  return InputValue(c.last);
 }
 
-void InputAction::Raise(const ActionEvent& event, InputActionPhase phase, std::any value, const std::string& control) {
+void InputAction::Raise(const ActionEvent& event, InputActionPhase phase, InputValue value,
+                        const std::shared_ptr<const std::string>& control) {
   CallbackContext context(this, phase, std::move(value), control);
   // A failing handler is reported and input goes on, as for every engine callback.
   auto prefix = [&] { return "Input action \"" + name_ + "\": a " + PhaseName(phase) + " handler failed: "; };

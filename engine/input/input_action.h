@@ -75,7 +75,9 @@ class InputActionAsset;
 // What a handler receives: the action, the phase and the action's value at that moment.
 class CallbackContext {
  public:
-  CallbackContext(InputAction* action, InputActionPhase phase, std::any value, std::string control)
+  // `control`: the driving binding's path, shared with the binding (none for a cancellation).
+  CallbackContext(InputAction* action, InputActionPhase phase, InputValue value,
+                  std::shared_ptr<const std::string> control)
       : action_(action), phase_(phase), value_(std::move(value)), control_(std::move(control)) {}
 
   InputAction* action() const { return action_; }
@@ -84,7 +86,7 @@ class CallbackContext {
   bool performed() const { return phase_ == InputActionPhase::Performed; }
   bool canceled() const { return phase_ == InputActionPhase::Canceled; }
   // Path of the binding that drove this notification; empty for a cancellation.
-  const std::string& controlPath() const { return control_; }
+  const std::string& controlPath() const;
 
   // The value as T: a button action's float actuation, a control's Vector2, or the value type of
   // the driving composite. A cancellation reads T{}. Throws std::runtime_error when the value is
@@ -92,9 +94,9 @@ class CallbackContext {
   template <class T>
   T ReadValue() const {
     if (!value_.has_value()) return T{};
-    if (const T* v = std::any_cast<T>(&value_)) return *v;
+    if (const T* v = value_.get<T>()) return *v;
     if constexpr (std::is_same_v<T, float>) {
-      if (const auto* v2 = std::any_cast<Vector2>(&value_)) return glm::length(*v2);
+      if (const auto* v2 = value_.get<Vector2>()) return glm::length(*v2);
     }
     ThrowTypeMismatch(typeid(T));
   }
@@ -104,8 +106,8 @@ class CallbackContext {
   [[noreturn]] void ThrowTypeMismatch(const std::type_info& wanted) const;
   InputAction* action_;
   InputActionPhase phase_;
-  std::any value_;
-  std::string control_;
+  InputValue value_;
+  std::shared_ptr<const std::string> control_;
 };
 
 class InputAction;
@@ -150,7 +152,8 @@ class InputAction : public std::enable_shared_from_this<InputAction> {
   };
   struct ResolvedBinding {
     std::size_t bindingIndex;  // into the map's bindings
-    std::string path;          // the control path, or the composite's name
+    // The control path, or the composite's name; made once and shared with each notification.
+    std::shared_ptr<const std::string> path;
     std::unique_ptr<InputComposite> composite;
     std::vector<BoundControl> controls;
     std::vector<InputBindingCompositeContext::Reading> readings;
@@ -160,8 +163,9 @@ class InputAction : public std::enable_shared_from_this<InputAction> {
   bool Live(const BoundControl& c) const;
   static bool AtRest(const ResolvedBinding& b);
   float Magnitude(const ResolvedBinding& b) const;
-  std::any ValueOf(const ResolvedBinding& b) const;
-  void Raise(const ActionEvent& event, InputActionPhase phase, std::any value, const std::string& control);
+  InputValue ValueOf(const ResolvedBinding& b) const;
+  void Raise(const ActionEvent& event, InputActionPhase phase, InputValue value,
+             const std::shared_ptr<const std::string>& control);
   void EvaluateButton();
   void EvaluateValue(std::span<const std::size_t> changed);
 

@@ -3,15 +3,56 @@
 // owns its own composite instance; the registry owns only factories.
 #pragma once
 #include <any>
+#include <cstddef>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/input/control.h"
 #include "engine/math/math.h"
 
 namespace engine::input {
+
+// A value as an action's handlers receive it: a button's actuation, a control's Vector2 or a
+// composite's value. Every input event makes one, so a small trivially copyable value (every
+// control's and the game's composites') is kept in place; any other goes to a std::any.
+class InputValue {
+ public:
+  static constexpr std::size_t kInlineBytes = 32;
+
+  InputValue() = default;
+  template <class T, class D = std::decay_t<T>, class = std::enable_if_t<!std::is_same_v<D, InputValue>>>
+  InputValue(T&& value) : type_(&typeid(D)) {  // NOLINT: converts from any value, as std::any does
+    if constexpr (kInline<D>)
+      ::new (static_cast<void*>(inline_)) D(std::forward<T>(value));
+    else
+      other_ = std::forward<T>(value);
+  }
+
+  bool has_value() const { return type_ != nullptr; }
+  const std::type_info& type() const { return type_ ? *type_ : typeid(void); }
+  // The value when it is a T; null otherwise.
+  template <class T>
+  const T* get() const {
+    if (!type_ || *type_ != typeid(T)) return nullptr;
+    if constexpr (kInline<T>)
+      return std::launder(reinterpret_cast<const T*>(inline_));
+    else
+      return std::any_cast<T>(&other_);
+  }
+
+ private:
+  template <class T>
+  static constexpr bool kInline =
+      std::is_trivially_copyable_v<T> && sizeof(T) <= kInlineBytes && alignof(T) <= alignof(std::max_align_t);
+  alignas(std::max_align_t) unsigned char inline_[kInlineBytes] = {};
+  const std::type_info* type_ = nullptr;
+  std::any other_;
+};
 
 // The current readings of one composite binding's parts, handed to the composite.
 class InputBindingCompositeContext {
@@ -53,7 +94,7 @@ class InputComposite {
   virtual ~InputComposite() = default;
   // The parts a definition may bind, with the kind of control each expects.
   virtual std::vector<CompositePart> Parts() const = 0;
-  virtual std::any ReadValueAsObject(const InputBindingCompositeContext& context) = 0;
+  virtual InputValue ReadValueAsObject(const InputBindingCompositeContext& context) = 0;
   // Actuation when the composite drives a button action: the largest part magnitude by default.
   virtual float EvaluateMagnitude(const InputBindingCompositeContext& context);
 };
@@ -64,7 +105,7 @@ class InputBindingComposite : public InputComposite {
  public:
   using ValueType = TValue;
   virtual TValue ReadValue(const InputBindingCompositeContext& context) = 0;
-  std::any ReadValueAsObject(const InputBindingCompositeContext& context) final { return ReadValue(context); }
+  InputValue ReadValueAsObject(const InputBindingCompositeContext& context) final { return ReadValue(context); }
 };
 
 }  // namespace engine::input

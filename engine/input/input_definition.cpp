@@ -156,7 +156,7 @@ struct DefinitionBuilder {
         if (part == parts.end()) {
           std::string names;
           for (const auto& p : parts) names += (names.empty() ? "" : ", ") + p.name;
-          Fail(where, "composite " + Quoted(composite->path) + " has no part " + Quoted(b.name) + " (its parts: " +
+          Fail(where, "composite " + Quoted(*composite->path) + " has no part " + Quoted(b.name) + " (its parts: " +
                           names + ").");
         }
         const ControlInfo* control = FindControl(b.path);
@@ -175,7 +175,7 @@ struct DefinitionBuilder {
       if (!action) Fail(where, "unknown action " + Quoted(b.action) + ".");
       InputAction::ResolvedBinding resolved;
       resolved.bindingIndex = map.bindings_.size();
-      resolved.path = b.path;
+      resolved.path = std::make_shared<const std::string>(b.path);
       if (b.isComposite) {
         resolved.composite = InputSystem::CreateComposite(b.path);
         if (!resolved.composite) Fail(where, "unknown composite " + Quoted(b.path) + " (it has not been registered).");

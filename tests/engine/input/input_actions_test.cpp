@@ -354,3 +354,48 @@ TEST(InputSystemResetTest, EachWorldStartsWithReleasedDevices) {
 }
 
 }  // namespace
+
+// What handlers read: small trivially copyable values kept in place, others (a string, a large
+// block) aside; each, and each copy, reads back as its own type only.
+TEST(InputValueTest, ValuesReadBackAsTheirOwnTypeOnlyAndCopiesStandAlone) {
+  struct Big {
+    float f[16];
+  };
+  Big big{};
+  big.f[15] = 7;
+  const InputValue values[] = {InputValue(2.5f), InputValue(Vector2{3, 4}), InputValue(Drag{true, {5, 6}}),
+                               InputValue(std::string(40, 'x')), InputValue(big)};
+  std::vector<InputValue> copies(std::begin(values), std::end(values));
+  EXPECT_EQ(*copies[0].get<float>(), 2.5f);
+  EXPECT_EQ(*copies[1].get<Vector2>(), (Vector2{3, 4}));
+  EXPECT_TRUE(copies[2].get<Drag>()->contact);
+  EXPECT_EQ(copies[2].get<Drag>()->at, (Vector2{5, 6}));
+  EXPECT_EQ(*copies[3].get<std::string>(), std::string(40, 'x'));
+  EXPECT_EQ(copies[4].get<Big>()->f[15], 7);
+  for (std::size_t i = 0; i < copies.size(); ++i) {
+    EXPECT_EQ(copies[i].type(), values[i].type()) << i;
+    EXPECT_EQ(copies[i].get<double>(), nullptr) << i;
+    EXPECT_EQ(copies[i].get<int>(), nullptr) << i;
+  }
+  EXPECT_EQ(copies[0].get<Vector2>(), nullptr);
+  EXPECT_EQ(copies[1].get<float>(), nullptr);
+  EXPECT_FALSE(InputValue().has_value());
+  EXPECT_EQ(InputValue().type(), typeid(void));
+}
+
+// A handler may keep the notification: its value and the driving binding's path outlive the
+// asset.
+TEST_F(InputActionsTest, AKeptNotificationOutlivesTheAsset) {
+  std::vector<CallbackContext> kept;
+  slide->performed.Subscribe(BindFn<const CallbackContext&>(this, "keep", [&](const CallbackContext& c) {
+    kept.push_back(c);
+  }));
+  slide->Enable();
+  Touch(PointerEvent::Down, 10, 20);
+  Frame();
+  ASSERT_FALSE(kept.empty());
+  asset.reset();
+  EXPECT_EQ(kept.back().controlPath(), "Drag");
+  EXPECT_TRUE(kept.back().ReadValue<Drag>().contact);
+  EXPECT_EQ(kept.back().ReadValue<Drag>().at, (Vector2{10, 20}));
+}
