@@ -35,7 +35,10 @@ std::string GameModes::BestScoreKey() { return Current() == GameMode::Drop ? "Dr
 void ModeText::OnEnable() { Refresh(); }
 
 void ModeText::Refresh() {
-  if (engine::Text* t = Text.Get()) t->SetText(GameModes::Current() == GameMode::Drop ? DropText : RallyText);
+  engine::Text* t = Text.Get();
+  if (!t) return;
+  const std::string& wanted = GameModes::Current() == GameMode::Drop ? DropText : RallyText;
+  if (t->text() != wanted) t->SetText(wanted);  // a label shown again keeps its text and storage
 }
 
 void ModeToggle::Toggle() {

@@ -75,6 +75,21 @@ World::World() {
   if (g_current) throw std::logic_error("Only one World may exist at a time.");
   g_current = this;
   persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
+  // The lists a frame fills and empties keep their storage between frames; made roomy here so
+  // that a frame of play that starts, wakes or destroys more than any before does not grow them.
+  constexpr std::size_t kRoom = 256;
+  to_start_.reserve(kRoom);
+  pending_destroys_.reserve(kRoom);
+  starting_.reserve(kRoom);
+  start_refs_.reserve(kRoom);
+  destroy_batch_.reserve(kRoom);
+  destroyed_nodes_.reserve(kRoom);
+  destroyed_comps_.reserve(kRoom);
+  subtree_.reserve(kRoom);
+  node_comps_.reserve(kRoom);
+  awake_nodes_.reserve(kRoom);
+  awake_refs_.reserve(kRoom);
+  awake_comps_.reserve(kRoom);
   InstallModuleHooks();
 }
 

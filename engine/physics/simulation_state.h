@@ -117,6 +117,7 @@ struct ColliderRec {
   int child_index = -1;
   BodyRec* owner_cache = nullptr;
   uint64_t owner_cache_version = 0, owner_cache_generation = 0;
+  uint64_t owner_cache_state = 0;  // Node::stateVersion() the owner was looked up at
   // The checks above found nothing to do at its last sync (a static collider in the world, or
   // one out of it); its node is watched, so until the node is listed as changed, or the bodies or
   // layer matrix change, the sync need not visit it.

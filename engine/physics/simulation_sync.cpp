@@ -28,9 +28,14 @@ float DampingFor(float drag) {
 BodyRec* Simulation::OwnerOf(ColliderRec& c, const Node& node) {
   if (body_nodes_.empty()) return nullptr;
   // A node's transform version changes with every reparenting above it, so it also tells us
-  // when the chain of ancestors may have changed.
-  if (c.owner_cache_version == node.transformVersion() && c.owner_cache_generation == body_generation_)
+  // when the chain of ancestors may have changed; so does the scene's state version, which moves
+  // with every reparenting anywhere but not with poses, so a moved node keeps its answer.
+  const uint64_t state = Node::stateVersion();
+  if (c.owner_cache_generation == body_generation_ &&
+      (c.owner_cache_version == node.transformVersion() || c.owner_cache_state == state)) {
+    c.owner_cache_version = node.transformVersion();
     return c.owner_cache;
+  }
   BodyRec* found = nullptr;
   for (const Node* n = &node; n && !found; n = n->parent()) {
     auto it = body_by_node_.find(n);
@@ -38,6 +43,7 @@ BodyRec* Simulation::OwnerOf(ColliderRec& c, const Node& node) {
   }
   c.owner_cache = found;
   c.owner_cache_version = node.transformVersion();
+  c.owner_cache_state = state;
   c.owner_cache_generation = body_generation_;
   return found;
 }

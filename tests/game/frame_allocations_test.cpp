@@ -10,15 +10,20 @@
 #include <filesystem>
 #include <fstream>
 #include <new>
+#include <string>
 #include <thread>
+#include <vector>
 
+#include "content/autoplay.h"
 #include "content/game_content.h"
 #include "engine/audio/audio.h"
 #include "engine/core/application.h"
 #include "engine/core/world.h"
+#include "engine/input/input_system.h"
 #include "engine/player/headless_player.h"
 #include "engine/sdk/plugin_config.h"
 #include "engine/sdk/stand_ins.h"
+#include "essential/game_state.h"
 
 namespace {
 std::atomic<uint64_t> g_allocations{0};
@@ -71,6 +76,92 @@ TEST(FrameAllocations, TheStartScreenWaitingForATapAllocatesNothingPerFrame) {
     engine::player::FinishRun(world, "frames");
   }
   fs::remove_all(dir);
+}
+
+// A stretch of real play: the level scene on a 300-unit course (level 42, as the level-frame bench
+// plays it), the plug-in stand-ins and the autoplay bot, in the run's second level. The first level
+// is left out because it is where process-wide storage reaches its size (pools, node names, lists
+// kept between frames). Frame numbers are the bench's, so RR_ALLOC_FROM/RR_ALLOC_TO there show the
+// call stacks of a frame named here.
+// Known and left out, until they keep their storage too:
+// - a frame in which the finger goes down or up: the input actions box a composite's value in a
+//   std::any and copy the control path into each callback's context;
+// - the round's last 6 s: the diamonds laid for the way in and the win's fireworks are made then.
+TEST(FrameAllocations, TheMiddleOfARoundAllocatesNothingPerFrameButOnTaps) {
+  const fs::path dir = fs::temp_directory_path() / ("rr_play_allocs_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  { std::ofstream(dir / "prefs.json") << R"({"SucceedLevelIndexKey": 40})"; }
+  engine::player::PlayerConfig config;
+  config.seed = 7;
+  config.prefs_path = (dir / "prefs.json").string();
+  ASSERT_EQ(engine::player::PrepareRun(config), "");
+  constexpr int kMaxFrames = 60 * 600;
+  struct Frame {
+    uint32_t allocations = 0;
+    bool playing = false;  // the frame starts and ends in play, in the second level
+    bool tap = false;      // the finger went down or up in it
+  };
+  std::vector<Frame> frames(kMaxFrames);  // made before counting: the test's own record must not count
+  int wins = 0;
+  {
+    engine::World world;
+    engine::Application::SetHeadless(true);
+    content::Install(world);
+    engine::sdk::StandIns::Install(engine::sdk::PluginConfig{});
+    using morvik::essential::GameState;
+    int ended = 0;
+    GameState state = GameState::None;
+    engine::Connection watching = morvik::essential::GameStateObservable::Singleton().GameStateUpdated.Connect(
+        &ended, [&](GameState s) {
+          state = s;
+          if (s == GameState::Accomplished || s == GameState::Over) ++ended;
+          if (s == GameState::Accomplished) ++wins;
+        });
+    content::Autoplay bot(0, 7);
+    world.Boot(0);
+    for (int f = 0; f < kMaxFrames && ended < 2; ++f) {
+      bot.Tick();
+      const bool measured = ended == 1 && state == GameState::Playing;
+      const bool down = engine::input::InputSystem::PointerPressed();
+      const uint64_t before = g_allocations.load();
+      world.Step(engine::player::HeadlessPlayer::kFrame);
+      engine::Audio::Pump(1.0 / 60.0);
+      frames[f].allocations = static_cast<uint32_t>(g_allocations.load() - before);
+      frames[f].playing = measured && state == GameState::Playing;
+      frames[f].tap = engine::input::InputSystem::PointerPressed() != down;
+    }
+    engine::player::FinishRun(world, "levels");
+  }
+  fs::remove_all(dir);
+  EXPECT_EQ(wins, 2) << "the bot wins both levels";
+
+  int first = -1, last = -1;
+  for (int f = 0; f < kMaxFrames; ++f)
+    if (frames[f].playing) {
+      if (first < 0) first = f;
+      last = f;
+    }
+  ASSERT_GE(first, 0) << "the second level was never in play";
+  const int from = first, to = last - 6 * 60;
+  int measured = 0, taps = 0;
+  std::string listed;
+  int allocating = 0;
+  for (int f = from; f <= to; ++f) {
+    if (!frames[f].playing) continue;
+    if (frames[f].tap) {
+      ++taps;
+      continue;
+    }
+    ++measured;
+    if (frames[f].allocations == 0) continue;
+    if (++allocating <= 12)
+      listed += "\n  frame " + std::to_string(f) + ": " + std::to_string(frames[f].allocations) + " allocation(s)";
+  }
+  // The stretch is real play: a long flight of many swings.
+  EXPECT_GT(measured, 2500) << "frames of play measured, " << from << " to " << to;
+  EXPECT_GE(taps, 20) << "frames with a tap left out";
+  EXPECT_EQ(allocating, 0) << allocating << " of " << measured << " frames of play (" << from << " to " << to
+                           << ") allocate:" << listed;
 }
 
 }  // namespace

@@ -30,17 +30,28 @@ void Call(const std::string& method, const engine::sdk::JavaArgs& args = {}) {
 }
 
 // A placement's method name, a verb and its format's name ("Load" "Interstitial"), made once per
-// pair for the process: placements load, show and destroy ads during play.
+// pair for the process: placements load, show and destroy ads during play. A format's first call
+// (its init, at the first request) makes the names of every verb a placement calls, so a later
+// first show or destroy during play makes none.
 const std::string& MethodName(std::string_view verb, std::string_view format) {
   struct Made {
     std::string verb, format, method;
   };
   static auto* made = new std::deque<Made>();  // never freed; a deque keeps its entries in place
-  for (const Made& m : *made)
-    if (m.verb == verb && m.format == format) return m.method;
-  Made& m = made->emplace_back(Made{std::string(verb), std::string(format), std::string(verb)});
-  m.method += format;
-  return m.method;
+  const auto find = [&](std::string_view v) -> const Made* {
+    for (const Made& m : *made)
+      if (m.verb == v && m.format == format) return &m;
+    return nullptr;
+  };
+  const auto make = [&](std::string_view v) {
+    Made& m = made->emplace_back(Made{std::string(v), std::string(format), std::string(v)});
+    m.method += format;
+  };
+  if (const Made* m = find(verb)) return m->method;
+  for (std::string_view v : {"Init", "Load", "Show", "Hide", "Destroy"})
+    if (!find(v)) make(v);
+  if (!find(verb)) make(verb);
+  return find(verb)->method;
 }
 
 }  // namespace

@@ -122,6 +122,31 @@ TEST_F(PhysicsTest, StaticCollidersMovedOntoAStillKinematicBallAreMet) {
   }
 }
 
+TEST_F(PhysicsTest, AMovingColliderTakenUnderAKinematicBodyAndOutAgainPairsAsItsOwnerSays) {
+  // A static crate slides to and fro through a static trigger gate: two static colliders never
+  // pair. Taken under a kinematic carrier it moves as the carrier's, so it enters the gate; let
+  // go again, it is static once more and enters nothing.
+  Node* gate = Make("gate", {0, 0, 0});
+  Add<BoxCollider>(gate)->SetTrigger(true);
+  Node* carrier = Make("carrier", {0, 5, 0});
+  carrier->AddComponent<Body>()->SetKinematic(true);
+  Node* crate = Make("crate", {-3, 0, 0});
+  Add<BoxCollider>(crate, false)->SetSize({0.5f, 0.5f, 0.5f});
+  auto slide = [&] {
+    MoveThrough(crate, {-3, 0, 0}, {3, 0, 0}, 30);
+    MoveThrough(crate, {3, 0, 0}, {-3, 0, 0}, 30);
+  };
+  slide();
+  EXPECT_TRUE(g_log.empty()) << "static crate";
+  crate->SetParent(carrier, true);
+  slide();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"gate<T:crate", "gate<T:crate"})) << "carried crate: one enter a pass";
+  g_log.clear();
+  crate->SetParent(nullptr, true);
+  slide();
+  EXPECT_TRUE(g_log.empty()) << "let go";
+}
+
 TEST_F(PhysicsTest, TriggerNeedsRealOverlapNotJustBoundingBoxes) {
   Node* crate = Make("crate", {0, 0, 0});
   Add<BoxCollider>(crate)->SetTrigger(true);  // unit box
