@@ -10,10 +10,11 @@
 #include <string>
 #include <vector>
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include "engine/core/template.h"
 #include "engine/core/world.h"
+
+// After the engine's headers, so that glm's types are the ones engine/math/math.h configures.
+#include <glm/gtc/matrix_transform.hpp>
 
 using namespace engine;
 
