@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/pool.h"
 #include "engine/math/math.h"
 
 namespace engine {
@@ -41,7 +42,8 @@ struct ParticleBurst {
 struct ParticleEmission {
   bool enabled = true;
   float rateOverTime = 10.f;  // particles per second of emission
-  std::vector<ParticleBurst> bursts;
+  // From the pool: effects made during play each set their bursts.
+  std::vector<ParticleBurst, pool::Allocator<ParticleBurst>> bursts;
 };
 
 // Particles leave a disc of `radius` at the node, inside a cone of half-angle `angle` (degrees, up

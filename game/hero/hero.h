@@ -6,6 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/pool.h"
 #include "engine/event/signal.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
@@ -68,7 +69,7 @@ class Fireworks : public engine::Component {
     float DurationRatio = 1;
   };
   engine::Ref<kit::AnimatorBehaviour> Show;  // state 0 is the show; none: the shells stay dark
-  std::vector<Shell> Shells;
+  std::vector<Shell, engine::pool::Allocator<Shell>> Shells;  // from the pool: fireworks start during play
 
   void Start() override;
 

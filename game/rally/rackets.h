@@ -9,6 +9,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/pool.h"
 #include "engine/curve/curve_math.h"
 #include "essential/input/tap_behaviour.h"
 #include "game/rally/racket.h"
@@ -35,7 +36,9 @@ class Rackets : public engine::Component {
   static int GetRacketCount(float length);
 
   // The live rackets in course order (trimmed from the front).
-  const std::vector<engine::Ref<Racket>>& RacketList() const { return mRackets; }
+  // Rackets are laid all through a level: the list's storage comes from the pool.
+  using RacketRefs = std::vector<engine::Ref<Racket>, engine::pool::Allocator<engine::Ref<Racket>>>;
+  const RacketRefs& RacketList() const { return mRackets; }
   Racket* Working() const { return mWorking.Get(); }
   Racket* NextRacket() const { return mNextRacket.Get(); }
   // Index along the course (from 0) of the racket that is first in RacketList.
@@ -62,7 +65,7 @@ class Rackets : public engine::Component {
   void TurnCamera();
   int IndexOf(const Racket* racket) const;
 
-  std::vector<engine::Ref<Racket>> mRackets;
+  RacketRefs mRackets;
   engine::Ref<Racket> mWorking;
   engine::Ref<Racket> mNextRacket;
   engine::Ref<RoadPier> mRoadPier;

@@ -9,6 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/core/node.h"
 #include "engine/core/object.h"
+#include "engine/core/pool.h"
 #include "engine/math/math.h"
 #include "engine/tween/tween.h"
 #include "game/rally/shared.h"
@@ -39,7 +40,9 @@ class TennisTrajectory : public engine::Component {
   engine::Vector3 StartPos() const { return mStartPos; }
   engine::Vector3 EndPos() const { return mEndPos; }
   float Height() const { return mHeight; }
-  const std::vector<engine::Ref<PrizeDiamond>>& Diamonds() const { return mDiamonds; }
+  // Laid along flights during play: the list's storage comes from the pool.
+  using DiamondRefs = std::vector<engine::Ref<PrizeDiamond>, engine::pool::Allocator<engine::Ref<PrizeDiamond>>>;
+  const DiamondRefs& Diamonds() const { return mDiamonds; }
 
   // Starts a flight from the ball to world point `end` with an arc 5 + 2 × ratio high.
   void MoveOnTrajectory(engine::Vector3 end, float deviationRatio);
@@ -77,7 +80,7 @@ class TennisTrajectory : public engine::Component {
   engine::Vector3 mEndPos{0, 0, 0};
   float mHeight = 0;
   engine::Ref<PrizeTrajectory> mTurnoutDiamondTrajecrtory;
-  std::vector<engine::Ref<PrizeDiamond>> mDiamonds;
+  DiamondRefs mDiamonds;
   engine::tween::TweenRef mConcaveTweener;
   engine::tween::TweenRef mSwitchTweener;
 };
