@@ -83,11 +83,9 @@ TEST(FrameAllocations, TheStartScreenWaitingForATapAllocatesNothingPerFrame) {
 // is left out because it is where process-wide storage reaches its size (pools, node names, lists
 // kept between frames). Frame numbers are the bench's, so RR_ALLOC_FROM/RR_ALLOC_TO there show the
 // call stacks of a frame named here.
-// Known and left out, until they keep their storage too:
-// - a frame in which the finger goes down or up: the input actions box a composite's value in a
-//   std::any and copy the control path into each callback's context;
-// - the round's last 6 s: the diamonds laid for the way in and the win's fireworks are made then.
-TEST(FrameAllocations, TheMiddleOfARoundAllocatesNothingPerFrameButOnTaps) {
+// Known and left out, until they keep their storage too: the round's last 6 s, in which the
+// diamonds laid for the way in and the win's fireworks are made.
+TEST(FrameAllocations, ARoundOfPlayUpToItsLastSecondsAllocatesNothingPerFrame) {
   const fs::path dir = fs::temp_directory_path() / ("rr_play_allocs_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   { std::ofstream(dir / "prefs.json") << R"({"SucceedLevelIndexKey": 40})"; }
@@ -99,7 +97,7 @@ TEST(FrameAllocations, TheMiddleOfARoundAllocatesNothingPerFrameButOnTaps) {
   struct Frame {
     uint32_t allocations = 0;
     bool playing = false;  // the frame starts and ends in play, in the second level
-    bool tap = false;      // the finger went down or up in it
+    bool tap = false;      // the finger went down or up in it (a swing)
   };
   std::vector<Frame> frames(kMaxFrames);  // made before counting: the test's own record must not count
   int wins = 0;
@@ -148,18 +146,15 @@ TEST(FrameAllocations, TheMiddleOfARoundAllocatesNothingPerFrameButOnTaps) {
   int allocating = 0;
   for (int f = from; f <= to; ++f) {
     if (!frames[f].playing) continue;
-    if (frames[f].tap) {
-      ++taps;
-      continue;
-    }
     ++measured;
+    taps += frames[f].tap;
     if (frames[f].allocations == 0) continue;
     if (++allocating <= 12)
       listed += "\n  frame " + std::to_string(f) + ": " + std::to_string(frames[f].allocations) + " allocation(s)";
   }
   // The stretch is real play: a long flight of many swings.
   EXPECT_GT(measured, 2500) << "frames of play measured, " << from << " to " << to;
-  EXPECT_GE(taps, 20) << "frames with a tap left out";
+  EXPECT_GE(taps, 20) << "frames with a tap among them";
   EXPECT_EQ(allocating, 0) << allocating << " of " << measured << " frames of play (" << from << " to " << to
                            << ") allocate:" << listed;
 }
