@@ -199,8 +199,9 @@ void ModelNumberBehaviour::Start() {
     engine::Node* model = engine::Instantiate(mArabicFigurePrefabs[static_cast<std::size_t>(digit)], &node());
     if (!model) continue;
     model->SetLocalPosition({static_cast<float>(i) * mSpacing - mSpacing * static_cast<float>(n - 1) / 2, 0, 0});
-    auto renderers = model->GetComponentsInChildren<engine::MeshRenderer>(true);
-    if (!renderers.empty() && mMaterial) renderers.front()->SetSharedMaterial(mMaterial);
+    // The digit's first renderer, as a list of them would give it first, without making the list.
+    engine::MeshRenderer* renderer = model->GetComponentInChildren<engine::MeshRenderer>(true);
+    if (renderer && mMaterial) renderer->SetSharedMaterial(mMaterial);
   }
 }
 
