@@ -6,8 +6,9 @@
 namespace morvik::kit {
 
 void ParticleSystemDestruct::Awake() {
-  for (auto* ps : node().GetComponentsInChildren<engine::ParticleSystem>(false))
-    m_Particles.emplace_back(ps);
+  std::vector<engine::ParticleSystem*, engine::pool::Allocator<engine::ParticleSystem*>> found;
+  node().GetComponentsInChildren<engine::ParticleSystem>(found, false);
+  m_Particles.assign(found.begin(), found.end());
 }
 
 void ParticleSystemDestruct::OnEnable() {

@@ -31,10 +31,12 @@ class ParticleSystemDestruct : public engine::Component {
   void StartInvoke();
 
   float Interval() const { return m_Inverval; }
-  const std::vector<engine::Ref<engine::ParticleSystem>>& Particles() const { return m_Particles; }
+  // From the pool: effects are made during play (a win's fireworks).
+  using ParticleList = std::vector<engine::Ref<engine::ParticleSystem>, engine::pool::Allocator<engine::Ref<engine::ParticleSystem>>>;
+  const ParticleList& Particles() const { return m_Particles; }
 
  private:
-  std::vector<engine::Ref<engine::ParticleSystem>> m_Particles;
+  ParticleList m_Particles;
   float m_Inverval = 0;  // seconds of game time
 };
 

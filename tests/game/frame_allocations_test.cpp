@@ -83,9 +83,9 @@ TEST(FrameAllocations, TheStartScreenWaitingForATapAllocatesNothingPerFrame) {
 // is left out because it is where process-wide storage reaches its size (pools, node names, lists
 // kept between frames). Frame numbers are the bench's, so RR_ALLOC_FROM/RR_ALLOC_TO there show the
 // call stacks of a frame named here.
-// Known and left out, until they keep their storage too: the round's last 6 s, in which the
-// diamonds laid for the way in and the win's fireworks are made.
-TEST(FrameAllocations, ARoundOfPlayUpToItsLastSecondsAllocatesNothingPerFrame) {
+// The frames that change the game's state (the round's start and its end, with the end's
+// settings save, analytics and ad calls) are not play and are left out.
+TEST(FrameAllocations, ARoundOfPlayAllocatesNothingPerFrame) {
   const fs::path dir = fs::temp_directory_path() / ("rr_play_allocs_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   { std::ofstream(dir / "prefs.json") << R"({"SucceedLevelIndexKey": 40})"; }
@@ -140,7 +140,7 @@ TEST(FrameAllocations, ARoundOfPlayUpToItsLastSecondsAllocatesNothingPerFrame) {
       last = f;
     }
   ASSERT_GE(first, 0) << "the second level was never in play";
-  const int from = first, to = last - 6 * 60;
+  const int from = first, to = last;
   int measured = 0, taps = 0;
   std::string listed;
   int allocating = 0;
