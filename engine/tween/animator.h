@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -66,7 +67,9 @@ class ClipList {
     return *this;
   }
   void push_back(AnimationClip clip) { push_back(pool::MakeShared<const AnimationClip>(std::move(clip))); }
+  // Throws std::invalid_argument for a null handle.
   void push_back(AnimationClipRef clip) {
+    if (!clip) throw std::invalid_argument("An animator's clip list takes no null clip.");
     unnamed_ += clip->name.empty();
     refs_.push_back(std::move(clip));
   }

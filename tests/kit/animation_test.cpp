@@ -322,6 +322,7 @@ TEST_F(Animation, AnimatorsSharingAClipEachReportTheirOwnEndsAfterTheClipsEvents
   EXPECT_EQ(log, (std::vector<std::string>{"1 own start", "1 start", "1 own end", "1 finish"}));
   EXPECT_EQ(&behaviours[0]->Animator->clips[0], &behaviours[1]->Animator->clips[0]);
   EXPECT_EQ(shared->events.size(), 2u) << "the shared clip gains no events";
+  EXPECT_THROW(behaviours[0]->Animator->clips.push_back(AnimationClipRef()), std::invalid_argument);
 
   log.clear();
   behaviours[0]->To(0, false);
