@@ -4,6 +4,9 @@
 // scene), and heap allocations per frame, counted by a hook on the global allocator of this binary.
 // A steady-state frame is every frame that loads no scene: the level-build frame and the frame
 // that tears the level down for the next one are the only frames left out.
+// Play frames are counted again on their own: the frames after the first round that begin and end in
+// play (the second level's round, swings included), as a round of play has them once the first
+// level has grown what lives as long as the game.
 // RR_FRAME_LOG=FILE writes one line per frame: index, microseconds, allocations, scene loads.
 // RR_ALLOC_SITES=N prints the N call stacks that allocate most in steady-state frames (frames
 // RR_ALLOC_FROM, 0 by default, to before RR_ALLOC_TO).
@@ -142,6 +145,7 @@ void BM_LevelFrame300Units(benchmark::State& state) {
   std::vector<uint64_t> allocations;
   std::vector<double> builds;  // level-build frames, the first level's first
   std::vector<uint64_t> build_allocations;
+  std::vector<uint64_t> play_allocations;  // frames after the first round that begin and end in play
   const char* sites_env = std::getenv("RR_ALLOC_SITES");
   const std::size_t sites = sites_env ? std::strtoul(sites_env, nullptr, 10) : 0;
   const long sites_from = std::getenv("RR_ALLOC_FROM") ? std::strtol(std::getenv("RR_ALLOC_FROM"), nullptr, 10) : 0;
@@ -167,15 +171,19 @@ void BM_LevelFrame300Units(benchmark::State& state) {
     engine::sdk::StandIns::Install(engine::sdk::PluginConfig{});
     int ended = 0;
     using morvik::essential::GameState;
+    GameState game_state = GameState::None;
     engine::Connection counting = morvik::essential::GameStateObservable::Singleton().GameStateUpdated.Connect(
-        &ended, [&ended](GameState s) {
+        &ended, [&ended, &game_state](GameState s) {
+          game_state = s;
           if (s == GameState::Accomplished || s == GameState::Over) ++ended;
         });
+    play_allocations.reserve(60 * 600);
     content::Autoplay bot(0, 7);
     world.Boot(0);
     for (int f = 0; f < 60 * 600 && ended < 2; ++f) {
       bot.Tick();
       const int loads = world.sceneLoads();
+      const bool playing = ended >= 1 && game_state == GameState::Playing;
       const std::size_t site0 = g_site_count;
       uint64_t a0 = g_allocations.load(std::memory_order_relaxed);
       g_recording = g_sites != nullptr && f >= sites_from && f < sites_to;
@@ -194,6 +202,7 @@ void BM_LevelFrame300Units(benchmark::State& state) {
       } else {
         frames.push_back(us);
         allocations.push_back(n);
+        if (playing && game_state == GameState::Playing) play_allocations.push_back(n);
       }
     }
     engine::player::FinishRun(world, "levels");
@@ -217,6 +226,11 @@ void BM_LevelFrame300Units(benchmark::State& state) {
   state.counters["allocs_mean"] =
       allocs.empty() ? 0 : std::accumulate(allocs.begin(), allocs.end(), 0.0) / static_cast<double>(allocs.size());
   state.counters["alloc_free_frames"] = frames.empty() ? 0 : static_cast<double>(zero) / frames.size();
+  const auto play_zero = static_cast<double>(std::count(play_allocations.begin(), play_allocations.end(), 0u));
+  state.counters["play_frames"] = static_cast<double>(play_allocations.size());
+  state.counters["play_allocs_total"] =
+      static_cast<double>(std::accumulate(play_allocations.begin(), play_allocations.end(), uint64_t{0}));
+  state.counters["play_alloc_free_frames"] = play_allocations.empty() ? 0 : play_zero / play_allocations.size();
 }
 BENCHMARK(BM_LevelFrame300Units)->Iterations(1)->Unit(benchmark::kMillisecond);
 
