@@ -115,6 +115,8 @@ class Component : public Object {
   void Listen(Sink<A...>& sink, F&& f) {
     subscriptions_.Add(sink.Connect(this, std::forward<F>(f)));
   }
+  // Room for `more` subscriptions beyond those held now, for a component that makes many in turn.
+  void ReserveListens(std::size_t more) { subscriptions_.Reserve(subscriptions_.size() + more); }
 
  private:
   friend class Node;

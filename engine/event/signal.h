@@ -156,6 +156,8 @@ class Connections {
   ~Connections() { Release(); }
 
   void Add(Connection c) { items_.push_back(std::move(c)); }
+  // Room for `n` subscriptions in all, when the count is known before they are made.
+  void Reserve(std::size_t n) { items_.reserve(n); }
   void Release() {
     while (!items_.empty()) {
       auto c = std::move(items_.back());

@@ -277,6 +277,7 @@ std::unique_ptr<MeshRayGrid> BuildRayGrid(const btBvhTriangleMeshShape& shape) {
   bool readable = type == PHY_FLOAT && (index_type == PHY_INTEGER || index_type == PHY_SHORT);
   auto grid = std::make_unique<MeshRayGrid>();
   std::vector<MeshRayGrid::Leaf> leaves;
+  leaves.reserve(static_cast<std::size_t>(count + 1) / 2);  // a binary tree of `count` nodes has this many leaves
   double mean_x = 0, mean_z = 0;
   float lo_x = std::numeric_limits<float>::max(), lo_z = lo_x, hi_x = -lo_x, hi_z = -lo_x;
   if (readable) {

@@ -84,6 +84,7 @@ void MeshBender::PrepareSource() {
     }
   }
   rows_.clear();
+  rows_.reserve(n);
   for (const Vector3& p : positions_) rows_.push_back(p.z);
   std::sort(rows_.begin(), rows_.end());
   rows_.erase(std::unique(rows_.begin(), rows_.end()), rows_.end());
@@ -181,6 +182,8 @@ void MeshBender::Compute() {
     s.vertices.resize(total);
     s.normals.resize(total);
     if (hasTangents) s.tangents.resize(total);
+    if (hasUV) s.uv.reserve(total);
+    if (hasColors) s.colors.reserve(total);
     for (int k = 0; k < copies_; ++k) {
       const std::size_t base = static_cast<std::size_t>(k) * n;
       for (std::size_t i = 0; i < n; ++i) {

@@ -123,6 +123,10 @@ void Spline::SetNodes(std::vector<SplineNode> nodes) {
 void Spline::RefreshCurves() const {
   curves_.clear();
   starts_.assign(1, 0.f);
+  if (!nodes_.empty()) {
+    curves_.reserve(nodes_.size() - 1);
+    starts_.reserve(nodes_.size());
+  }
   for (std::size_t i = 0; i + 1 < nodes_.size(); ++i) {
     curves_.emplace_back(nodes_[i], nodes_[i + 1]);
     starts_.push_back(starts_.back() + curves_.back().length());

@@ -73,6 +73,9 @@ void Rackets::Start() {
 }
 
 engine::Routine Rackets::LayRackets(int count) {
+  // One subscription and one entry per racket, laid one a frame: room for all of them now.
+  ReserveListens(static_cast<std::size_t>(std::max(count, 0)));
+  mRackets.reserve(mRackets.size() + static_cast<std::size_t>(std::max(count, 0)));
   for (int i = 0; i < count; ++i) {
     bool ok = false;
     Guarded([&] {
