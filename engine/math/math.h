@@ -1,7 +1,9 @@
 // Vectors, rotations and rounding under the engine's conventions: left-handed, y up, z forward,
 // x right; angles in degrees; Euler angles apply z, then x, then y. Value types, no ownership.
 #pragma once
-#define GLM_FORCE_XYZW_ONLY
+#ifndef GLM_FORCE_XYZW_ONLY
+#error "the build defines GLM_FORCE_XYZW_ONLY for every file (CMakeLists.txt)"
+#endif
 #include <cmath>
 #include <cstring>
 #include <glm/glm.hpp>
