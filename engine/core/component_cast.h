@@ -3,6 +3,7 @@
 // is found once, by dynamic_cast, and kept.
 // Owner: a small table per target type and thread, growing with the component types met.
 #pragma once
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +31,7 @@ std::size_t ComponentTypeSlot() {
 namespace detail {
 inline constexpr std::ptrdiff_t kCastUnknown = PTRDIFF_MIN;  // not asked yet
 inline constexpr std::ptrdiff_t kCastNone = PTRDIFF_MAX;     // the class is not a T
+inline constexpr std::size_t kCastSlotsReserved = 256;
 
 // The answers for classes with a slot, indexed by it: the offset from the From subobject to the
 // T subobject, or one of the two marks above. Plain thread-locals, so a lookup needs no guard;
@@ -64,7 +66,12 @@ template <class T, class From>
   if (slot == 0) {
     known.push_back({type, offset, t != nullptr});
   } else {
-    if (slot >= by_slot.size()) by_slot.resize(slot + 1, kCastUnknown);
+    if (slot >= by_slot.size()) {
+      // Room for every component class a game is likely to have at once, so the table does not
+      // grow one class at a time as they are met during play.
+      if (by_slot.capacity() == 0) by_slot.reserve(std::max<std::size_t>(kCastSlotsReserved, slot + 1));
+      by_slot.resize(slot + 1, kCastUnknown);
+    }
     by_slot[slot] = t ? offset : kCastNone;
     CastAnswers<T, From>::data = by_slot.data();
     CastAnswers<T, From>::size = by_slot.size();

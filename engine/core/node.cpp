@@ -17,7 +17,11 @@ uint64_t g_state_version = 1;
 // Watched nodes changed since the last TakeChangedWatched; a node is on it while its
 // listed_round_ equals the round. Never freed, so a node destroyed during exit still finds it.
 std::vector<Node*>& ChangedWatched() {
-  static auto* list = new std::vector<Node*>();
+  static auto* list = [] {
+    auto* made = new std::vector<Node*>();
+    made->reserve(Node::kChangedWatchedReserve);
+    return made;
+  }();
   return *list;
 }
 uint64_t g_changed_round = 1;

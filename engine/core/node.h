@@ -118,6 +118,9 @@ class Node : public Object {
   // Swaps the nodes changed since the last call into `out` (its old contents go); storage is kept
   // on both sides, so a caller each step allocates nothing once grown. A destroyed node leaves.
   static void TakeChangedWatched(std::vector<Node*>& out);
+  // What the list and a caller's `out` are made to hold at first: about as many watched nodes as
+  // change in one frame when a level's course is laid or torn down.
+  static constexpr std::size_t kChangedWatchedReserve = 512;
 
   // Components.
   template <class T, class... Args>

@@ -47,6 +47,7 @@ Simulation::Simulation() {
   world_.setForceUpdateAllAabbs(false);
   // Pair moved boxes once per step rather than on every move: a moving course moves hundreds.
   broadphase_.m_deferedcollide = true;
+  changed_.reserve(Node::kChangedWatchedReserve);  // swapped with the node list every step
 }
 
 namespace {
