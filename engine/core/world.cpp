@@ -90,6 +90,15 @@ World::World() {
   awake_nodes_.reserve(kRoom);
   awake_refs_.reserve(kRoom);
   awake_comps_.reserve(kRoom);
+  joining_.reserve(kRoom);
+  destroyed_since_compaction_.reserve(kRoom);
+  // The registry and the per-frame call lists grow with the scenes loaded; room for a level's
+  // worth up front, so the first level's play does not grow them one component at a time.
+  constexpr std::size_t kComponentRoom = 2048, kCallerRoom = 1024;
+  components_.reserve(kComponentRoom);
+  updaters_.reserve(kCallerRoom);
+  fixed_updaters_.reserve(kCallerRoom);
+  late_updaters_.reserve(kCallerRoom);
   InstallModuleHooks();
 }
 
