@@ -28,6 +28,7 @@ void Component::SetEnabled(bool enabled) {
 }
 
 // World::Runs repeats this test, inlined, for the frame loops: keep the two alike.
+// World::Runs (world.cpp) spells this test out for the frame loops, to inline it: change both.
 bool Component::isActiveAndEnabled() const {
   return enabled_ && awakened_ && !destroyed_ && node_ && node_->activeInHierarchy();
 }

@@ -224,7 +224,7 @@ World::Traversal::~Traversal() {
 }
 
 // The frame loops ask this of every component with a per-frame call, every frame: the test of
-// Component::isActiveAndEnabled(), written out here so that it is inlined.
+// Component::isActiveAndEnabled(), written out here so that it is inlined: change both.
 inline bool World::Runs(const Component* c) {
   return c->started_ && c->enabled_ && c->awakened_ && !c->destroyed_ && c->node_ && c->node_->activeInHierarchy();
 }
