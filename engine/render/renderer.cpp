@@ -284,6 +284,8 @@ struct Renderer::Impl {
   uint32_t cameraStamp = 0;
   uint32_t variantStamp[kVariants] = {};
   GLuint ui = 0;
+  static constexpr int kInterfaceProgram = kVariants;  // after the geometry variants
+  bool programDrawn[kVariants + 1] = {};
   GeoUniforms g{};  // of the program in use
   int variant = -1;
   struct {
@@ -667,9 +669,22 @@ struct Renderer::Impl {
     return false;
   }
 
+  // Under a software renderer the first draw with a program builds that program's pixel and
+  // triangle-setup code on this thread, for milliseconds each. What is queued is flushed first, so
+  // the rasteriser's threads fill those pixels meanwhile; in the first frame that is most of them.
+  void FlushBeforeFirstDrawWith(int program) {
+    if (programDrawn[program]) return;
+    programDrawn[program] = true;
+    if (flushTriangles > 0 && unflushedTriangles > 0) {
+      ++glCalls, glFlush();
+      unflushedTriangles = 0;
+    }
+  }
+
   bool UseVariant(int v) {
     if (v == variant) return true;
     if (!EnsureVariant(v)) return false;
+    FlushBeforeFirstDrawWith(v);
     ++glCalls, glUseProgram(geoPrograms[v]);
     g = geoUniforms[v];
     variant = v;
@@ -1274,6 +1289,7 @@ struct Renderer::Impl {
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    FlushBeforeFirstDrawWith(kInterfaceProgram);
     glUseProgram(ui);
     glUniform2f(u.screen, static_cast<float>(std::max(Screen::width(), 1)), static_cast<float>(std::max(Screen::height(), 1)));
     glUniform1i(u.atlas, 0);
