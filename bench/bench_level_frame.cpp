@@ -149,7 +149,9 @@ void BM_LevelFrame300Units(benchmark::State& state) {
   const char* sites_env = std::getenv("RR_ALLOC_SITES");
   const std::size_t sites = sites_env ? std::strtoul(sites_env, nullptr, 10) : 0;
   const long sites_from = std::getenv("RR_ALLOC_FROM") ? std::strtol(std::getenv("RR_ALLOC_FROM"), nullptr, 10) : 0;
-  const long sites_to = std::getenv("RR_ALLOC_TO") ? std::strtol(std::getenv("RR_ALLOC_TO"), nullptr, 10) : 60 * 600;
+  const long sites_to = std::getenv("RR_ALLOC_TO") ? std::strtol(std::getenv("RR_ALLOC_TO"), nullptr, 10) : 1L << 30;
+  // RR_LEVELS=N plays N levels instead of two (later level ends and builds, for RR_ALLOC_SITES).
+  const int levels = std::getenv("RR_LEVELS") ? std::max(1, std::atoi(std::getenv("RR_LEVELS"))) : 2;
   FILE* frame_log = std::getenv("RR_FRAME_LOG") ? std::fopen(std::getenv("RR_FRAME_LOG"), "w") : nullptr;
   if (sites > 0 && !g_sites) {
     g_sites = static_cast<Site*>(std::calloc(kMaxSites, sizeof(Site)));
@@ -177,10 +179,10 @@ void BM_LevelFrame300Units(benchmark::State& state) {
           game_state = s;
           if (s == GameState::Accomplished || s == GameState::Over) ++ended;
         });
-    play_allocations.reserve(60 * 600);
+    play_allocations.reserve(60 * 600 * static_cast<std::size_t>(levels));
     content::Autoplay bot(0, 7);
     world.Boot(0);
-    for (int f = 0; f < 60 * 600 && ended < 2; ++f) {
+    for (int f = 0; f < 60 * 600 * levels && ended < levels; ++f) {
       bot.Tick();
       const int loads = world.sceneLoads();
       const bool playing = ended >= 1 && game_state == GameState::Playing;

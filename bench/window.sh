@@ -5,7 +5,8 @@
 # memory, and the cold start (exec to the first frame in the window; the first frame shown is the
 # settled start screen, ready for input). Prints markdown table rows.
 #   bench/window.sh [seconds] [build folder]
-# RR_CORES=a,b pins the two-core rows and the cold start to two other cores than 0,1.
+# RR_CORES=a,b pins the two-core rows and the cold start to two other cores than 0,1; RR_COLD_RUNS=N
+# sets how many starts of each program the cold start rows take the median of (11).
 set -euo pipefail
 secs="${1:-10}"
 build="${2:-$(dirname "$0")/../build}"
@@ -64,15 +65,17 @@ COLD
 chmod +x "$work/cold.sh"
 echo '{}' > "$work/prefs.json"
 median() { sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
+# A start takes well under a second; on a shared machine one of five was often an outlier.
+cold_runs="${RR_COLD_RUNS:-11}"
 for off in true false; do
   out=$(XDG_CACHE_HOME="$work/cache" "${XVFB[@]}" bash -c "
     '$work/cold.sh' '$off' '$bin' --seconds 0.5 --screen 540x960 --prefs '$work/prefs.json' >/dev/null  # fills the cache
-    for i in 1 2 3 4 5; do
+    for i in \$(seq $cold_runs); do
       echo game \$('$work/cold.sh' '$off' '$bin' --seconds 0.5 --screen 540x960 --prefs '$work/prefs.json')
       echo floor \$('$work/cold.sh' '$off' '$floor' 540x960 0.2)
     done")
   g=$(awk '/^game/{print $2}' <<<"$out" | median)
   f=$(awk '/^floor/{print $2}' <<<"$out" | median)
   cache=$([[ $off == true ]] && echo "shader cache off" || echo "warm shader cache")
-  echo "| cold start 540x960, $cache, median of 5: exec to first interactive frame, ms (clear-and-swap, ratio) | $g ($f, $(awk -v a="$g" -v b="$f" 'BEGIN{printf "%.2f", (b > 0 ? a / b : 0)}')) |"
+  echo "| cold start 540x960, $cache, median of $cold_runs: exec to first interactive frame, ms (clear-and-swap, ratio) | $g ($f, $(awk -v a="$g" -v b="$f" 'BEGIN{printf "%.2f", (b > 0 ? a / b : 0)}')) |"
 done

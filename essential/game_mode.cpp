@@ -26,11 +26,16 @@ std::optional<GameMode> GameModes::ParseName(const std::string& name) {
   return std::nullopt;
 }
 
-std::string GameModes::ProgressKey() {
-  return Current() == GameMode::Drop ? "DropSucceedLevelIndexKey" : LevelIndex::c_SucceedLevelIndexKey;
+// Made once: the keys are looked up and saved at every level's end.
+const std::string& GameModes::ProgressKey() {
+  static const std::string rally = LevelIndex::c_SucceedLevelIndexKey, drop = "DropSucceedLevelIndexKey";
+  return Current() == GameMode::Drop ? drop : rally;
 }
 
-std::string GameModes::BestScoreKey() { return Current() == GameMode::Drop ? "DropBestScore" : Score::cBestScoreKey; }
+const std::string& GameModes::BestScoreKey() {
+  static const std::string rally = Score::cBestScoreKey, drop = "DropBestScore";
+  return Current() == GameMode::Drop ? drop : rally;
+}
 
 void ModeText::OnEnable() { Refresh(); }
 

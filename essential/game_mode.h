@@ -28,8 +28,8 @@ class GameModes {
 
   // The settings keys of the current mode's progress and best score. The rally keeps the keys it
   // always had, so stored files still read the same.
-  static std::string ProgressKey();
-  static std::string BestScoreKey();
+  static const std::string& ProgressKey();
+  static const std::string& BestScoreKey();
 };
 
 // A label that shows one text per mode, refreshed whenever it is shown.

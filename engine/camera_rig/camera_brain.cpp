@@ -49,8 +49,8 @@ void CameraBrain::OnDisable() {
              list.end());
 }
 
-std::vector<CameraBrain*> CameraBrain::AllActive() {
-  std::vector<CameraBrain*> out;
+CameraBrain::BrainList CameraBrain::AllActive() {
+  BrainList out;
   for (auto& r : AllBrains().list)
     if (CameraBrain* b = r.Get(); b && b->isActiveAndEnabled()) out.push_back(b);
   return out;

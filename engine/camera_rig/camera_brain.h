@@ -49,8 +49,9 @@ class CameraBrain : public Component {
   // One update of `deltaTime` seconds (LateUpdate calls it with the frame's time).
   void ManualUpdate(float deltaTime);
 
-  // Every enabled brain, in enabling order.
-  static std::vector<CameraBrain*> AllActive();
+  // Every enabled brain, in enabling order (a pooled list: cameras ask for it as they start).
+  using BrainList = std::vector<CameraBrain*, pool::Allocator<CameraBrain*>>;
+  static BrainList AllActive();
   void OnEnable() override;
   void OnDisable() override;
 

@@ -1,21 +1,29 @@
 #include "engine/core/assert.h"
 
+#include <string>
+
 #include "engine/core/log.h"
 
 namespace engine {
 
-bool Assert::IsTrue(bool condition, const std::string& message) {
+bool Assert::IsTrue(bool condition, std::string_view message) {
   if (!condition) Fail("Value was False. Expected: True.", message);
   return condition;
 }
 
-bool Assert::IsFalse(bool condition, const std::string& message) {
+bool Assert::IsFalse(bool condition, std::string_view message) {
   if (condition) Fail("Value was True. Expected: False.", message);
   return !condition;
 }
 
-void Assert::Fail(const std::string& what, const std::string& message) {
-  Log::Error("Assertion failure. " + what + (message.empty() ? "" : " " + message));
+void Assert::Fail(std::string_view what, std::string_view message) {
+  std::string text = "Assertion failure. ";
+  text += what;
+  if (!message.empty()) {
+    text += ' ';
+    text += message;
+  }
+  Log::Error(text);
 }
 
 }  // namespace engine

@@ -169,7 +169,9 @@ class Connections {
   bool empty() const { return items_.empty(); }
 
  private:
-  std::vector<Connection> items_;
+  // From the pool: a component's subscriptions are made again for every level's new components,
+  // in the blocks the last level's left.
+  std::vector<Connection, pool::Allocator<Connection>> items_;
 };
 
 // The public face of a signal: subscribe, connect, look up. Raising is the owner's (Signal).

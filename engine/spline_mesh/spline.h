@@ -92,8 +92,9 @@ class Spline : public Component {
   void Ensure() const { if (dirty_) RefreshCurves(); }
 
   std::vector<SplineNode> nodes_;
-  mutable std::vector<CubicBezierCurve> curves_;
-  mutable std::vector<float> starts_;  // cumulative start distance of every curve, plus the total
+  // From the pool, so the splines of a level's new road take the blocks of the last level's.
+  mutable std::vector<CubicBezierCurve, pool::Allocator<CubicBezierCurve>> curves_;
+  mutable std::vector<float, pool::Allocator<float>> starts_;  // cumulative start distance of every curve, plus the total
   mutable bool dirty_ = true;
 };
 

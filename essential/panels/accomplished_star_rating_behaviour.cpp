@@ -38,9 +38,10 @@ void AccomplishedStarRatingBehaviour::ShowStarBackgrounds() {
   }
 }
 
-std::vector<float> AccomplishedStarRatingBehaviour::GetStarAmounts(int length) const {
-  std::vector<float> amounts;
+AccomplishedStarRatingBehaviour::Amounts AccomplishedStarRatingBehaviour::GetStarAmounts(int length) const {
+  Amounts amounts;
   if (length <= 0) return amounts;
+  amounts.reserve(static_cast<std::size_t>(length));
   float a = static_cast<float>(Score::Singleton().Value()) / static_cast<float>(cFullMark) * static_cast<float>(length);
   for (int i = 0; i < length; ++i) {
     float amount = std::min(a, 1.f);
@@ -52,7 +53,7 @@ std::vector<float> AccomplishedStarRatingBehaviour::GetStarAmounts(int length) c
 
 void AccomplishedStarRatingBehaviour::FillStars() {
   const int n = static_cast<int>(RankingStars.size());
-  std::vector<float> amounts = GetStarAmounts(n);
+  const Amounts amounts = GetStarAmounts(n);
   for (int i = 0; i < n; ++i) {
     engine::Image* star = RankingStars[static_cast<std::size_t>(i)].Get();
     if (!star) continue;

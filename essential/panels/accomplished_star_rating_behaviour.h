@@ -7,6 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/pool.h"
 #include "engine/render/ui_image.h"
 
 namespace morvik::essential {
@@ -23,7 +24,9 @@ class AccomplishedStarRatingBehaviour : public engine::Component {
   void ShowStarBackgrounds();
   void FillStars();
   // The final score spread over `length` stars, each full star worth 100 / length.
-  std::vector<float> GetStarAmounts(int length) const;
+  // From the pool: the end screen fills its stars at every level's end.
+  using Amounts = std::vector<float, engine::pool::Allocator<float>>;
+  Amounts GetStarAmounts(int length) const;
   void ShowStar(engine::Image* star, float amount, float delay);
   void ResetStars();
   void KillStarBackgroundTweeners();

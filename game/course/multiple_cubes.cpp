@@ -1,5 +1,6 @@
 #include "game/course/multiple_cubes.h"
 
+#include <array>
 #include <cmath>
 #include <numeric>
 #include <stdexcept>
@@ -31,7 +32,7 @@ void MultipleCubes::Start() {
   essential::Guarded([&] {
     kit::TransformEx::SetLocalPosX(&node(), cStartLocalX);
     // A uniform shuffle of 1 … 9; cube i gets the i-th value.
-    std::vector<int> multiples(9);
+    std::array<int, 9> multiples;
     std::iota(multiples.begin(), multiples.end(), 1);
     for (int i = static_cast<int>(multiples.size()) - 1; i > 0; --i)
       std::swap(multiples[static_cast<std::size_t>(i)],

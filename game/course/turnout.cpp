@@ -18,6 +18,7 @@ void Turnout::Awake() { SceneInstance<Turnout>::Set(this); }
 void Turnout::Start() {
   essential::Guarded([&] {
     kit::TransformEx::SetPosZ(&node(), cParkedZ);  // off the course until placed
+    mParticles.reserve(cParticleCount);
     for (int i = 0; i < cParticleCount; ++i) {
       engine::Node* arrow =
           InstantiateRequired(engine::Need(AssetTree::Singleton()).PowerboxSpeedTemplate, &node(), false, "PowerboxSpeedTemplate");

@@ -6,6 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/pool.h"
 #include "engine/math/math.h"
 
 namespace morvik::game {
@@ -29,7 +30,7 @@ class Turnout : public engine::Component {
 
   // The switch target, in the local frame of the RelativeMotion node.
   engine::Vector3 LocalDiamondRatioPos{0, 0, 0};
-  std::vector<engine::Ref<PowerboxSpeed>> mParticles;
+  std::vector<engine::Ref<PowerboxSpeed>, engine::pool::Allocator<engine::Ref<PowerboxSpeed>>> mParticles;
 
   // Places the marker at `start` with its arrows towards `diamondRatioPos` (world points).
   void SetPos(engine::Vector3 start, engine::Vector3 diamondRatioPos);

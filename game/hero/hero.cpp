@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/pool.h"
 #include "essential/analytics.h"
 #include "essential/game_state.h"
 #include "essential/score.h"
@@ -67,7 +68,7 @@ void AccomplishedScore::OnEnable() {
   essential::Guarded([&] {
     const int target = essential::Score::Singleton().Value();
     engine::Ref<engine::Text> text = ScoreText;
-    auto count = std::make_shared<int>(0);
+    auto count = engine::pool::MakeShared<int>(0);
     mScoreTweener.Kill(false);
     mScoreTweener = engine::tween::Tweens::To<int>([count] { return *count; }, [count](int v) { *count = v; }, target,
                                                    CountDuration(target))

@@ -1,5 +1,8 @@
 #include "game/launcher/tennis_machine.h"
 
+#include <string>
+#include <vector>
+
 #include "engine/core/time.h"
 #include "engine/physics/physics.h"
 #include "essential/analytics.h"
@@ -33,7 +36,8 @@ void TennisMachine::AddEventHandlers() {
 
 void TennisMachine::Start() {
   essential::Guarded([&] {
-    mShootLayerMask = engine::LayerMask::GetMask({cShootLayer});
+    static const std::vector<std::string> kShootLayers{cShootLayer};  // made once, not at every level's start
+    mShootLayerMask = engine::LayerMask::GetMask(kShootLayers);
     essential::DelayTimer::Create(cDetachDelay, engine::Bind(this, &TennisMachine::OnDetach));
   });
 }

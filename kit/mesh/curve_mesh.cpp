@@ -19,9 +19,9 @@ SplineCurvePoint::SplineCurvePoint(const engine::Spline* spline, engine::Vector3
                                                            space.InverseTransformPoint(m_SecondControlWorldPos));
 }
 
-std::vector<std::optional<SplineCurvePoint>> CurvePointConvert::ToSplineCurvePoint(const engine::Spline* spline,
-                                                                                   const engine::Curve& curve) {
-  std::vector<std::optional<SplineCurvePoint>> out;
+CurvePointConvert::Points CurvePointConvert::ToSplineCurvePoint(const engine::Spline* spline,
+                                                                const engine::Curve& curve) {
+  Points out;
   if (!spline || curve.pointsCount() < 2) return out;
   out.reserve(static_cast<std::size_t>(curve.pointsCount()));
   for (int i = 0; i < curve.pointsCount(); ++i) {

@@ -31,9 +31,10 @@ class SplineCurvePoint {
 class CurvePointConvert {
  public:
   // One slot per curve point: a SplineCurvePoint for a symmetric Bezier point, empty otherwise.
-  // Nothing at all without a spline or with fewer than two points.
-  static std::vector<std::optional<SplineCurvePoint>> ToSplineCurvePoint(const engine::Spline* spline,
-                                                                         const engine::Curve& curve);
+  // Nothing at all without a spline or with fewer than two points. A pooled list: every level's new
+  // curve meshes convert their points once as they start.
+  using Points = std::vector<std::optional<SplineCurvePoint>, engine::pool::Allocator<std::optional<SplineCurvePoint>>>;
+  static Points ToSplineCurvePoint(const engine::Spline* spline, const engine::Curve& curve);
 };
 
 class CurveMesh : public engine::CurvePolyline {
