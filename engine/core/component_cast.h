@@ -1,7 +1,8 @@
 // Casting a component to a type it may have without dynamic_cast's walk of the type tree (which
 // compares type names as strings): the answer for each pair of most-derived type and target type
 // is found once, by dynamic_cast, and kept.
-// Owner: a small table per target type and thread, growing with the component types met.
+// Owner: a small table per target type and thread, cut from slabs the thread keeps; it grows only
+// past kCastSlotsReserved component classes.
 #pragma once
 #include <algorithm>
 #include <atomic>
@@ -31,7 +32,12 @@ std::size_t ComponentTypeSlot() {
 namespace detail {
 inline constexpr std::ptrdiff_t kCastUnknown = PTRDIFF_MIN;  // not asked yet
 inline constexpr std::ptrdiff_t kCastNone = PTRDIFF_MAX;     // the class is not a T
+// Room for every component class a game is likely to have at once; a table that needs more
+// grows on its own.
 inline constexpr std::size_t kCastSlotsReserved = 256;
+// Tables are cut from slabs of this many, one slab made at the thread's first cast, so the first
+// cast to each new target type (met all through a first level's play) makes no allocation.
+inline constexpr std::size_t kCastTablesPerSlab = 64;
 
 // The answers for classes with a slot, indexed by it: the offset from the From subobject to the
 // T subobject, or one of the two marks above. Plain thread-locals, so a lookup needs no guard;
@@ -44,6 +50,21 @@ struct CastAnswers {
 
 inline char* CastBase(const void* c) { return static_cast<char*>(const_cast<void*>(c)); }
 
+// A fresh table of kCastSlotsReserved answers, all unknown, from this thread's slabs (kept until
+// the thread ends, like the tables' thread-locals that point into them).
+inline std::ptrdiff_t* TakeCastTable() {
+  struct Slabs {
+    std::vector<std::vector<std::ptrdiff_t>> slabs;
+    std::size_t used = kCastTablesPerSlab;  // tables taken from the last slab
+  };
+  thread_local Slabs s;
+  if (s.used == kCastTablesPerSlab) {
+    s.slabs.emplace_back(kCastTablesPerSlab * kCastSlotsReserved, kCastUnknown);
+    s.used = 0;
+  }
+  return s.slabs.back().data() + kCastSlotsReserved * s.used++;
+}
+
 // The first cast for a class (or any cast of a class with no slot): dynamic_cast, and the answer
 // kept.
 template <class T, class From>
@@ -53,8 +74,9 @@ template <class T, class From>
     std::ptrdiff_t offset = 0;
     bool is = false;
   };
-  thread_local std::vector<std::ptrdiff_t> by_slot;  // CastAnswers' table
-  thread_local std::vector<Known> known;             // classes with no slot
+  thread_local std::ptrdiff_t* table = nullptr;  // CastAnswers' table while slots fit in it ...
+  thread_local std::vector<std::ptrdiff_t> grown;  // ... and once they do not
+  thread_local std::vector<Known> known;           // classes with no slot
   char* base = CastBase(c);
   const std::size_t slot = c->typeSlot();
   const std::type_info* type = slot == 0 ? &typeid(*c) : nullptr;
@@ -66,15 +88,15 @@ template <class T, class From>
   if (slot == 0) {
     known.push_back({type, offset, t != nullptr});
   } else {
-    if (slot >= by_slot.size()) {
-      // Room for every component class a game is likely to have at once, so the table does not
-      // grow one class at a time as they are met during play.
-      if (by_slot.capacity() == 0) by_slot.reserve(std::max<std::size_t>(kCastSlotsReserved, slot + 1));
-      by_slot.resize(slot + 1, kCastUnknown);
+    if (!table) table = TakeCastTable();
+    if (slot >= kCastSlotsReserved && slot >= grown.size()) {
+      if (grown.empty()) grown.assign(table, table + kCastSlotsReserved);
+      grown.resize(slot + 1, kCastUnknown);
     }
-    by_slot[slot] = t ? offset : kCastNone;
-    CastAnswers<T, From>::data = by_slot.data();
-    CastAnswers<T, From>::size = by_slot.size();
+    std::ptrdiff_t* answers = grown.empty() ? table : grown.data();
+    answers[slot] = t ? offset : kCastNone;
+    CastAnswers<T, From>::data = answers;
+    CastAnswers<T, From>::size = grown.empty() ? kCastSlotsReserved : grown.size();
   }
   return t;
 }

@@ -208,7 +208,6 @@ void DynamicsWorld::Listed(btCollisionObject* o) {
   const Proxy* p = ProxyOf(o);
   if (!p || !p->solid_shape || !Layers::Valid(p->layer)) return;
   auto& list = by_layer_[p->layer];
-  if (list.capacity() == 0) list.reserve(64);  // a course's layer holds tens of objects; grow once, not by doubling
   const uint64_t id = IdOf(o);
   auto at = std::lower_bound(list.begin(), list.end(), id, [](auto* x, uint64_t i) { return IdOf(x) < i; });
   if (at == list.end() || *at != o) list.insert(at, o);

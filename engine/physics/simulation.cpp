@@ -48,6 +48,27 @@ Simulation::Simulation() {
   // Pair moved boxes once per step rather than on every move: a moving course moves hundreds.
   broadphase_.m_deferedcollide = true;
   changed_.reserve(Node::kChangedWatchedReserve);  // swapped with the node list every step
+  // The kept lists of the pull, the step and the queries grow with the most colliders, pairs and
+  // hits seen: room for a level's worth now, so the first level's play does not grow them.
+  constexpr std::size_t kColliderRoom = 512, kPairRoom = 64, kEventRoom = 16, kPointRoom = 4;
+  world_.ReserveLayers(kColliderRoom / 4);
+  colliders_.reserve(kColliderRoom);
+  unsettled_.reserve(kColliderRoom);
+  visit_.reserve(kColliderRoom);
+  order_.reserve(kColliderRoom);
+  overlap_found_.reserve(kPairRoom);
+  retired_shapes_.reserve(kPairRoom);
+  retired_meshes_.reserve(kPairRoom);
+  retired_trees_.reserve(kPairRoom);
+  pairs_.reserve(kPairRoom);
+  next_pairs_.reserve(kPairRoom);
+  contacts_.reserve(kPairRoom);
+  bodies_.reserve(kPairRoom);
+  body_nodes_.reserve(kPairRoom);
+  next_body_nodes_.reserve(kPairRoom);
+  body_by_node_.reserve(kPairRoom);
+  events_.resize(kEventRoom);  // used up to the step's count; each keeps its points' storage
+  for (Event& e : events_) e.contacts.reserve(kPointRoom);
 }
 
 namespace {

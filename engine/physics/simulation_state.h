@@ -169,6 +169,9 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
   const std::vector<btCollisionObject*>& onLayer(int layer) const { return by_layer_[layer]; }
+  void ReserveLayers(std::size_t objects) {
+    for (auto& list : by_layer_) list.reserve(objects);
+  }
 
   // Bullet adds and removes through several of these, some calling others: each keeps the
   // lists, and keeping them twice changes nothing.
@@ -320,7 +323,10 @@ class Simulation {
   // Builds the tree of the mesh looked up last, for its shape, and keeps it.
   std::shared_ptr<btOptimizedBvh> BuildTree(btTriangleMesh& mesh, const btBvhTriangleMeshShape& shape);
   std::vector<std::pair<const Node*, BodyRec*>> body_nodes_;
-  std::unordered_map<const Node*, BodyRec*> body_by_node_;
+  // Refilled whenever the set of bodies changes: its entries come from the pool.
+  std::unordered_map<const Node*, BodyRec*, std::hash<const Node*>, std::equal_to<>,
+                     pool::Allocator<std::pair<const Node* const, BodyRec*>>>
+      body_by_node_;
   uint64_t body_generation_ = 1;
   uint64_t matrix_generation_ = 0;
   uint64_t synced_scene_version_ = 0;  // Node::sceneVersion() as the last pull began

@@ -58,7 +58,9 @@ std::vector<std::string> Shader::BuiltInNames() {
   return names;
 }
 
-Material::Material(std::string shader) : shader_(std::move(shader)) {}
+// The built-in table is made with the first material, which a scene's build makes, rather than at
+// the first look-up, which may come in a frame of play.
+Material::Material(std::string shader) : shader_(std::move(shader)) { BuiltIns(); }
 
 namespace {
 // Every keyword name ever enabled, each stored once; nodes of a set never move, so the pointers
