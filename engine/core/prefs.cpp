@@ -362,7 +362,11 @@ void Prefs::Save() {
   Compose(s.values, s.text);
   Wait();  // the previous save is reported here, before this one is handed over
   if (s.writer.File() != s.target) s.writer.Bind(s.target);
+  const std::size_t size = s.text.size();
   s.writer.Hand(s.text);
+  // The buffer given back grows with the one handed over, so the next save of the same keys,
+  // at the next level's end, finds room in whichever buffer it gets.
+  if (s.text.capacity() < size) s.text.reserve(size);
 }
 
 void Prefs::Wait() {

@@ -76,6 +76,45 @@ void CapsuleCollider::SetDirection(Axis axis) {
   Changed();
 }
 
+namespace {
+struct MeshLists {
+  std::vector<Vector3> vertices;
+  std::vector<uint32_t> indices;
+};
+constexpr std::size_t kMostKeptMeshLists = 16;
+// Never destroyed: colliders may still go during static destruction.
+std::vector<MeshLists>& KeptMeshLists() {
+  static auto* kept = new std::vector<MeshLists>();
+  return *kept;
+}
+}  // namespace
+
+MeshCollider::~MeshCollider() {
+  auto& kept = KeptMeshLists();
+  if (vertices_.capacity() == 0 || kept.size() >= kMostKeptMeshLists) return;
+  if (kept.capacity() == 0) kept.reserve(kMostKeptMeshLists);
+  kept.push_back({std::move(vertices_), std::move(indices_)});
+}
+
+void MeshCollider::CopyMesh(const std::vector<Vector3>& vertices, const std::vector<uint32_t>& indices) {
+  auto& kept = KeptMeshLists();
+  if (vertices_.capacity() < vertices.size() && !kept.empty()) {
+    // The smallest kept lists that hold the mesh, else the largest.
+    auto best = kept.begin();
+    for (auto it = kept.begin(); it != kept.end(); ++it) {
+      const std::size_t have = it->vertices.capacity(), had = best->vertices.capacity();
+      const bool fits = have >= vertices.size(), fitted = had >= vertices.size();
+      if ((fits && (!fitted || have < had)) || (!fits && !fitted && have > had)) best = it;
+    }
+    vertices_.swap(best->vertices);
+    indices_.swap(best->indices);
+    kept.erase(best);
+  }
+  vertices_.assign(vertices.begin(), vertices.end());
+  indices_.assign(indices.begin(), indices.end());
+  Changed();
+}
+
 void MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<uint32_t> indices) {
   vertices_ = std::move(vertices);
   indices_ = std::move(indices);

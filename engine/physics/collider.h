@@ -123,8 +123,12 @@ class CapsuleCollider : public Collider {
 class MeshCollider : public Collider {
  public:
   ColliderShape shape() const override { return ColliderShape::Mesh; }
+  ~MeshCollider() override;
   // Three indices per triangle; out-of-range indices drop their triangle.
   void SetMesh(std::vector<Vector3> vertices, std::vector<uint32_t> indices);
+  // The same, copied into the collider's own lists. A destroyed mesh collider leaves its lists for
+  // the next one that copies, so a level's rebuilt road allocates nothing for its colliders.
+  void CopyMesh(const std::vector<Vector3>& vertices, const std::vector<uint32_t>& indices);
   const std::vector<Vector3>& vertices() const { return vertices_; }
   const std::vector<uint32_t>& indices() const { return indices_; }
   bool convex() const { return convex_; }

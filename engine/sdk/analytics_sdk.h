@@ -1,5 +1,6 @@
 // Stand-in for the analytics SDK: initialisation, progression events and error events, written
-// as JSON lines to a file (when one is set), to the trace, and kept in memory for tests.
+// as JSON lines to a file (when one is set), to the trace, and kept in memory for tests (Calls
+// makes their JSON when asked; recording a call keeps only its strings).
 // Owner: process-wide; it owns its output file.
 #pragma once
 #include <optional>

@@ -21,6 +21,7 @@ std::vector<Recycled>& RecycleBin() {
   return bin;
 }
 
+
 bool NearlyIdentity(const Matrix4& m) {
   for (int c = 0; c < 4; ++c)
     for (int r = 0; r < 4; ++r)
@@ -61,38 +62,51 @@ void MeshBender::LateUpdate() {
   if (dirty_) Compute();
 }
 
+std::vector<MeshBender::Lists>& MeshBender::ListsBin() {
+  static std::vector<Lists> bin;
+  return bin;
+}
+
+void MeshBender::TakeLists() {
+  auto& bin = ListsBin();
+  if (bin.empty() || lists_.positions.capacity() > 0) return;
+  lists_ = std::move(bin.back());
+  bin.pop_back();
+}
+
 void MeshBender::PrepareSource() {
+  TakeLists();
   const Mesh& m = *source_;
   const Quaternion q = math::Euler(rotation_);
   const std::size_t n = m.vertexCount();
-  positions_.resize(n);
-  normals_.resize(n);
-  tangents_.clear();
+  lists_.positions.resize(n);
+  lists_.normals.resize(n);
+  lists_.tangents.clear();
   const bool hasNormals = m.normals().size() == n, hasTangents = m.tangents().size() == n;
   // Normals go through the inverse of the scale so that they stay at right angles to the surface.
   const Vector3 inverseScale{scale_.x != 0 ? 1 / scale_.x : 0, scale_.y != 0 ? 1 / scale_.y : 0,
                              scale_.z != 0 ? 1 / scale_.z : 0};
   for (std::size_t i = 0; i < n; ++i) {
-    positions_[i] = scale_ * (q * (m.vertices()[i] + translation_));
-    normals_[i] = hasNormals ? math::Normalized(inverseScale * (q * m.normals()[i])) : math::kUp;
+    lists_.positions[i] = scale_ * (q * (m.vertices()[i] + translation_));
+    lists_.normals[i] = hasNormals ? math::Normalized(inverseScale * (q * m.normals()[i])) : math::kUp;
   }
   if (hasTangents) {
-    tangents_.resize(n);
+    lists_.tangents.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
       const Vector4 t = m.tangents()[i];
-      tangents_[i] = Vector4(math::Normalized(scale_ * (q * Vector3(t))), t.w);
+      lists_.tangents[i] = Vector4(math::Normalized(scale_ * (q * Vector3(t))), t.w);
     }
   }
-  rows_.clear();
-  rows_.reserve(n);
-  for (const Vector3& p : positions_) rows_.push_back(p.z);
-  std::sort(rows_.begin(), rows_.end());
-  rows_.erase(std::unique(rows_.begin(), rows_.end()), rows_.end());
-  vertex_row_.resize(n);
+  lists_.rows.clear();
+  lists_.rows.reserve(n);
+  for (const Vector3& p : lists_.positions) lists_.rows.push_back(p.z);
+  std::sort(lists_.rows.begin(), lists_.rows.end());
+  lists_.rows.erase(std::unique(lists_.rows.begin(), lists_.rows.end()), lists_.rows.end());
+  lists_.vertex_row.resize(n);
   for (std::size_t i = 0; i < n; ++i)
-    vertex_row_[i] = static_cast<uint32_t>(std::lower_bound(rows_.begin(), rows_.end(), positions_[i].z) - rows_.begin());
-  min_z_ = rows_.empty() ? 0 : rows_.front();
-  length_ = rows_.empty() ? 0 : rows_.back() - rows_.front();
+    lists_.vertex_row[i] = static_cast<uint32_t>(std::lower_bound(lists_.rows.begin(), lists_.rows.end(), lists_.positions[i].z) - lists_.rows.begin());
+  min_z_ = lists_.rows.empty() ? 0 : lists_.rows.front();
+  length_ = lists_.rows.empty() ? 0 : lists_.rows.back() - lists_.rows.front();
   source_ready_ = true;
   source_version_ = m.version();
 }
@@ -137,13 +151,13 @@ void MeshBender::Compute() {
       to = end_ < 0 ? spline->length() : std::clamp(end_, from, spline->length());
     }
   }
-  const bool bendable = source_ && spline && spline->curveCount() > 0 && !positions_.empty();
+  const bool bendable = source_ && spline && spline->curveCount() > 0 && !lists_.positions.empty();
   copies_ = 0;
   if (bendable)
     copies_ = mode_ == FillingMode::Repeat && length_ > 0
                   ? std::max(1, static_cast<int>(std::lround((to - from) / length_)))
                   : 1;
-  if (!result_) TakeRecycled(positions_.size() * static_cast<std::size_t>(copies_));
+  if (!result_) TakeRecycled(lists_.positions.size() * static_cast<std::size_t>(copies_));
   auto* filter = node().GetComponent<MeshFilter>();
   if (!filter) filter = node().AddComponent<MeshFilter>();
   filter->sharedMesh = result_;
@@ -162,12 +176,12 @@ void MeshBender::Compute() {
     const float stretch = length_ > 0 ? copyLength / length_ : 0;  // along z
 
     // One sample per copy and row: every vertex of a row shares it.
-    const std::size_t rows = rows_.size();
-    samples_.resize(static_cast<std::size_t>(copies_) * rows);
+    const std::size_t rows = lists_.rows.size();
+    lists_.samples.resize(static_cast<std::size_t>(copies_) * rows);
     for (int k = 0; k < copies_; ++k)
       for (std::size_t r = 0; r < rows; ++r) {
-        const float along = length_ > 0 ? (rows_[r] - min_z_) / length_ : 0;
-        samples_[k * rows + r] = spline->SampleAtDistance(from + (static_cast<float>(k) + along) * copyLength);
+        const float along = length_ > 0 ? (lists_.rows[r] - min_z_) / length_ : 0;
+        lists_.samples[k * rows + r] = spline->SampleAtDistance(from + (static_cast<float>(k) + along) * copyLength);
       }
 
     // From the spline's space into this node's.
@@ -176,8 +190,8 @@ void MeshBender::Compute() {
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(toLocal)));
 
     const Mesh& src = *source_;
-    const std::size_t n = positions_.size();
-    const bool hasUV = src.uv().size() == n, hasColors = src.colors().size() == n, hasTangents = !tangents_.empty();
+    const std::size_t n = lists_.positions.size();
+    const bool hasUV = src.uv().size() == n, hasColors = src.colors().size() == n, hasTangents = !lists_.tangents.empty();
     const std::size_t total = n * static_cast<std::size_t>(copies_);
     s.vertices.resize(total);
     s.normals.resize(total);
@@ -187,12 +201,12 @@ void MeshBender::Compute() {
     for (int k = 0; k < copies_; ++k) {
       const std::size_t base = static_cast<std::size_t>(k) * n;
       for (std::size_t i = 0; i < n; ++i) {
-        const CurveSample& at = samples_[k * rows + vertex_row_[i]];
+        const CurveSample& at = lists_.samples[k * rows + lists_.vertex_row[i]];
         const Vector3 right = at.Right();
-        const Vector3 p = positions_[i];
+        const Vector3 p = lists_.positions[i];
         Vector3 v = at.location + right * p.x + at.up * p.y;
         // A stretch along z tilts normals the other way: divide their z by it.
-        const Vector3 sn = normals_[i];
+        const Vector3 sn = lists_.normals[i];
         Vector3 nrm = math::Normalized(right * sn.x + at.up * sn.y + at.tangent * (stretch > 0 ? sn.z / stretch : sn.z));
         if (!same) {
           v = Vector3(toLocal * Vector4(v, 1));
@@ -201,7 +215,7 @@ void MeshBender::Compute() {
         s.vertices[base + i] = v;
         s.normals[base + i] = nrm;
         if (hasTangents) {
-          const Vector4 st = tangents_[i];
+          const Vector4 st = lists_.tangents[i];
           Vector3 t = math::Normalized(right * st.x + at.up * st.y + at.tangent * (st.z * stretch));
           if (!same) t = math::Normalized(glm::mat3(toLocal) * t);
           s.tangents[base + i] = Vector4(t, st.w);
@@ -224,11 +238,20 @@ void MeshBender::Compute() {
   result_->SwapStreams(s);  // scratch_ now holds the previous bend's buffers for next time
 
   if (auto* collider = node().GetComponent<MeshCollider>(); collider && collider->enabled()) {
-    collider->SetMesh(result_->vertices(), result_->triangles());
+    auto& triangles = lists_.triangles;
+    triangles.clear();
+    for (int sm = 0; sm < result_->subMeshCount(); ++sm)
+      triangles.insert(triangles.end(), result_->GetTriangles(sm).begin(), result_->GetTriangles(sm).end());
+    collider->CopyMesh(result_->vertices(), triangles);
   }
 }
 
 void MeshBender::OnDestroy() {
+  if (lists_.positions.capacity() > 0) {
+    auto& lists = ListsBin();
+    if (lists.size() >= kMaxRecycled) lists.erase(lists.begin());
+    lists.push_back(std::move(lists_));
+  }
   if (!result_) return;
   auto& bin = RecycleBin();
   if (bin.size() >= kMaxRecycled) bin.erase(bin.begin());

@@ -65,19 +65,28 @@ class MeshBender : public Component {
   bool dirty_ = false;
   int copies_ = 0;
 
-  // The transformed source, ready to bend: positions, normals and tangents, the distinct z values
-  // ("rows", ascending) and each vertex's row.
+  // The bender's working lists. A destroyed bender leaves them for the next one, so a level's new
+  // road prepares and bends in the last level's lists.
+  struct Lists {
+    // The transformed source, ready to bend: positions, normals and tangents, the distinct z
+    // values ("rows", ascending) and each vertex's row.
+    std::vector<Vector3> positions, normals;
+    std::vector<Vector4> tangents;
+    std::vector<float> rows;
+    std::vector<uint32_t> vertex_row;
+    std::vector<CurveSample> samples;  // one per copy and row
+    std::vector<uint32_t> triangles;   // every submesh's, for the collider
+  };
+  void TakeLists();
+  static std::vector<Lists>& ListsBin();  // left by destroyed benders
+
   bool source_ready_ = false;
   uint64_t source_version_ = 0;
-  std::vector<Vector3> positions_, normals_;
-  std::vector<Vector4> tangents_;
-  std::vector<float> rows_;
-  std::vector<uint32_t> vertex_row_;
+  Lists lists_;
   float min_z_ = 0, length_ = 0;
 
   std::shared_ptr<Mesh> result_;
-  MeshStreams scratch_;                // the buffers of the bend before last, refilled next time
-  std::vector<CurveSample> samples_;   // one per copy and row
+  MeshStreams scratch_;  // the buffers of the bend before last, refilled next time
 };
 
 }  // namespace engine

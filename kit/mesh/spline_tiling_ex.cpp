@@ -13,12 +13,12 @@ namespace morvik::kit {
 int SplineTilingEx::SegmentMesh::s_MaterialIndex = 0;
 
 namespace {
-bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+bool Contains(std::string_view text, const char* part) { return text.find(part) != std::string_view::npos; }
 
 // The number after the last "_" of a per-curve segment's name; none when it does not parse.
-std::optional<int> SegmentNumber(const std::string& name) {
+std::optional<int> SegmentNumber(std::string_view name) {
   const auto at = name.rfind('_');
-  if (at == std::string::npos) return std::nullopt;
+  if (at == std::string_view::npos) return std::nullopt;
   int n = 0;
   const char* first = name.data() + at + 1;
   const char* last = name.data() + name.size();
@@ -46,7 +46,7 @@ void SplineTilingEx::Update() {
   }
 }
 
-SplineTilingEx::SegmentMesh* SplineTilingEx::FindSegment(const std::string& name) {
+SplineTilingEx::SegmentMesh* SplineTilingEx::FindSegment(std::string_view name) {
   for (auto& s : m_UsingSegmentMeshes)
     if (s.Name == name) return &s;
   return nullptr;
@@ -87,7 +87,9 @@ void SplineTilingEx::CreateMeshs() {
           },
           false);
       for (int i = 0; i < n; ++i) {
-        const std::string name = c_CurveSpaceSegmentMeshName + std::to_string(i);
+        SegmentName name = c_CurveSpaceSegmentMeshName;
+        char digits[16];
+        name.append(digits, std::to_chars(digits, digits + sizeof digits, i).ptr);
         SegmentMesh* segment = FindSegment(name);
         if (!segment) segment = CreateSegment(name);
         if (!segment) continue;
@@ -120,7 +122,7 @@ void SplineTilingEx::CreateMeshs() {
   }
 }
 
-SplineTilingEx::SegmentMesh* SplineTilingEx::CreateSegment(const std::string& name) {
+SplineTilingEx::SegmentMesh* SplineTilingEx::CreateSegment(std::string_view name) {
   engine::Node* holder = Segments.Get();
   if (name.empty() || !holder) return nullptr;
   SegmentMesh segment;

@@ -6,10 +6,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/pool.h"
 #include "engine/physics/collider.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -22,12 +24,15 @@ namespace morvik::kit {
 class SplineTilingEx : public engine::Component {
  public:
   static constexpr engine::FrameCalls kFrameCalls = engine::FrameCalls::Update;
+  // The segments' names and list come from the pool: every level's new road makes its segments
+  // again, in the blocks the last level's left.
+  using SegmentName = std::basic_string<char, std::char_traits<char>, engine::pool::Allocator<char>>;
   struct SegmentMesh {
     engine::Ref<engine::Node> Node;  // empty when the node could not be made
     engine::Ref<engine::MeshRenderer> MeshRenderer;
     engine::Ref<engine::MeshBender> Bender;
     engine::Ref<engine::MeshCollider> MeshCollider;
-    std::string Name;  // the node's name when it was made
+    SegmentName Name;  // the node's name when it was made
     // Segments given a material during the current rebuild (materials cycle in curve order).
     static int s_MaterialIndex;
   };
@@ -73,7 +78,8 @@ class SplineTilingEx : public engine::Component {
   bool ValidateMeshField() const;       // a source mesh is set
   bool ValidateMaterialsField() const;  // materials listed, none of them empty
 
-  const std::vector<SegmentMesh>& usingSegmentMeshes() const { return m_UsingSegmentMeshes; }
+  using SegmentList = std::vector<SegmentMesh, engine::pool::Allocator<SegmentMesh>>;
+  const SegmentList& usingSegmentMeshes() const { return m_UsingSegmentMeshes; }
   bool splineNodeListChanged() const { return m_SplineNodeListChanged; }
 
   void Start() override;
@@ -81,13 +87,13 @@ class SplineTilingEx : public engine::Component {
 
  private:
   void OnSplineNodeListChanged();
-  SegmentMesh* FindSegment(const std::string& name);
-  SegmentMesh* CreateSegment(const std::string& name);
+  SegmentMesh* FindSegment(std::string_view name);
+  SegmentMesh* CreateSegment(std::string_view name);
   void ApplySettings(SegmentMesh& segment);
   void DestroySegmentNode(SegmentMesh& segment);
 
   bool m_SplineNodeListChanged = false;
-  std::vector<SegmentMesh> m_UsingSegmentMeshes;
+  SegmentList m_UsingSegmentMeshes;
 };
 
 }  // namespace morvik::kit
