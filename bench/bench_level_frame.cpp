@@ -4,6 +4,8 @@
 // scene), and heap allocations per frame, counted by a hook on the global allocator of this binary.
 // A steady-state frame is every frame that loads no scene: the level-build frame and the frame
 // that tears the level down for the next one are the only frames left out.
+// The first level's frames that load no scene, from boot to (not including) the frame that ends
+// it, are counted again as the warm-up: there the process meets each class, table and pool first.
 // Play frames are counted again on their own: the frames after the first round that begin and end in
 // play (the second level's round, swings included), as a round of play has them once the first
 // level has grown what lives as long as the game.
@@ -146,6 +148,7 @@ void BM_LevelFrame300Units(benchmark::State& state) {
   std::vector<double> builds;  // level-build frames, the first level's first
   std::vector<uint64_t> build_allocations;
   std::vector<uint64_t> play_allocations;  // frames after the first round that begin and end in play
+  uint64_t warmup_allocations = 0;         // frames of the first level (boot to its end) that load no scene
   const char* sites_env = std::getenv("RR_ALLOC_SITES");
   const std::size_t sites = sites_env ? std::strtoul(sites_env, nullptr, 10) : 0;
   const long sites_from = std::getenv("RR_ALLOC_FROM") ? std::strtol(std::getenv("RR_ALLOC_FROM"), nullptr, 10) : 0;
@@ -186,6 +189,7 @@ void BM_LevelFrame300Units(benchmark::State& state) {
       bot.Tick();
       const int loads = world.sceneLoads();
       const bool playing = ended >= 1 && game_state == GameState::Playing;
+      const bool first_level = ended == 0;
       const std::size_t site0 = g_site_count;
       uint64_t a0 = g_allocations.load(std::memory_order_relaxed);
       g_recording = g_sites != nullptr && f >= sites_from && f < sites_to;
@@ -205,6 +209,7 @@ void BM_LevelFrame300Units(benchmark::State& state) {
         frames.push_back(us);
         allocations.push_back(n);
         if (playing && game_state == GameState::Playing) play_allocations.push_back(n);
+        if (first_level && ended == 0) warmup_allocations += n;
       }
     }
     engine::player::FinishRun(world, "levels");
@@ -229,6 +234,7 @@ void BM_LevelFrame300Units(benchmark::State& state) {
       allocs.empty() ? 0 : std::accumulate(allocs.begin(), allocs.end(), 0.0) / static_cast<double>(allocs.size());
   state.counters["alloc_free_frames"] = frames.empty() ? 0 : static_cast<double>(zero) / frames.size();
   const auto play_zero = static_cast<double>(std::count(play_allocations.begin(), play_allocations.end(), 0u));
+  state.counters["warmup_allocs_total"] = static_cast<double>(warmup_allocations);
   state.counters["play_frames"] = static_cast<double>(play_allocations.size());
   state.counters["play_allocs_total"] =
       static_cast<double>(std::accumulate(play_allocations.begin(), play_allocations.end(), uint64_t{0}));

@@ -92,6 +92,9 @@ World::World() {
   awake_comps_.reserve(kRoom);
   joining_.reserve(kRoom);
   destroyed_since_compaction_.reserve(kRoom);
+  routines_.reserve(kRoom);
+  invokes_.reserve(kRoom);
+  by_type_.reserve(kRoom);
   // The registry and the per-frame call lists grow with the scenes loaded; room for a level's
   // worth up front, so the first level's play does not grow them one component at a time.
   constexpr std::size_t kComponentRoom = 2048, kCallerRoom = 1024;

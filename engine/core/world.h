@@ -233,6 +233,7 @@ class World {
     else
       return ComponentCast<T>(c);
   }
+  static constexpr std::size_t kTypeListRoom = 64;
   template <class T>
   const std::vector<Component*>& ComponentsOfType() const {
     const std::size_t slot = TypeSlot<T>();
@@ -240,6 +241,7 @@ class World {
     TypeList& t = by_type_[slot];
     if (!t.matches) {
       t.matches = [](const Component* c) { return ComponentCast<const T>(c) != nullptr; };
+      t.list.reserve(kTypeListRoom);  // grown once, not one doubling at a time as play adds more
       for (auto* c : components_)
         if (c && !c->destroyed_ && t.matches(c)) t.list.push_back(c);
     }

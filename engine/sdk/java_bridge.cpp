@@ -76,12 +76,13 @@ const JavaValue& JavaObject::Get(const std::string& field) const {
   return it->second;
 }
 
-void JavaProxy::Forward(const std::string& method, std::function<void()> fn) {
-  Forward(method, Method([fn = std::move(fn)](const JavaArgs&) {
-    fn();
-    return JavaValue();
-  }));
+void JavaProxy::Put(const std::string& method, Entry entry) {
+  methods_.insert_or_assign(Name(method.data(), method.size()), std::shared_ptr<const Entry>(pool::MakeShared<Entry>(std::move(entry))));
 }
+
+void JavaProxy::Forward(const std::string& method, Method fn) { Put(method, Entry{std::move(fn), {}}); }
+
+void JavaProxy::Forward(const std::string& method, std::function<void()> fn) { Put(method, Entry{{}, std::move(fn)}); }
 
 JavaValue JavaProxy::Invoke(const std::string& method, const JavaArgs& args) {
   if (Trace::Enabled()) {
@@ -93,8 +94,12 @@ JavaValue JavaProxy::Invoke(const std::string& method, const JavaArgs& args) {
   }
   auto it = methods_.find(method);
   if (it == methods_.end()) throw JavaException("No such proxy method: " + interface_ + "." + method);
-  std::shared_ptr<const Method> fn = it->second;  // the method may replace the table while it runs
-  return (*fn)(args);
+  std::shared_ptr<const Entry> fn = it->second;  // the method may replace the table while it runs
+  if (fn->plain) {
+    fn->plain();
+    return JavaValue();
+  }
+  return fn->with_args(args);
 }
 
 std::shared_ptr<JavaClass> JavaClass::Find(const std::string& className) {

@@ -14,11 +14,14 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <variant>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/pool.h"
 
 namespace engine::sdk {
 
@@ -104,15 +107,30 @@ class JavaProxy {
   JavaValue Invoke(const std::string& method, const JavaArgs& args = {});
 
  protected:
-  void Forward(const std::string& method, Method fn) { methods_[method] = std::make_shared<const Method>(std::move(fn)); }
+  void Forward(const std::string& method, Method fn);
   // A method that takes no argument and returns nothing.
   void Forward(const std::string& method, std::function<void()> fn);
 
  private:
+  // One method: either with arguments and a result, or plain (most callbacks), held as given so
+  // that a plain one is not wrapped in a second function object.
+  struct Entry {
+    Method with_args;
+    std::function<void()> plain;
+  };
+  using Name = std::basic_string<char, std::char_traits<char>, pool::Allocator<char>>;
+  struct ByName {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const { return a < b; }
+  };
+  void Put(const std::string& method, Entry entry);
+
   std::string interface_;
   // Shared, so a call holds its method (which may replace the table while it runs) without
-  // copying it.
-  std::map<std::string, std::shared_ptr<const Method>> methods_;
+  // copying it. Entries, names and the table's nodes come from the pool: bridges are made as ads
+  // are first asked for, during play.
+  std::map<Name, std::shared_ptr<const Entry>, ByName, pool::Allocator<std::pair<const Name, std::shared_ptr<const Entry>>>>
+      methods_;
 };
 
 // The Java side of one class: its static methods, by name.

@@ -34,6 +34,19 @@ struct PongProxy : JavaProxy {
   }
 };
 
+// A plain callback under a name too long to sit inside a string, and a method with a result
+// that replaces itself with a plain one while it runs.
+struct SwapProxy : JavaProxy {
+  int plain = 0, replaced = 0;
+  SwapProxy() : JavaProxy("cn.test.ISwap") {
+    Forward("OnAdFailedToShowForLongerNames", [this] { ++plain; });
+    Forward("Swap", [this](const JavaArgs& a) {
+      Forward("Swap", [this] { ++replaced; });
+      return JavaValue(a.at(0).AsInt() + 1);
+    });
+  }
+};
+
 struct JavaBridgeTest : ::testing::Test {
   World world;
   void SetUp() override { Trace::CaptureInMemory(true); }
@@ -98,4 +111,16 @@ TEST(JavaBridgeReset, RegistryIsClearedWithTheWorld) {
   }
   World next;
   EXPECT_FALSE(JavaClass::IsRegistered("cn.test.Echo"));
+}
+
+TEST_F(JavaBridgeTest, ProxyMethodsAnswerByNameAndMayReplaceThemselvesWhileRunning) {
+  auto proxy = std::make_shared<SwapProxy>();
+  EXPECT_TRUE(proxy->Implements("OnAdFailedToShowForLongerNames"));
+  EXPECT_FALSE(proxy->Implements("OnAdFailedToShow"));
+  EXPECT_TRUE(proxy->Invoke("OnAdFailedToShowForLongerNames").IsNull());
+  EXPECT_EQ(proxy->plain, 1);
+  EXPECT_EQ(proxy->Invoke("Swap", {int32_t{41}}).AsInt(), 42) << "the running method finishes after replacing itself";
+  EXPECT_TRUE(proxy->Invoke("Swap", {int32_t{41}}).IsNull()) << "the next call reaches the replacement";
+  EXPECT_EQ(proxy->replaced, 1);
+  EXPECT_THROW(proxy->Invoke("OnAdFailedToShow"), JavaException);
 }
