@@ -20,7 +20,6 @@
 #include "engine/core/time.h"
 #include "engine/core/trace.h"
 #include "engine/input/input_system.h"
-#include "engine/player/heap_pages.h"
 #include "engine/player/pointer_router.h"
 #include "engine/player/startup_stamp.h"
 #include "engine/render/gl.h"
@@ -199,9 +198,6 @@ bool WindowedPlayer::Open(const PlayerConfig& config, const WindowConfig& window
   // frame fault every page in again. Keep it.
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
   mallopt(M_MMAP_THRESHOLD, 64 << 20);
-  // What SDL, the driver and the first frame allocate lands on large pages: about 4,000 page
-  // faults fewer on this thread before the first frame is up.
-  BackHeapWithLargePages(48u << 20);
 #endif
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");  // kept, but ignored by their SDL_TOUCH_MOUSEID
