@@ -187,6 +187,8 @@ void Compose(const std::map<std::string, int>& values, std::string& out) {
   out += "\n}\n";
 }
 
+constexpr std::size_t kTextRoom = 1024;  // a settings file's text: a few dozen keys
+
 struct PrefsState {
   std::string path;     // as given (messages)
   std::string target;   // the file written: `path` with symlinks followed
@@ -292,6 +294,10 @@ std::string Prefs::Open(const std::string& path) {
     s.target.clear();
     return why;
   }
+  // The writer's paths and the text's room now, at start-up, rather than at the first save, which
+  // comes in the first level.
+  if (s.writer.File() != s.target) s.writer.Bind(s.target);
+  if (s.text.capacity() < kTextRoom) s.text.reserve(kTextRoom);
   std::error_code ec;
   if (!fs::exists(s.target, ec)) return "";
   try {

@@ -131,9 +131,11 @@ void ScoreRewardBehaviour::GiveWay(const engine::Camera* camera) {
     // Storage kept from frame to frame (the main thread's), so a frame allocates nothing; taken
     // out while in use, so a call from a popup's handler would start afresh.
     static std::vector<Shown> kept;
+    constexpr std::size_t kShownRoom = 32;  // more popups than a screen shows at once
     std::vector<Shown> shown;
     shown.swap(kept);
     shown.clear();
+    if (shown.capacity() == 0) shown.reserve(kShownRoom);
     std::optional<engine::world_text::ScreenView> view;  // worked out once a popup shows
     engine::World::Current().ForEachObjectOfType<ScoreRewardBehaviour>([&](ScoreRewardBehaviour* p) {
       engine::Text* text = p->ScoreText.Get();

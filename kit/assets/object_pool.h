@@ -25,6 +25,10 @@ class ObjectPool {
       : m(std::make_shared<State>()) {
     m->mTemplate = std::move(t);
     m->mMaxLength = maxLength;
+    // Room for the most the pool keeps, and the one rented past it until it comes back, now
+    // rather than as play rents them.
+    constexpr int kReservedAtMost = 64;
+    m->mPool.reserve(static_cast<std::size_t>(std::clamp(std::max(capacity, maxLength) + 1, 0, kReservedAtMost)));
     // A pool without a parent or a filling routine still rents by creating on demand.
     engine::Guard(Swallow{}, [&] {
       if (!parentBehaviour || !parentBehaviour->Alive()) return;
