@@ -1,5 +1,6 @@
 #include "engine/core/pool.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -9,8 +10,12 @@ namespace {
 constexpr std::size_t kStep = kPoolAlign;
 constexpr std::size_t kClasses = kMaxPooledBytes / kStep;
 // A chunk is carved into blocks of one class; small classes get many blocks per chunk, big ones
-// fewer, so a class that is used once does not hold much.
+// fewer, so a class that is used once does not hold much. A class that keeps growing gets chunks
+// as large as all it has so far, up to kMaxChunkBytes: the first level, which lays its course
+// over its first frames, then grows each busy class a few times instead of dozens. What a class
+// holds beyond the most it ever had in use is at most its last chunk (under 64 KB).
 constexpr std::size_t kChunkBytes = 16 * 1024;
+constexpr std::size_t kMaxChunkBytes = 64 * 1024;
 
 struct FreeBlock {
   FreeBlock* next;
@@ -18,6 +23,7 @@ struct FreeBlock {
 
 struct State {
   std::array<FreeBlock*, kClasses> free{};
+  std::array<std::size_t, kClasses> blocks{};  // blocks each class has been given
 };
 
 State& Pools() {
@@ -30,7 +36,9 @@ std::size_t ClassOf(std::size_t bytes) { return bytes == 0 ? 0 : (bytes - 1) / k
 
 void Grow(State& s, std::size_t cls) {
   const std::size_t block = (cls + 1) * kStep;
-  const std::size_t count = kChunkBytes / block < 2 ? 2 : kChunkBytes / block;
+  const std::size_t first = kChunkBytes / block < 2 ? 2 : kChunkBytes / block;
+  const std::size_t count = std::max(first, std::min(s.blocks[cls], kMaxChunkBytes / block));
+  s.blocks[cls] += count;
   auto* chunk = static_cast<unsigned char*>(::operator new(block * count));
   // Threaded in address order so consecutive allocations are neighbours.
   for (std::size_t i = count; i-- > 0;) {
