@@ -11,7 +11,7 @@
 // level has grown what lives as long as the game.
 // RR_FRAME_LOG=FILE writes one line per frame: index, microseconds, allocations, scene loads.
 // RR_ALLOC_SITES=N prints the N call stacks that allocate most in steady-state frames (frames
-// RR_ALLOC_FROM, 0 by default, to before RR_ALLOC_TO).
+// RR_ALLOC_FROM, 0 by default, to before RR_ALLOC_TO). RR_LEVELS=N plays N levels instead of two.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -153,7 +153,7 @@ void BM_LevelFrame300Units(benchmark::State& state) {
   const std::size_t sites = sites_env ? std::strtoul(sites_env, nullptr, 10) : 0;
   const long sites_from = std::getenv("RR_ALLOC_FROM") ? std::strtol(std::getenv("RR_ALLOC_FROM"), nullptr, 10) : 0;
   const long sites_to = std::getenv("RR_ALLOC_TO") ? std::strtol(std::getenv("RR_ALLOC_TO"), nullptr, 10) : 1L << 30;
-  // RR_LEVELS=N plays N levels instead of two (later level ends and builds, for RR_ALLOC_SITES).
+  // Later levels' ends and builds, for RR_ALLOC_SITES.
   const int levels = std::getenv("RR_LEVELS") ? std::max(1, std::atoi(std::getenv("RR_LEVELS"))) : 2;
   FILE* frame_log = std::getenv("RR_FRAME_LOG") ? std::fopen(std::getenv("RR_FRAME_LOG"), "w") : nullptr;
   if (sites > 0 && !g_sites) {
