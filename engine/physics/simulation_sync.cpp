@@ -188,7 +188,9 @@ std::shared_ptr<btOptimizedBvh> Simulation::BuildTree(btTriangleMesh& mesh, cons
   }
   if (slot) {
     slot->hash = mesh_hash_;
-    slot->corners.swap(mesh_corners_);
+    // Copied, not swapped: the list the next mesh is read into keeps its room, so a level's new
+    // road reads its meshes without growing it again.
+    slot->corners.assign(mesh_corners_.begin(), mesh_corners_.end());
     slot->lo = shape.getLocalAabbMin();
     slot->hi = shape.getLocalAabbMax();
     slot->tree = tree;

@@ -46,7 +46,7 @@ const std::vector<Shader>& BuiltIns() {
 
 }  // namespace
 
-const Shader* Shader::Find(const std::string& name) {
+const Shader* Shader::Find(std::string_view name) {
   for (auto& s : BuiltIns())
     if (s.name == name) return &s;
   return nullptr;
@@ -60,7 +60,7 @@ std::vector<std::string> Shader::BuiltInNames() {
 
 // The built-in table is made with the first material, which a scene's build makes, rather than at
 // the first look-up, which may come in a frame of play.
-Material::Material(std::string shader) : shader_(std::move(shader)) { BuiltIns(); }
+Material::Material(std::string shader) : shader_(shader.data(), shader.size()) { BuiltIns(); }
 
 namespace {
 // Every keyword name ever enabled, each stored once; nodes of a set never move, so the pointers

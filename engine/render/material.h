@@ -52,7 +52,7 @@ struct Shader {
   std::map<std::string, float> floats;     // declared number properties, defaults
 
   // A built-in shader by name; null when there is none.
-  static const Shader* Find(const std::string& name);
+  static const Shader* Find(std::string_view name);
   static std::vector<std::string> BuiltInNames();
 };
 
@@ -113,8 +113,8 @@ class Material {
 
   // Shader: by name; shader() is null for an unknown or empty name (the material "has no
   // shader"); the renderer then draws it with "Lit".
-  const std::string& shaderName() const { return shader_; }
-  void SetShader(std::string name) { shader_ = std::move(name); }
+  std::string_view shaderName() const { return shader_; }
+  void SetShader(std::string_view name) { shader_.assign(name.data(), name.size()); }
   const Shader* shader() const { return Shader::Find(shader_); }
 
   // Keywords: an ordered list without duplicates.
@@ -161,7 +161,8 @@ class Material {
   std::string GetTag(const std::string& tag) const;
 
  private:
-  std::string shader_;
+  // From the pool, like the property maps: an instance made as a level starts copies it.
+  std::basic_string<char, std::char_traits<char>, pool::Allocator<char>> shader_;
   KeywordList::Names keywords_;
   // Instanced copies are made and dropped during play (a fade per hidden object), so their
   // property maps draw from the pool.

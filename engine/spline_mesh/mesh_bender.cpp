@@ -130,6 +130,9 @@ void MeshBender::TakeRecycled(std::size_t vertices) {
     result_ = std::move(best->mesh);
     scratch_ = std::move(best->scratch);
     bin.erase(best);
+    // Nothing reads the mesh now, so the next bend may go into its buffers: the spare ones stay
+    // empty until a bender bends twice, and most bend once a level.
+    if (scratch_.vertices.capacity() < result_->vertexCount()) result_->SwapStreams(scratch_);
   } else {
     result_ = std::make_shared<Mesh>();
   }

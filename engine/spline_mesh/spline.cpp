@@ -115,7 +115,7 @@ void Spline::ClearNodes() {
   Changed();
 }
 
-void Spline::SetNodes(std::vector<SplineNode> nodes) {
+void Spline::SetNodes(NodeList nodes) {
   nodes_ = std::move(nodes);
   Changed();
 }

@@ -8,6 +8,7 @@
 // smooth at every node. Distances are in the spline's local units, measured on an arc-length table.
 #pragma once
 #include <array>
+#include <initializer_list>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -65,7 +66,9 @@ class Spline : public Component {
   // Raised after every change of the node list (nodes added, removed, cleared, replaced or edited).
   Signal<Spline> NodeListChanged;
 
-  const std::vector<SplineNode>& nodes() const { return nodes_; }
+  // From the pool, like the curves below: a level's new splines take the last level's blocks.
+  using NodeList = std::vector<SplineNode, pool::Allocator<SplineNode>>;
+  const NodeList& nodes() const { return nodes_; }
   int nodeCount() const { return static_cast<int>(nodes_.size()); }
   void AddNode(const SplineNode& node);
   void InsertNode(int index, const SplineNode& node);  // index == nodeCount() appends
@@ -73,7 +76,9 @@ class Spline : public Component {
   void SetNode(int index, const SplineNode& node);     // a bad index is ignored
   void ClearNodes();
   // Replaces every node at once and raises NodeListChanged once.
-  void SetNodes(std::vector<SplineNode> nodes);
+  void SetNodes(NodeList nodes);
+  void SetNodes(const std::vector<SplineNode>& nodes) { SetNodes(NodeList(nodes.begin(), nodes.end())); }
+  void SetNodes(std::initializer_list<SplineNode> nodes) { SetNodes(NodeList(nodes)); }
   // Rebuilds the curves now; queries do it themselves after a change.
   void RefreshCurves() const;
 
@@ -91,7 +96,7 @@ class Spline : public Component {
   void Changed();
   void Ensure() const { if (dirty_) RefreshCurves(); }
 
-  std::vector<SplineNode> nodes_;
+  NodeList nodes_;
   // From the pool, so the splines of a level's new road take the blocks of the last level's.
   mutable std::vector<CubicBezierCurve, pool::Allocator<CubicBezierCurve>> curves_;
   mutable std::vector<float, pool::Allocator<float>> starts_;  // cumulative start distance of every curve, plus the total

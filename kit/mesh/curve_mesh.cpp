@@ -48,7 +48,7 @@ void CurveMesh::UpdateSpline() {
   if (!spline || !c || c->points().empty() || !CheckCurveSettings(c->points())) return;
   const auto converted = CurvePointConvert::ToSplineCurvePoint(spline, *c);
   if (converted.empty()) return;
-  std::vector<engine::SplineNode> nodes;
+  engine::Spline::NodeList nodes;
   nodes.reserve(converted.size());
   for (const auto& p : converted) {
     if (!p) return;  // every point passed the check, so this is never reached

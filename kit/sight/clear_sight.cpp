@@ -25,7 +25,7 @@ void AutoTransparentBase::Awake() {
     if (!m) continue;
     // A material listed twice is read twice before the fade touches it: the same opacity.
     mOriginalTransparencies[i] = m->IsKeywordEnabled("_Color") ? m->color().a : 1.f;
-    if (!mOriginalShaders.count(m.get())) mOriginalShaders[m.get()] = m->shaderName();
+    if (!mOriginalShaders.count(m.get())) mOriginalShaders[m.get()] = std::string(m->shaderName());
   }
   if (!mMaterials.empty()) BeginTransparent();
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -78,29 +79,34 @@ TEST(FrameAllocations, TheStartScreenWaitingForATapAllocatesNothingPerFrame) {
   fs::remove_all(dir);
 }
 
-// A stretch of real play: the level scene on a 300-unit course (level 42, as the level-frame bench
-// plays it), the plug-in stand-ins and the autoplay bot, in the run's second level. The first level
-// is left out because it is where process-wide storage reaches its size (pools, node names, lists
-// kept between frames). Frame numbers are the bench's, so RR_ALLOC_FROM/RR_ALLOC_TO there show the
-// call stacks of a frame named here.
-// The frames that change the game's state (the round's start and its end, with the end's
-// settings save, analytics and ad calls) are not play and are left out.
-TEST(FrameAllocations, ARoundOfPlayAllocatesNothingPerFrame) {
+// Levels of the real game from level 41 (300-unit courses, as the level-frame bench plays them),
+// with the plug-in stand-ins and the autoplay bot: what each frame allocated and where the game
+// was. Frame numbers are the bench's (RR_LEVELS=N there), so RR_ALLOC_FROM/RR_ALLOC_TO show the call
+// stacks of a frame named here.
+struct Frame {
+  uint32_t allocations = 0;
+  int ended = 0;         // levels ended before the frame
+  bool playing = false;  // the frame starts and ends in play
+  bool tap = false;      // the finger went down or up in it (a swing)
+  bool load = false;     // it loaded a scene (a level build, which may allocate)
+};
+struct Played {
+  std::vector<Frame> frames;
+  int wins = 0;
+};
+
+Played PlayLevels(int levels) {
   const fs::path dir = fs::temp_directory_path() / ("rr_play_allocs_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   { std::ofstream(dir / "prefs.json") << R"({"SucceedLevelIndexKey": 40})"; }
   engine::player::PlayerConfig config;
   config.seed = 7;
   config.prefs_path = (dir / "prefs.json").string();
-  ASSERT_EQ(engine::player::PrepareRun(config), "");
-  constexpr int kMaxFrames = 60 * 600;
-  struct Frame {
-    uint32_t allocations = 0;
-    bool playing = false;  // the frame starts and ends in play, in the second level
-    bool tap = false;      // the finger went down or up in it (a swing)
-  };
-  std::vector<Frame> frames(kMaxFrames);  // made before counting: the test's own record must not count
-  int wins = 0;
+  EXPECT_EQ(engine::player::PrepareRun(config), "");
+  const int max_frames = 60 * 600 * levels;
+  Played run;
+  run.frames.resize(static_cast<std::size_t>(max_frames));  // made before counting: the test's own record must not count
+  int frame_count = 0;
   {
     engine::World world;
     engine::Application::SetHeadless(true);
@@ -113,50 +119,100 @@ TEST(FrameAllocations, ARoundOfPlayAllocatesNothingPerFrame) {
         &ended, [&](GameState s) {
           state = s;
           if (s == GameState::Accomplished || s == GameState::Over) ++ended;
-          if (s == GameState::Accomplished) ++wins;
+          if (s == GameState::Accomplished) ++run.wins;
         });
     content::Autoplay bot(0, 7);
     world.Boot(0);
-    for (int f = 0; f < kMaxFrames && ended < 2; ++f) {
+    for (int f = 0; f < max_frames && ended < levels; ++f) {
       bot.Tick();
-      const bool measured = ended == 1 && state == GameState::Playing;
+      Frame& frame = run.frames[static_cast<std::size_t>(f)];
+      frame.ended = ended;
+      const bool was_playing = state == GameState::Playing;
       const bool down = engine::input::InputSystem::PointerPressed();
+      const int loads = world.sceneLoads();
       const uint64_t before = g_allocations.load();
       world.Step(engine::player::HeadlessPlayer::kFrame);
       engine::Audio::Pump(1.0 / 60.0);
-      frames[f].allocations = static_cast<uint32_t>(g_allocations.load() - before);
-      frames[f].playing = measured && state == GameState::Playing;
-      frames[f].tap = engine::input::InputSystem::PointerPressed() != down;
+      frame.allocations = static_cast<uint32_t>(g_allocations.load() - before);
+      frame.playing = was_playing && state == GameState::Playing;
+      frame.tap = engine::input::InputSystem::PointerPressed() != down;
+      frame.load = world.sceneLoads() != loads;
+      frame_count = f + 1;
     }
     engine::player::FinishRun(world, "levels");
   }
   fs::remove_all(dir);
-  EXPECT_EQ(wins, 2) << "the bot wins both levels";
+  run.frames.resize(static_cast<std::size_t>(frame_count));
+  return run;
+}
 
+// The frames of [from, to] that `counts` and that allocate: how many, and the first few listed.
+template <class Counts>
+int AllocatingFrames(const Played& run, int from, int to, Counts counts, std::string& listed) {
+  int allocating = 0;
+  for (int f = from; f <= to; ++f) {
+    const Frame& frame = run.frames[static_cast<std::size_t>(f)];
+    if (!counts(frame) || frame.allocations == 0) continue;
+    if (++allocating <= 12)
+      listed += "\n  frame " + std::to_string(f) + ": " + std::to_string(frame.allocations) + " allocation(s)";
+  }
+  return allocating;
+}
+
+// A stretch of real play, in the run's second level. The first level is left out because it is
+// where process-wide storage reaches its size (pools, node names, lists kept between frames).
+// The frames that change the game's state (the round's start and its end) are the next test's.
+TEST(FrameAllocations, ARoundOfPlayAllocatesNothingPerFrame) {
+  const Played run = PlayLevels(2);
+  EXPECT_EQ(run.wins, 2) << "the bot wins both levels";
   int first = -1, last = -1;
-  for (int f = 0; f < kMaxFrames; ++f)
-    if (frames[f].playing) {
+  for (int f = 0; f < static_cast<int>(run.frames.size()); ++f)
+    if (run.frames[static_cast<std::size_t>(f)].ended == 1 && run.frames[static_cast<std::size_t>(f)].playing) {
       if (first < 0) first = f;
       last = f;
     }
   ASSERT_GE(first, 0) << "the second level was never in play";
-  const int from = first, to = last;
+  auto in_play = [](const Frame& frame) { return frame.ended == 1 && frame.playing; };
   int measured = 0, taps = 0;
-  std::string listed;
-  int allocating = 0;
-  for (int f = from; f <= to; ++f) {
-    if (!frames[f].playing) continue;
-    ++measured;
-    taps += frames[f].tap;
-    if (frames[f].allocations == 0) continue;
-    if (++allocating <= 12)
-      listed += "\n  frame " + std::to_string(f) + ": " + std::to_string(frames[f].allocations) + " allocation(s)";
+  for (int f = first; f <= last; ++f) {
+    const Frame& frame = run.frames[static_cast<std::size_t>(f)];
+    measured += in_play(frame);
+    taps += in_play(frame) && frame.tap;
   }
+  std::string listed;
+  const int allocating = AllocatingFrames(run, first, last, in_play, listed);
   // The stretch is real play: a long flight of many swings.
-  EXPECT_GT(measured, 2500) << "frames of play measured, " << from << " to " << to;
+  EXPECT_GT(measured, 2500) << "frames of play measured, " << first << " to " << last;
   EXPECT_GE(taps, 20) << "frames with a tap among them";
-  EXPECT_EQ(allocating, 0) << allocating << " of " << measured << " frames of play (" << from << " to " << to
+  EXPECT_EQ(allocating, 0) << allocating << " of " << measured << " frames of play (" << first << " to " << last
                            << ") allocate:" << listed;
+}
+
+// From the second level's last frame of play to ten seconds into the third level's play: the
+// level's end (the settings save, the analytics and ad calls, the end screen), the teardown and
+// the next level's start (its components starting, its road bent and given colliders, the start
+// screen) and its first swings. Only the frame that loads the level scene may allocate. The
+// first two levels are where storage kept from level to level reaches its size.
+TEST(FrameAllocations, ALevelEndAndTheNextLevelsStartAllocateNothingPerFrame) {
+  const Played run = PlayLevels(3);
+  EXPECT_EQ(run.wins, 3) << "the bot wins every level";
+  const int frames = static_cast<int>(run.frames.size());
+  int from = -1, third_play = -1;
+  for (int f = 0; f < frames; ++f) {
+    const Frame& frame = run.frames[static_cast<std::size_t>(f)];
+    if (frame.ended == 1 && frame.playing) from = f;
+    if (frame.ended == 2 && frame.playing && third_play < 0) third_play = f;
+  }
+  ASSERT_GE(from, 0) << "the second level was never in play";
+  ASSERT_GE(third_play, 0) << "the third level was never in play";
+  const int to = std::min(third_play + 600, frames - 1);
+  int loads = 0;
+  for (int f = from; f <= to; ++f) loads += run.frames[static_cast<std::size_t>(f)].load;
+  EXPECT_EQ(loads, 1) << "scene loads between the second level's end and the third level's play";
+  EXPECT_GT(third_play - from, 60) << "frames between the two levels' play, " << from << " to " << third_play;
+  std::string listed;
+  const int allocating = AllocatingFrames(run, from, to, [](const Frame& frame) { return !frame.load; }, listed);
+  EXPECT_EQ(allocating, 0) << allocating << " frames from " << from << " to " << to << " allocate:" << listed;
 }
 
 }  // namespace
