@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/best_fit.h"
 #include "engine/core/node.h"
 #include "engine/physics/body.h"
 #include "engine/physics/simulation.h"
@@ -99,13 +100,8 @@ MeshCollider::~MeshCollider() {
 void MeshCollider::CopyMesh(const std::vector<Vector3>& vertices, const std::vector<uint32_t>& indices) {
   auto& kept = KeptMeshLists();
   if (vertices_.capacity() < vertices.size() && !kept.empty()) {
-    // The smallest kept lists that hold the mesh, else the largest.
-    auto best = kept.begin();
-    for (auto it = kept.begin(); it != kept.end(); ++it) {
-      const std::size_t have = it->vertices.capacity(), had = best->vertices.capacity();
-      const bool fits = have >= vertices.size(), fitted = had >= vertices.size();
-      if ((fits && (!fitted || have < had)) || (!fits && !fitted && have > had)) best = it;
-    }
+    auto best = BestFit(kept.begin(), kept.end(), vertices.size(),
+                        [](const MeshLists& l) { return l.vertices.capacity(); });
     vertices_.swap(best->vertices);
     indices_.swap(best->indices);
     kept.erase(best);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/best_fit.h"
 #include "engine/core/node.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
@@ -113,19 +114,10 @@ void MeshBender::PrepareSource() {
 
 void MeshBender::TakeRecycled(std::size_t vertices) {
   // A mesh left in the bin is free once nothing else holds it (its filter goes after its bender).
-  // The smallest one that holds `vertices`, else the largest: the fewest new allocations.
   auto& bin = RecycleBin();
-  auto best = bin.end();
-  for (auto it = bin.begin(); it != bin.end(); ++it) {
-    if (it->mesh.use_count() != 1) continue;
-    if (best == bin.end()) {
-      best = it;
-      continue;
-    }
-    const std::size_t have = it->mesh->vertexCount(), had = best->mesh->vertexCount();
-    const bool fits = have >= vertices, fitted = had >= vertices;
-    if ((fits && (!fitted || have < had)) || (!fits && !fitted && have > had)) best = it;
-  }
+  auto best = BestFit(
+      bin.begin(), bin.end(), vertices, [](const auto& kept) { return kept.mesh->vertexCount(); },
+      [](const auto& kept) { return kept.mesh.use_count() == 1; });
   if (best != bin.end()) {
     result_ = std::move(best->mesh);
     scratch_ = std::move(best->scratch);
