@@ -26,7 +26,7 @@ constexpr std::size_t kLargeClasses = std::countr_zero(kMaxLargeBytes) - kMinLar
 // first used, so a class's first chunk, met in the middle of play, is no trip to the heap. The
 // system commits its pages only as they are first written, so what is never used costs no
 // memory. Past the region, chunks come from the heap as before.
-constexpr std::size_t kRegionBytes = 64u << 20;
+constexpr std::size_t kRegionBytes = 16u << 20;
 constexpr std::size_t kPage = 4096;
 
 struct FreeBlock {
@@ -92,6 +92,9 @@ constexpr bool kBypass = true;
 #else
 constexpr bool kBypass = false;
 #endif
+
+std::size_t RegionUsed() { return kRegionBytes - static_cast<std::size_t>(Pools().end - Pools().next); }
+std::size_t RegionSize() { return kRegionBytes; }
 
 void* Allocate(std::size_t bytes) {
   if (kBypass || bytes > kMaxLargeBytes) return ::operator new(bytes);

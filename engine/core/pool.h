@@ -20,6 +20,9 @@ inline constexpr std::size_t kMaxLargeBytes = 4u << 20;
 
 void* Allocate(std::size_t bytes);
 void Free(void* p, std::size_t bytes) noexcept;
+// Bytes of the pool's reserved region cut so far (chunks and large blocks), and the region's size.
+std::size_t RegionUsed();
+std::size_t RegionSize();
 
 // A standard allocator over the pool, for containers and allocate_shared.
 template <class T>
