@@ -21,8 +21,14 @@ struct FreeBlock {
   FreeBlock* next;
 };
 
+// Blocks that were freed are handed out first (the last freed first), then the untouched rest of
+// the class's newest chunk, in address order. A chunk is carved as it is used, never threaded
+// ahead: its pages are first touched when a block on them is handed out, so a class that uses
+// a few blocks of a big chunk does not make the process touch (and the kernel clear) the rest.
 struct State {
   std::array<FreeBlock*, kClasses> free{};
+  std::array<unsigned char*, kClasses> next{};  // the newest chunk's first block never handed out
+  std::array<unsigned char*, kClasses> end{};   // the end of that chunk
   std::array<std::size_t, kClasses> blocks{};  // blocks each class has been given
 };
 
@@ -40,12 +46,8 @@ void Grow(State& s, std::size_t cls) {
   const std::size_t count = std::max(first, std::min(s.blocks[cls], kMaxChunkBytes / block));
   s.blocks[cls] += count;
   auto* chunk = static_cast<unsigned char*>(::operator new(block * count));
-  // Threaded in address order so consecutive allocations are neighbours.
-  for (std::size_t i = count; i-- > 0;) {
-    auto* b = reinterpret_cast<FreeBlock*>(chunk + i * block);
-    b->next = s.free[cls];
-    s.free[cls] = b;
-  }
+  s.next[cls] = chunk;
+  s.end[cls] = chunk + block * count;
 }
 }  // namespace
 
@@ -60,9 +62,13 @@ void* Allocate(std::size_t bytes) {
   if (kBypass || bytes > kMaxPooledBytes) return ::operator new(bytes);
   State& s = Pools();
   const std::size_t cls = ClassOf(bytes);
-  if (!s.free[cls]) Grow(s, cls);
-  FreeBlock* b = s.free[cls];
-  s.free[cls] = b->next;
+  if (FreeBlock* b = s.free[cls]) {
+    s.free[cls] = b->next;
+    return b;
+  }
+  if (s.next[cls] == s.end[cls]) Grow(s, cls);
+  void* b = s.next[cls];
+  s.next[cls] += (cls + 1) * kStep;
   return b;
 }
 
