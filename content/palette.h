@@ -1,8 +1,10 @@
 // The look of the level: the shared meshes and materials every visible thing of a level scene is
-// drawn with, made once per level build. Materials are bent by the scene's world bend from the
-// start (their bend keyword and settings are authored in), so objects made at run time bend like
-// the road. Owner: a Palette is shared (std::shared_ptr) by the level builder and the templates
-// that capture it; it owns its meshes and materials through shared pointers.
+// drawn with. Its materials are made with each palette (once per level build); its meshes are
+// made once for the process and are the same in every palette. Materials are bent by the scene's
+// world bend from the start (their bend keyword and settings are authored in), so objects made at
+// run time bend like the road. Owner: a Palette is shared (std::shared_ptr) by the level builder
+// and the templates that capture it; it owns its materials and shares its meshes through shared
+// pointers (nothing edits a palette mesh in place).
 #pragma once
 #include <memory>
 #include <vector>
