@@ -27,15 +27,10 @@ namespace {
 // The meshes of every palette. They depend on nothing a level chooses and nothing changes them
 // once made (a renderer that edits its mesh edits its own copy), so they are made once for the
 // process and shared by every palette: a level build makes materials only.
-struct Shapes {
-  MeshPtr unitBox, unitSphere, ballSphere, sightSphere, jumpSphere, cylinder, ring, diamond, star, arrow, disc,
-      flatDisc;
-};
-
-const Shapes& SharedShapes() {
-  static const Shapes* const shapes = [] {
+const PaletteMeshes& SharedMeshes() {
+  static const PaletteMeshes* const meshes = [] {
     namespace sh = engine::shapes;
-    auto* s = new Shapes();  // never freed: palettes may outlive any owner of it
+    auto* s = new PaletteMeshes();  // never freed: palettes may outlive any owner of it
     s->unitBox = sh::Box({1, 1, 1});
     s->unitSphere = sh::Sphere(0.5f, 16, 10);
     s->unitSphere->SetLods({{sh::Sphere(0.5f, 10, 6), 17}});
@@ -54,7 +49,7 @@ const Shapes& SharedShapes() {
     s->flatDisc = sh::Plane(1, 1);
     return s;
   }();
-  return *shapes;
+  return *meshes;
 }
 }  // namespace
 
@@ -63,19 +58,7 @@ std::shared_ptr<const Palette> Palette::Make(int bendType) {
   p->bendType = bendType;
   const int b = bendType;
 
-  const Shapes& shapes = SharedShapes();
-  p->unitBox = shapes.unitBox;
-  p->unitSphere = shapes.unitSphere;
-  p->ballSphere = shapes.ballSphere;
-  p->sightSphere = shapes.sightSphere;
-  p->jumpSphere = shapes.jumpSphere;
-  p->cylinder = shapes.cylinder;
-  p->ring = shapes.ring;
-  p->diamond = shapes.diamond;
-  p->star = shapes.star;
-  p->arrow = shapes.arrow;
-  p->disc = shapes.disc;
-  p->flatDisc = shapes.flatDisc;
+  static_cast<PaletteMeshes&>(*p) = SharedMeshes();
 
   p->road = MakeMaterial("Road", Rgb(255, 255, 255), b);
   p->grass = MakeMaterial("Grass", Rgb(92, 184, 74), b, true);

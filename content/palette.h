@@ -29,11 +29,13 @@ engine::Color Rgb(int r, int g, int b, float a = 1);
 // A lit material of `color`, bent by `bendType` (0: not bent). Transparent when a < 1.
 MaterialPtr MakeMaterial(const char* name, engine::Color color, int bendType, bool doubleSided = false);
 
-struct Palette {
-  int bendType = 0;  // the scene's bend type, written into every material below
-
-  // Meshes (centred on the origin, world units).
+// A palette's meshes (centred on the origin, world units).
+struct PaletteMeshes {
   MeshPtr unitBox, unitSphere, ballSphere, sightSphere, jumpSphere, cylinder, ring, diamond, star, arrow, disc, flatDisc;
+};
+
+struct Palette : PaletteMeshes {
+  int bendType = 0;  // the scene's bend type, written into every material below
 
   // Materials. The road is drawn white-lit and coloured by its vertices (grass and roadLine).
   MaterialPtr road, grass, ground, roadLine, wood, post, ball, racketFrame, racketGrip, racketStrings, sightSphereMat,
