@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
 
 namespace engine::checked {
 namespace {
@@ -154,6 +156,74 @@ std::string ReadFile(const std::string& path, const std::string& what, std::size
   if (!why.empty()) fail(why);
   return text;
 }
+
+namespace detail {
+
+OpenedFile OpenChecked(const char* path, std::size_t max_bytes) {
+  OpenedFile file;
+  if (!path || !*path) {
+    file.fault = "the file name is empty";
+    return file;
+  }
+  // Non-blocking, so that naming a fifo cannot hang the game before the type check below.
+  file.fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (file.fd < 0) {
+    file.error = errno;
+    return file;
+  }
+  struct stat st {};
+  if (::fstat(file.fd, &st) != 0) {
+    file.error = errno;
+    file.fault = "";
+  } else if (S_ISDIR(st.st_mode)) {
+    file.fault = "it is a directory";
+  } else if (!S_ISREG(st.st_mode)) {
+    file.fault = "it is not a regular file";
+  } else if (static_cast<uint64_t>(st.st_size) > max_bytes) {
+    file.fault = "it is larger than the limit";
+  }
+  file.size = static_cast<std::size_t>(st.st_size);
+  return file;
+}
+
+void FailRead(const char* path, const char* what, OpenedFile& file, std::size_t max_bytes) {
+  std::string why;
+  if (file.fault && std::strcmp(file.fault, "it is larger than the limit") == 0)
+    why = "it is larger than " + std::to_string(max_bytes) + " bytes";
+  else if (file.fault && *file.fault)
+    why = file.fault;
+  else
+    why = std::strerror(file.error);
+  if (file.fd >= 0) ::close(std::exchange(file.fd, -1));
+  throw CheckError(std::string("cannot read ") + (what ? what : "the file") + " " + Excerpt(path ? path : "", 200) +
+                   ": " + why);
+}
+
+std::size_t ReadAllAndClose(OpenedFile& file, unsigned char* out, const char* path, const char* what) {
+  std::size_t got = 0;
+  for (;;) {
+    // One byte more than the size asks the end of the file: a file that grew is refused.
+    unsigned char extra = 0;
+    const bool full = got == file.size;
+    ssize_t n = full ? ::read(file.fd, &extra, 1) : ::read(file.fd, out + got, file.size - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      file.error = errno;
+      file.fault = nullptr;
+      FailRead(path, what, file, file.size);
+    }
+    if (n == 0) break;
+    if (full) {
+      file.fault = "it changed while it was read";
+      FailRead(path, what, file, file.size);
+    }
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(std::exchange(file.fd, -1));
+  return got;
+}
+
+}  // namespace detail
 
 std::string CheckWritable(const std::string& path) {
   if (path.empty()) return "the file name is empty";

@@ -34,6 +34,13 @@ bool ParseDecimal(std::string_view text, double min, double max, double& out);
 std::string ReadFile(const std::string& path, const std::string& what,
                      std::size_t max_bytes = 16u << 20);
 
+// ReadFile's checks, reading into storage the caller gives: `room(size)` is asked once the size is
+// known and answers where the bytes go (at least `size` of them). Nothing is taken from the heap
+// unless the read fails. Answers the size read; throws CheckError as ReadFile does, also when the
+// file grows while it is read.
+template <class Room>
+std::size_t ReadFileInto(const char* path, const char* what, std::size_t max_bytes, Room&& room);
+
 // "" when a file the run writes at its end can be written at `path`: a regular file (or none
 // yet) in an existing folder we may write. Else why not. Nothing is created or changed.
 std::string CheckWritable(const std::string& path);
@@ -46,5 +53,27 @@ nlohmann::json ParseJson(std::string_view text, const std::string& source);
 int64_t JsonInteger(const nlohmann::json& j, const std::string& where, int64_t min, int64_t max);
 int32_t JsonInt32(const nlohmann::json& j, const std::string& where);
 double JsonNumber(const nlohmann::json& j, const std::string& where, double min, double max);
+
+namespace detail {
+// The open, checked file of ReadFileInto: its descriptor and size, or a fault to report.
+struct OpenedFile {
+  int fd = -1;
+  std::size_t size = 0;
+  const char* fault = nullptr;  // a static text, or null
+  int error = 0;                // errno when fault is null and fd < 0
+};
+OpenedFile OpenChecked(const char* path, std::size_t max_bytes);
+// Reads the whole file into `out` (room for `size` bytes) and closes it; throws CheckError.
+std::size_t ReadAllAndClose(OpenedFile& file, unsigned char* out, const char* path, const char* what);
+[[noreturn]] void FailRead(const char* path, const char* what, OpenedFile& file, std::size_t max_bytes);
+}  // namespace detail
+
+template <class Room>
+std::size_t ReadFileInto(const char* path, const char* what, std::size_t max_bytes, Room&& room) {
+  detail::OpenedFile file = detail::OpenChecked(path, max_bytes);
+  if (file.fd < 0 || file.fault) detail::FailRead(path, what, file, max_bytes);
+  unsigned char* out = room(file.size);
+  return detail::ReadAllAndClose(file, out, path, what);
+}
 
 }  // namespace engine::checked

@@ -3,7 +3,12 @@
 namespace engine {
 namespace {
 std::vector<std::function<void()>>& Resets() {
-  static std::vector<std::function<void()>> resets;
+  // Room for the resets a game registers, made once: registering is often a first use in a frame.
+  static std::vector<std::function<void()>>& resets = [] () -> std::vector<std::function<void()>>& {
+    static std::vector<std::function<void()>> made;
+    made.reserve(256);
+    return made;
+  }();
   return resets;
 }
 }  // namespace

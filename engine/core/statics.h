@@ -3,6 +3,8 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -16,15 +18,26 @@ class Statics {
 };
 
 // A process-wide object created on first access and kept until ResetAll ("for the life of the
-// process" in a real run; one test in the suites).
+// process" in a real run; one test in the suites). It is built in storage of its own that lives
+// as long as the process, so the first access, often in a frame, takes nothing from the heap; an
+// object still alive at exit is destroyed then, as a static would be.
 template <class T>
 T& ProcessSingleton() {
-  static std::unique_ptr<T> instance;
-  if (!instance) {
-    instance = std::make_unique<T>();
-    Statics::OnReset([] { instance.reset(); });
+  struct Slot {
+    alignas(T) unsigned char bytes[sizeof(T)];
+    T* live = nullptr;
+    ~Slot() {
+      if (live) std::exchange(live, nullptr)->~T();
+    }
+  };
+  static Slot slot;
+  if (!slot.live) {
+    slot.live = ::new (static_cast<void*>(slot.bytes)) T();
+    Statics::OnReset([] {
+      if (slot.live) std::exchange(slot.live, nullptr)->~T();
+    });
   }
-  return *instance;
+  return *slot.live;
 }
 
 }  // namespace engine

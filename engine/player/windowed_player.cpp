@@ -20,8 +20,10 @@
 #include "engine/core/time.h"
 #include "engine/core/trace.h"
 #include "engine/input/input_system.h"
+#include "engine/player/heap_warmup.h"
 #include "engine/player/pointer_router.h"
 #include "engine/player/startup_stamp.h"
+#include "engine/render/antialiasing.h"
 #include "engine/render/gl.h"
 #include "engine/render/renderer.h"
 #include "engine/render/text.h"
@@ -55,6 +57,7 @@ struct WindowedPlayer::Impl {
   int64_t drawnFrames = 0, drawCalls = 0, glCalls = 0, triangles = 0;
   // Frames before the game's first screen is up are stepped, not shown.
   int64_t shownFrames = 0, hiddenFrames = 0;
+  std::optional<HeapWarmup> heapWarmup;  // from the context to the first swap
   double shownAt = 0;  // run time when the first shown frame began
   std::optional<uint64_t> interfaceSignature;  // of the last hidden frame
 
@@ -242,6 +245,10 @@ bool WindowedPlayer::Open(const PlayerConfig& config, const WindowConfig& window
   Renderer::PrepareAhead();
   if (std::string missing = gl::Load(); !missing.empty())
     return fail("the display's OpenGL lacks " + missing);
+  // What a software driver allocates up to the first swap at 540x960 (its first link and the
+  // first frame's shader code), within the heap limits set above; a GPU's driver is left alone.
+  if (const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER)); name && IsSoftwareRenderer(name))
+    m.heapWarmup.emplace(24u << 20);
   GLint major = 0, minor = 0;
   glGetIntegerv(GL_MAJOR_VERSION, &major);
   glGetIntegerv(GL_MINOR_VERSION, &minor);
@@ -493,6 +500,7 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
       SDL_GL_SwapWindow(m.window);
       ++m.shownFrames;
       StampStartup("first_swap");
+      m.heapWarmup.reset();  // long done
       m.renderer->LinkRemaining();  // while the first screen waits for the player
     } else {
       showDue();

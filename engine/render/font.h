@@ -6,8 +6,9 @@
 // label's own size units), <b>, </b>, <i>, </i> (accepted, not drawn differently).
 #pragma once
 #include <cstdint>
-#include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/math.h"
@@ -29,12 +30,14 @@ class Font {
   // Paths tried by Default(), in order.
   static std::vector<std::string> SearchPaths();
 
-  // Loads and bakes a TrueType file at `bakePixels` per line; false when it cannot.
+  // Loads and bakes a TrueType file at `bakePixels` per line; false when it cannot. The file, the
+  // glyph table and the atlas live in one block of storage the font keeps (the default font's is
+  // made with the program, so its load, at the first label, takes nothing from the heap).
   bool Load(const std::string& path, float bakePixels = 72);
 
   int atlasWidth() const { return atlas_w_; }
   int atlasHeight() const { return atlas_h_; }
-  const std::vector<uint8_t>& atlas() const { return atlas_; }  // one byte per texel, top row first
+  std::span<const uint8_t> atlas() const { return atlas_; }  // one byte per texel, top row first
 
   struct Quad {
     Vector2 p0, p1;    // pixels, y up; p0 bottom-left, p1 top-right
@@ -50,18 +53,31 @@ class Font {
   // widest one. <size=N> tags give N * tagScale pixels.
   Layout LayOut(const std::string& text, float pixels, Align align, Color color, float tagScale = 1) const;
   // The same into `out`, whose storage is reused (a caller that lays out often allocates nothing).
+  // The working lists live per thread and hold labels of up to kLayoutRoom glyphs, lines or tags
+  // without growing.
+  static constexpr std::size_t kLayoutRoom = 256;
   void LayOutInto(Layout& out, const std::string& text, float pixels, Align align, Color color,
                   float tagScale = 1) const;
+  // The size LayOut would give, without making the quads.
+  Vector2 Measure(const std::string& text, float pixels, float tagScale = 1) const;
   float LineHeight(float pixels) const;
 
+  struct Impl;  // the face and its glyph table (font.cpp)
+
  private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
-  std::vector<uint8_t> atlas_;
+  template <bool kQuads>
+  void LayOutImpl(Layout& out, const std::string& text, float pixels, Align align, Color color, float tagScale) const;
+  struct DefaultTag {};
+  explicit Font(DefaultTag);
+  bool LoadFrom(const char* path, float bakePixels);
+
+  Impl* impl_;
+  bool owns_impl_;
+  std::span<uint8_t> atlas_;
   int atlas_w_ = 0, atlas_h_ = 0;
 };
 
 // Parses "#rgb", "#rrggbb" or "#rrggbbaa" (the "#" optional); false when it is no colour.
-bool ParseHexColor(const std::string& text, Color& out);
+bool ParseHexColor(std::string_view text, Color& out);
 
 }  // namespace engine

@@ -187,7 +187,7 @@ AtlasChain BakeAtlasChain(const Font* font) {
   chain.font = font;
   if (!font) return chain;
   int w = font->atlasWidth(), h = font->atlasHeight();
-  chain.levels.push_back(font->atlas());
+  chain.levels.emplace_back(font->atlas().begin(), font->atlas().end());
   while (w > 1 || h > 1) {
     chain.levels.push_back(HalveAtlas(chain.levels.back(), w, h));
     w = std::max(1, w / 2);

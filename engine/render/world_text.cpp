@@ -26,9 +26,8 @@ Vector2 WorldSize(const Text& text) {
   if (const Font* font = Font::Default()) {
     Text::Measured& m = text.measured;
     if (m.font != font || m.version != text.version() || m.pixels != text.fontSize) {
-      thread_local Font::Layout lay;  // only its size is kept: reused, so a new text allocates nothing
-      font->LayOutInto(lay, text.text(), text.fontSize, Font::Align::Center, text.color);
-      m = {font, text.version(), text.fontSize, lay.width, lay.height};
+      const Vector2 size = font->Measure(text.text(), text.fontSize);  // no quads made: nothing allocated
+      m = {font, text.version(), text.fontSize, size.x, size.y};
     }
     return {m.width * k, m.height * k};
   }
