@@ -25,7 +25,8 @@ constexpr std::size_t kLargeClasses = std::countr_zero(kMaxLargeBytes) - kMinLar
 // Chunks and large blocks are cut from one region of address space reserved when the pool is
 // first used, so a class's first chunk, met in the middle of play, is no trip to the heap. The
 // system commits its pages only as they are first written, so what is never used costs no
-// memory. Past the region, chunks come from the heap as before.
+// memory. Past the region (two levels of 300-unit courses use about 4.4 MB of it), chunks and
+// blocks come from the heap as before.
 constexpr std::size_t kRegionBytes = 16u << 20;
 constexpr std::size_t kPage = 4096;
 
@@ -33,12 +34,18 @@ struct FreeBlock {
   FreeBlock* next;
 };
 
+// Blocks that were freed are handed out first (the last freed first), then the untouched rest of
+// the class's newest chunk, in address order. A chunk is carved as it is used, never threaded
+// ahead: its pages are first touched when a block on them is handed out, so a class that uses
+// a few blocks of a big chunk does not make the process touch (and the kernel clear) the rest.
 struct State {
   std::array<FreeBlock*, kClasses> free{};
+  std::array<unsigned char*, kClasses> next{};  // the newest chunk's first block never handed out
+  std::array<unsigned char*, kClasses> end{};   // the end of that chunk
   std::array<std::size_t, kClasses> blocks{};  // blocks each class has been given
   std::array<FreeBlock*, kLargeClasses> large_free{};
-  unsigned char* next = nullptr;  // the region's part not yet cut
-  unsigned char* end = nullptr;
+  unsigned char* region_next = nullptr;  // the region's part not yet cut
+  unsigned char* region_end = nullptr;
 };
 
 State& Pools() {
@@ -47,8 +54,8 @@ State& Pools() {
     auto* s = new State();
     auto* region = static_cast<unsigned char*>(::operator new(kRegionBytes + kPage));
     const auto at = (reinterpret_cast<std::uintptr_t>(region) + kPage - 1) & ~(kPage - 1);
-    s->next = reinterpret_cast<unsigned char*>(at);
-    s->end = s->next + kRegionBytes;
+    s->region_next = reinterpret_cast<unsigned char*>(at);
+    s->region_end = s->region_next + kRegionBytes;
     return s;
   }();
   return *state;
@@ -58,9 +65,9 @@ State& Pools() {
 // untouched tail stays uncommitted; from the heap once the region is used up.
 void* Cut(State& s, std::size_t bytes) {
   const std::size_t span = (bytes + kPage - 1) & ~(kPage - 1);
-  if (static_cast<std::size_t>(s.end - s.next) >= span) {
-    void* p = s.next;
-    s.next += span;
+  if (static_cast<std::size_t>(s.region_end - s.region_next) >= span) {
+    void* p = s.region_next;
+    s.region_next += span;
     return p;
   }
   return ::operator new(bytes);
@@ -77,12 +84,8 @@ void Grow(State& s, std::size_t cls) {
   const std::size_t count = std::max(first, std::min(s.blocks[cls], kMaxChunkBytes / block));
   s.blocks[cls] += count;
   auto* chunk = static_cast<unsigned char*>(Cut(s, block * count));
-  // Threaded in address order so consecutive allocations are neighbours.
-  for (std::size_t i = count; i-- > 0;) {
-    auto* b = reinterpret_cast<FreeBlock*>(chunk + i * block);
-    b->next = s.free[cls];
-    s.free[cls] = b;
-  }
+  s.next[cls] = chunk;
+  s.end[cls] = chunk + block * count;
 }
 }  // namespace
 
@@ -93,7 +96,10 @@ constexpr bool kBypass = true;
 constexpr bool kBypass = false;
 #endif
 
-std::size_t RegionUsed() { return kRegionBytes - static_cast<std::size_t>(Pools().end - Pools().next); }
+std::size_t RegionUsed() {
+  const State& s = Pools();
+  return kRegionBytes - static_cast<std::size_t>(s.region_end - s.region_next);
+}
 std::size_t RegionSize() { return kRegionBytes; }
 
 void* Allocate(std::size_t bytes) {
@@ -108,9 +114,13 @@ void* Allocate(std::size_t bytes) {
     return Cut(s, std::size_t{1} << (cls + kMinLargeShift));
   }
   const std::size_t cls = ClassOf(bytes);
-  if (!s.free[cls]) Grow(s, cls);
-  FreeBlock* b = s.free[cls];
-  s.free[cls] = b->next;
+  if (FreeBlock* b = s.free[cls]) {
+    s.free[cls] = b->next;
+    return b;
+  }
+  if (s.next[cls] == s.end[cls]) Grow(s, cls);
+  void* b = s.next[cls];
+  s.next[cls] += (cls + 1) * kStep;
   return b;
 }
 

@@ -288,11 +288,13 @@ class Simulation {
   PairFilter filter_;  // outlives the world that calls it
   // Bullet's default pools hold 4,096 manifolds and pair algorithms (about 5 MB, touched page by
   // page when made, which was most of the first level's build); a course touches fewer than ten
-  // pairs at once. Past the pools Bullet takes the heap, so a larger scene still works.
+  // pairs at once (seven at the most over long rally and falling-ball runs). Past the pools
+  // Bullet takes the heap, so a larger scene still works. Each pool is written through when made
+  // (about 1 KB an entry), in the first level's build frame: 32 leaves room four times over.
   static btDefaultCollisionConstructionInfo PoolSizes() {
     btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 128;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = 128;
+    info.m_defaultMaxPersistentManifoldPoolSize = 32;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 32;
     return info;
   }
   btDefaultCollisionConfiguration config_{PoolSizes()};
