@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/pool.h"
 #include "engine/event/signal.h"
 #include "engine/render/text.h"
 #include "essential/game_state.h"
@@ -25,6 +26,8 @@ class Score {
   void SetBest(int32_t b);
   bool IsNewBest = false;
 
+  // The displays of the score, from the pool: a display joins when its screen first shows, in play.
+  using TextList = std::vector<engine::Ref<engine::Text>, engine::pool::Allocator<engine::Ref<engine::Text>>>;
   void AddScoreText(engine::Text* text);
   void AddBestScoreText(engine::Text* text);
   void UpdateScoreText();
@@ -38,9 +41,9 @@ class Score {
   void Changed();
   int32_t m_Value = 0;
   int32_t m_Best = 0;
-  std::vector<engine::Ref<engine::Text>> m_ScoreTexts;
+  TextList m_ScoreTexts;
   engine::Connections m_Connections;  // released with the score
-  std::vector<engine::Ref<engine::Text>> mBestScoreTexts;
+  TextList mBestScoreTexts;
 };
 
 }  // namespace morvik::essential

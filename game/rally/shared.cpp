@@ -70,12 +70,25 @@ bool Shared::CanConcave(const PrizeTrajectoryList* prizeTrajectories) {
   return result;
 }
 
+namespace {
+// Asked at every tap of a flight: the list's storage is kept between calls, and made with the
+// program, with room for a course's prizes.
+std::vector<bool>& DiamondFlags() {
+  static std::vector<bool> flags = [] {
+    std::vector<bool> made;
+    made.reserve(256);
+    return made;
+  }();
+  return flags;
+}
+[[maybe_unused]] const bool g_diamond_flags_made = (DiamondFlags(), true);
+}  // namespace
+
 PrizeTrajectory* Shared::GetTurnoutDiamondTrajecrtory(const PrizeTrajectoryList* prizeTrajectorys) {
   PrizeTrajectory* result = nullptr;
   Guarded([&] {
     if (!prizeTrajectorys) return;
-    // Asked at every tap of a flight: the list's storage is kept between calls.
-    static std::vector<bool> isDiamond;
+    std::vector<bool>& isDiamond = DiamondFlags();
     isDiamond.clear();
     for (const auto& ref : *prizeTrajectorys) {
       const PrizeTrajectory* t = ref.Get();
