@@ -89,6 +89,11 @@ void Core::Render(double t, bool jump) {
     pos = full;
     cycle = std::max(1, loops) - 1;
     cycleTime = cd;
+  } else if (loops == 1) {
+    // Short of the end of a single cycle: (pos + slack) / cd is below 1, so this is the division
+    // below with no division to do.
+    cycle = 0;
+    cycleTime = pos;
   } else {
     double c = std::floor((pos + kTimeEpsilon) / cd);
     cycle = c >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(c);
