@@ -9,6 +9,8 @@
 // Play frames are counted again on their own: the frames after the first round that begin and end in
 // play (the second level's round, swings included), as a round of play has them once the first
 // level has grown what lives as long as the game.
+// The level-build frames' page faults (first_build_faults, build_faults) count the memory the
+// process touches there for the first time: each costs about a microsecond on this machine.
 // RR_FRAME_LOG=FILE writes one line per frame: index, microseconds, allocations, scene loads.
 // RR_ALLOC_SITES=N prints the N call stacks that allocate most in steady-state frames (frames
 // RR_ALLOC_FROM, 0 by default, to before RR_ALLOC_TO). RR_LEVELS=N plays N levels instead of two.
@@ -29,6 +31,7 @@
 #include <fstream>
 #include <new>
 #include <numeric>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -36,6 +39,7 @@
 #include "content/game_content.h"
 #include "engine/audio/audio.h"
 #include "engine/core/application.h"
+#include "engine/core/pool.h"
 #include "engine/core/world.h"
 #include "engine/player/headless_player.h"
 #include "engine/sdk/plugin_config.h"
@@ -147,6 +151,7 @@ void BM_LevelFrame300Units(benchmark::State& state) {
   std::vector<uint64_t> allocations;
   std::vector<double> builds;  // level-build frames, the first level's first
   std::vector<uint64_t> build_allocations;
+  std::vector<double> build_faults;  // their page faults: memory the process touches for the first time
   std::vector<uint64_t> play_allocations;  // frames after the first round that begin and end in play
   uint64_t warmup_allocations = 0;         // frames of the first level (boot to its end) that load no scene
   const char* sites_env = std::getenv("RR_ALLOC_SITES");
@@ -193,17 +198,22 @@ void BM_LevelFrame300Units(benchmark::State& state) {
       const std::size_t site0 = g_site_count;
       uint64_t a0 = g_allocations.load(std::memory_order_relaxed);
       g_recording = g_sites != nullptr && f >= sites_from && f < sites_to;
+      rusage usage0{};
+      getrusage(RUSAGE_THREAD, &usage0);
       auto t0 = std::chrono::steady_clock::now();
       world.Step(engine::player::HeadlessPlayer::kFrame);
       engine::Audio::Pump(1.0 / 60.0);
       auto t1 = std::chrono::steady_clock::now();
       g_recording = false;
+      rusage usage1{};
+      getrusage(RUSAGE_THREAD, &usage1);
       const double us = std::chrono::duration<double, std::micro>(t1 - t0).count();
       const uint64_t n = g_allocations.load(std::memory_order_relaxed) - a0;
       if (frame_log) std::fprintf(frame_log, "%d %.1f %llu %d\n", f, us, static_cast<unsigned long long>(n), world.sceneLoads());
       if (world.sceneLoads() != loads) {
         g_site_count = site0;  // a level build allocates by design
         builds.push_back(us);
+        build_faults.push_back(static_cast<double>(usage1.ru_minflt - usage0.ru_minflt));
         build_allocations.push_back(n);
       } else {
         frames.push_back(us);
@@ -223,6 +233,8 @@ void BM_LevelFrame300Units(benchmark::State& state) {
   state.counters["frames"] = static_cast<double>(frames.size());
   state.counters["first_build_us"] = builds.empty() ? 0 : builds.front();
   state.counters["build_us"] = builds.size() < 2 ? 0 : *std::max_element(builds.begin() + 1, builds.end());
+  state.counters["first_build_faults"] = build_faults.empty() ? 0 : build_faults.front();
+  state.counters["build_faults"] = build_faults.size() < 2 ? 0 : *std::max_element(build_faults.begin() + 1, build_faults.end());
   state.counters["build_allocs"] =
       build_allocations.size() < 2 ? 0 : static_cast<double>(*std::max_element(build_allocations.begin() + 1, build_allocations.end()));
   state.counters["allocs_total"] = static_cast<double>(std::accumulate(allocations.begin(), allocations.end(), uint64_t{0}));
@@ -239,6 +251,8 @@ void BM_LevelFrame300Units(benchmark::State& state) {
   state.counters["play_allocs_total"] =
       static_cast<double>(std::accumulate(play_allocations.begin(), play_allocations.end(), uint64_t{0}));
   state.counters["play_alloc_free_frames"] = play_allocations.empty() ? 0 : play_zero / play_allocations.size();
+  // How much of the pool's reserved region the run cut (what it holds as chunks and large blocks).
+  state.counters["pool_region_kb"] = static_cast<double>(engine::pool::RegionUsed()) / 1024;
 }
 BENCHMARK(BM_LevelFrame300Units)->Iterations(1)->Unit(benchmark::kMillisecond);
 

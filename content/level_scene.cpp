@@ -92,6 +92,20 @@ game::AssetTree* BuildAssetTree(Node& node, const std::shared_ptr<const Palette>
 
 engine::Color Color(Rgb8 c) { return Rgb(c.r, c.g, c.b); }
 
+// The field's mesh depends on its size only, and every course from the longest on has the same
+// field: the last one made is kept and given to the next level whose field is the same size.
+std::shared_ptr<engine::Mesh> FieldMesh(float width, float depth, int columns, int rows) {
+  struct Kept {
+    float width = 0, depth = 0;
+    int columns = 0, rows = 0;
+    std::shared_ptr<engine::Mesh> mesh;
+  };
+  static Kept* const kept = new Kept();  // never freed: a mesh outlives the worlds it is drawn in
+  if (!kept->mesh || kept->width != width || kept->depth != depth || kept->columns != columns || kept->rows != rows)
+    *kept = {width, depth, columns, rows, engine::shapes::Plane(width, depth, columns, rows)};
+  return kept->mesh;
+}
+
 // Grass on both sides, and a tree every few units on alternating sides.
 void BuildScenery(Node& parent, const engine::CurveMath& course, const Palette& p,
                   game::WorldBendMaterialManager& bend, const SceneryDef& def, float pierAhead) {
@@ -103,7 +117,7 @@ void BuildScenery(Node& parent, const engine::CurveMath& course, const Palette& 
   ground->SetLocalPosition({0, -def.groundDrop, fieldDepth * 0.5f - def.fieldBehind});
   bend.WorldBendRenderers.emplace_back(AddRenderer(
       *ground,
-      engine::shapes::Plane(def.fieldWidth, fieldDepth, def.fieldColumns, static_cast<int>(fieldDepth / def.fieldCut)),
+      FieldMesh(def.fieldWidth, fieldDepth, def.fieldColumns, static_cast<int>(fieldDepth / def.fieldCut)),
       p.ground));
   int i = 0;
   for (float d = def.firstTree; d < length; d += def.treeSpacing, ++i) {

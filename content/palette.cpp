@@ -23,28 +23,42 @@ MaterialPtr MakeMaterial(const char* name, engine::Color color, int bendType, bo
   return m;
 }
 
+namespace {
+// The meshes of every palette. They depend on nothing a level chooses and nothing changes them
+// once made (a renderer that edits its mesh edits its own copy), so they are made once for the
+// process and shared by every palette: a level build makes materials only.
+const PaletteMeshes& SharedMeshes() {
+  static const PaletteMeshes* const meshes = [] {
+    namespace sh = engine::shapes;
+    auto* s = new PaletteMeshes();  // never freed: palettes may outlive any owner of it
+    s->unitBox = sh::Box({1, 1, 1});
+    s->unitSphere = sh::Sphere(0.5f, 16, 10);
+    s->unitSphere->SetLods({{sh::Sphere(0.5f, 10, 6), 17}});
+    s->ballSphere = sh::Sphere(0.3f, 20, 14);
+    s->sightSphere = sh::Sphere(0.83f, 20, 14);
+    s->jumpSphere = sh::Sphere(0.5f, 16, 10);
+    s->cylinder = sh::Cylinder(0.5f, 1, 16);
+    // Rings and spheres are the most finely cut meshes of a course and most of them are far away:
+    // coarser cuts stand in where the difference is under a pixel.
+    s->ring = sh::Torus(0.58f, 0.06f, 28, 8);
+    s->ring->SetLods({{sh::Torus(0.58f, 0.06f, 16, 6), 36}, {sh::Torus(0.58f, 0.06f, 10, 4), 14}});
+    s->diamond = sh::Diamond(0.3f, 0.5f, 8);
+    s->star = sh::Star(8, 0.4f, 0.18f, 0.2f);
+    s->arrow = sh::Box({0.32f, 0.32f, 0.05f});
+    s->disc = sh::Cylinder(0.5f, 0.02f, 24);
+    s->flatDisc = sh::Plane(1, 1);
+    return s;
+  }();
+  return *meshes;
+}
+}  // namespace
+
 std::shared_ptr<const Palette> Palette::Make(int bendType) {
-  namespace sh = engine::shapes;
   auto p = std::make_shared<Palette>();
   p->bendType = bendType;
   const int b = bendType;
 
-  p->unitBox = sh::Box({1, 1, 1});
-  p->unitSphere = sh::Sphere(0.5f, 16, 10);
-  p->unitSphere->SetLods({{sh::Sphere(0.5f, 10, 6), 17}});
-  p->ballSphere = sh::Sphere(0.3f, 20, 14);
-  p->sightSphere = sh::Sphere(0.83f, 20, 14);
-  p->jumpSphere = sh::Sphere(0.5f, 16, 10);
-  p->cylinder = sh::Cylinder(0.5f, 1, 16);
-  // Rings and spheres are the most finely cut meshes of a course and most of them are far away:
-  // coarser cuts stand in where the difference is under a pixel.
-  p->ring = sh::Torus(0.58f, 0.06f, 28, 8);
-  p->ring->SetLods({{sh::Torus(0.58f, 0.06f, 16, 6), 36}, {sh::Torus(0.58f, 0.06f, 10, 4), 14}});
-  p->diamond = sh::Diamond(0.3f, 0.5f, 8);
-  p->star = sh::Star(8, 0.4f, 0.18f, 0.2f);
-  p->arrow = sh::Box({0.32f, 0.32f, 0.05f});
-  p->disc = sh::Cylinder(0.5f, 0.02f, 24);
-  p->flatDisc = sh::Plane(1, 1);
+  static_cast<PaletteMeshes&>(*p) = SharedMeshes();
 
   p->road = MakeMaterial("Road", Rgb(255, 255, 255), b);
   p->grass = MakeMaterial("Grass", Rgb(92, 184, 74), b, true);

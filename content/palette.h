@@ -1,8 +1,10 @@
 // The look of the level: the shared meshes and materials every visible thing of a level scene is
-// drawn with, made once per level build. Materials are bent by the scene's world bend from the
-// start (their bend keyword and settings are authored in), so objects made at run time bend like
-// the road. Owner: a Palette is shared (std::shared_ptr) by the level builder and the templates
-// that capture it; it owns its meshes and materials through shared pointers.
+// drawn with. Its materials are made with each palette (once per level build); its meshes are
+// made once for the process and are the same in every palette. Materials are bent by the scene's
+// world bend from the start (their bend keyword and settings are authored in), so objects made at
+// run time bend like the road. Owner: a Palette is shared (std::shared_ptr) by the level builder
+// and the templates that capture it; it owns its materials and shares its meshes through shared
+// pointers (nothing edits a palette mesh in place).
 #pragma once
 #include <memory>
 #include <vector>
@@ -27,11 +29,13 @@ engine::Color Rgb(int r, int g, int b, float a = 1);
 // A lit material of `color`, bent by `bendType` (0: not bent). Transparent when a < 1.
 MaterialPtr MakeMaterial(const char* name, engine::Color color, int bendType, bool doubleSided = false);
 
-struct Palette {
-  int bendType = 0;  // the scene's bend type, written into every material below
-
-  // Meshes (centred on the origin, world units).
+// A palette's meshes (centred on the origin, world units).
+struct PaletteMeshes {
   MeshPtr unitBox, unitSphere, ballSphere, sightSphere, jumpSphere, cylinder, ring, diamond, star, arrow, disc, flatDisc;
+};
+
+struct Palette : PaletteMeshes {
+  int bendType = 0;  // the scene's bend type, written into every material below
 
   // Materials. The road is drawn white-lit and coloured by its vertices (grass and roadLine).
   MaterialPtr road, grass, ground, roadLine, wood, post, ball, racketFrame, racketGrip, racketStrings, sightSphereMat,

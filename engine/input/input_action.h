@@ -211,6 +211,10 @@ class InputActionAsset {
  public:
   // Builds an action set from definition text; throws InputDefinitionError when it is malformed.
   static std::unique_ptr<InputActionAsset> FromJson(const std::string& json);
+  // The same for definition text that lives as long as the process (an embedded definition):
+  // the text is parsed the first time and its parse kept, so later builds read it again without
+  // parsing. The text is told apart by its address.
+  static std::unique_ptr<InputActionAsset> FromDefinition(const char* text);
   ~InputActionAsset();
   InputActionAsset(const InputActionAsset&) = delete;
   InputActionAsset& operator=(const InputActionAsset&) = delete;

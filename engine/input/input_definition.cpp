@@ -1,4 +1,7 @@
 // Building action sets from definition text (the format is described in input_action.h).
+#include <algorithm>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/checked_read.h"
@@ -54,13 +57,15 @@ struct DefinitionBuilder {
 
   static std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
-  std::unique_ptr<InputActionAsset> Build(const std::string& text) {
-    json root;
+  json Parse(std::string_view text) const {
     try {
-      root = checked::ParseJson(text, "");
+      return checked::ParseJson(text, "");
     } catch (const checked::CheckError& e) {
       Fail("", std::string("the text is not valid JSON (") + e.what() + ").");
     }
+  }
+
+  std::unique_ptr<InputActionAsset> Build(const json& root) {
     Object(root, "top level");
     definition = String(root, "name", "top level", true);
     if (definition.empty()) Fail("top level", "\"name\" is empty.");
@@ -221,7 +226,24 @@ struct DefinitionBuilder {
 };
 
 std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(const std::string& json) {
-  return DefinitionBuilder().Build(json);
+  DefinitionBuilder builder;
+  return builder.Build(builder.Parse(json));
+}
+
+std::unique_ptr<InputActionAsset> InputActionAsset::FromDefinition(const char* text) {
+  // Parses of the embedded definitions, by their text's address; a few for the whole game.
+  struct Parsed {
+    const char* text;
+    json root;
+  };
+  static auto* parsed = new std::vector<Parsed>();  // never freed, like the texts
+  auto it = std::find_if(parsed->begin(), parsed->end(), [text](const Parsed& p) { return p.text == text; });
+  if (it == parsed->end()) {
+    json root = DefinitionBuilder().Parse(text);  // a text that does not parse is not kept
+    parsed->push_back({text, std::move(root)});
+    it = parsed->end() - 1;
+  }
+  return DefinitionBuilder().Build(it->root);
 }
 
 }  // namespace engine::input

@@ -13,6 +13,14 @@ struct Builder {
   std::vector<Vector2> uv;
   std::vector<uint32_t> idx;
 
+  // Room for `verts` more vertices and `indices` more indices, so a shape of known size is
+  // written into its lists without growing them.
+  void Reserve(std::size_t verts, std::size_t indices) {
+    v.reserve(v.size() + verts);
+    n.reserve(n.size() + verts);
+    uv.reserve(uv.size() + verts);
+    idx.reserve(idx.size() + indices);
+  }
   uint32_t Add(Vector3 p, Vector3 normal, Vector2 t) {
     v.push_back(p);
     n.push_back(math::Normalized(normal));
@@ -71,6 +79,8 @@ struct Builder {
 // A grid of rows x cols vertices given by `at(i, j)` -> (position, normal), joined into quads.
 template <class F>
 void Grid(Builder& b, int rows, int cols, F at) {
+  b.Reserve(static_cast<std::size_t>(rows + 1) * static_cast<std::size_t>(cols + 1),
+            static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols) * 6);
   uint32_t base = static_cast<uint32_t>(b.v.size());
   for (int i = 0; i <= rows; ++i)
     for (int j = 0; j <= cols; ++j) {

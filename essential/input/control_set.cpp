@@ -7,7 +7,7 @@ namespace morvik::essential {
 using engine::input::InputActionAsset;
 
 ControlSet::ControlSet(const char* definition, const char* mapName, const char* actionName, const char* what)
-    : asset(InputActionAsset::FromJson(definition)), m_What(what) {
+    : asset(InputActionAsset::FromDefinition(definition)), m_What(what) {
   m_Map = asset->FindActionMap(mapName, true);
   m_Action = m_Map->FindAction(actionName, true);
 }

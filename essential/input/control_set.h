@@ -67,7 +67,8 @@ class ControlSet {
   };
 
  protected:
-  // Builds the action set from `definition` and finds `mapName` and its `actionName`; throws
+  // Builds the action set from `definition` (embedded text that lives as long as the process,
+  // parsed once for every set built from it) and finds `mapName` and its `actionName`; throws
   // InputDefinitionError when either is missing. `what` names the set in errors ("tap").
   ControlSet(const char* definition, const char* mapName, const char* actionName, const char* what);
   // The action set, or the engine's missing-reference error once disposed.
