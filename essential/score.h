@@ -16,6 +16,8 @@ namespace morvik::essential {
 
 class Score {
  public:
+  // The labels that show a score; from the pool, as labels are added in a level's first frames.
+  using Texts = std::vector<engine::Ref<engine::Text>, engine::pool::Allocator<engine::Ref<engine::Text>>>;
   Score();
   static Score& Singleton();
   static constexpr const char* cBestScoreKey = "BestScore";
@@ -26,8 +28,6 @@ class Score {
   void SetBest(int32_t b);
   bool IsNewBest = false;
 
-  // The displays of the score, from the pool: a display joins when its screen first shows, in play.
-  using TextList = std::vector<engine::Ref<engine::Text>, engine::pool::Allocator<engine::Ref<engine::Text>>>;
   void AddScoreText(engine::Text* text);
   void AddBestScoreText(engine::Text* text);
   void UpdateScoreText();
@@ -41,9 +41,9 @@ class Score {
   void Changed();
   int32_t m_Value = 0;
   int32_t m_Best = 0;
-  TextList m_ScoreTexts;
+  Texts m_ScoreTexts;
   engine::Connections m_Connections;  // released with the score
-  TextList mBestScoreTexts;
+  Texts mBestScoreTexts;
 };
 
 }  // namespace morvik::essential

@@ -16,6 +16,14 @@
 #include "game/rally/tennis_trajectory.h"
 
 namespace morvik::game {
+namespace {
+std::vector<bool> Reserved(std::size_t room) {
+  std::vector<bool> list;
+  list.reserve(room);
+  return list;
+}
+std::vector<bool> g_is_diamond = Reserved(256);  // GetTurnoutDiamondTrajecrtory's list, made with the program
+}  // namespace
 using essential::Guarded;
 
 void Shared::Start() { m_Course = CourseMetrics::ForScreen(engine::Screen::width(), engine::Screen::height()); }
@@ -70,25 +78,12 @@ bool Shared::CanConcave(const PrizeTrajectoryList* prizeTrajectories) {
   return result;
 }
 
-namespace {
-// Asked at every tap of a flight: the list's storage is kept between calls, and made with the
-// program, with room for a course's prizes.
-std::vector<bool>& DiamondFlags() {
-  static std::vector<bool> flags = [] {
-    std::vector<bool> made;
-    made.reserve(256);
-    return made;
-  }();
-  return flags;
-}
-[[maybe_unused]] const bool g_diamond_flags_made = (DiamondFlags(), true);
-}  // namespace
-
 PrizeTrajectory* Shared::GetTurnoutDiamondTrajecrtory(const PrizeTrajectoryList* prizeTrajectorys) {
   PrizeTrajectory* result = nullptr;
   Guarded([&] {
     if (!prizeTrajectorys) return;
-    std::vector<bool>& isDiamond = DiamondFlags();
+    // Asked at every tap of a flight: the list's storage is made with the program and kept.
+    std::vector<bool>& isDiamond = g_is_diamond;
     isDiamond.clear();
     for (const auto& ref : *prizeTrajectorys) {
       const PrizeTrajectory* t = ref.Get();
