@@ -34,10 +34,18 @@ void TennisMachine::AddEventHandlers() {
   Listen(slide.SlidStopped, &TennisMachine::OnSlidStopped);
 }
 
+namespace {
+// Made with the program, not at the first level's start.
+const std::vector<std::string>& ShootLayers() {
+  static const std::vector<std::string> layers{TennisMachine::cShootLayer};
+  return layers;
+}
+[[maybe_unused]] const bool g_shoot_layers_made = (ShootLayers(), true);
+}  // namespace
+
 void TennisMachine::Start() {
   essential::Guarded([&] {
-    static const std::vector<std::string> kShootLayers{cShootLayer};  // made once, not at every level's start
-    mShootLayerMask = engine::LayerMask::GetMask(kShootLayers);
+    mShootLayerMask = engine::LayerMask::GetMask(ShootLayers());
     essential::DelayTimer::Create(cDetachDelay, engine::Bind(this, &TennisMachine::OnDetach));
   });
 }

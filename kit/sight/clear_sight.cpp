@@ -84,6 +84,7 @@ const BlendNames& Names() {
   static const BlendNames names;
   return names;
 }
+[[maybe_unused]] const bool g_names_made = (Names(), true);  // with the program, not at the first fade
 }  // namespace
 
 void AutoTransparentBuiltIn::BeginTransparent() {
