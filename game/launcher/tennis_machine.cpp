@@ -35,17 +35,13 @@ void TennisMachine::AddEventHandlers() {
 }
 
 namespace {
-// Made with the program, not at the first level's start.
-const std::vector<std::string>& ShootLayers() {
-  static const std::vector<std::string> layers{TennisMachine::cShootLayer};
-  return layers;
-}
-[[maybe_unused]] const bool g_shoot_layers_made = (ShootLayers(), true);
+// Made with the program, not at every level's start (nor at the first, in a frame).
+const std::vector<std::string> kShootLayers{TennisMachine::cShootLayer};
 }  // namespace
 
 void TennisMachine::Start() {
   essential::Guarded([&] {
-    mShootLayerMask = engine::LayerMask::GetMask(ShootLayers());
+    mShootLayerMask = engine::LayerMask::GetMask(kShootLayers);
     essential::DelayTimer::Create(cDetachDelay, engine::Bind(this, &TennisMachine::OnDetach));
   });
 }
