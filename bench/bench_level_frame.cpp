@@ -39,6 +39,7 @@
 #include "content/game_content.h"
 #include "engine/audio/audio.h"
 #include "engine/core/application.h"
+#include "engine/core/pool.h"
 #include "engine/core/world.h"
 #include "engine/player/headless_player.h"
 #include "engine/sdk/plugin_config.h"
@@ -250,6 +251,8 @@ void BM_LevelFrame300Units(benchmark::State& state) {
   state.counters["play_allocs_total"] =
       static_cast<double>(std::accumulate(play_allocations.begin(), play_allocations.end(), uint64_t{0}));
   state.counters["play_alloc_free_frames"] = play_allocations.empty() ? 0 : play_zero / play_allocations.size();
+  // How much of the pool's reserved region the run cut (what it holds as chunks and large blocks).
+  state.counters["pool_region_kb"] = static_cast<double>(engine::pool::RegionUsed()) / 1024;
 }
 BENCHMARK(BM_LevelFrame300Units)->Iterations(1)->Unit(benchmark::kMillisecond);
 

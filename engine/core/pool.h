@@ -4,7 +4,8 @@
 // freed block goes back to the free list of its size class and is the next one handed out for
 // that size. Memory is reused, never objects: a block holds nothing of its previous object once
 // freed. Single-threaded, like the World: allocate and free on the thread that runs the frames.
-// Sizes above kMaxPooledBytes, and alignments above kPoolAlign, go to the ordinary heap.
+// Blocks up to kMaxPooledBytes come in steps of kPoolAlign; larger ones, up to kMaxLargeBytes, in
+// powers of two from 16 KB. Larger sizes, and alignments above kPoolAlign, go to the ordinary heap.
 #pragma once
 #include <cstddef>
 #include <memory>
@@ -15,9 +16,13 @@ namespace engine::pool {
 
 inline constexpr std::size_t kPoolAlign = alignof(std::max_align_t);
 inline constexpr std::size_t kMaxPooledBytes = 8 * 1024;
+inline constexpr std::size_t kMaxLargeBytes = 4u << 20;
 
 void* Allocate(std::size_t bytes);
 void Free(void* p, std::size_t bytes) noexcept;
+// Bytes of the pool's reserved region cut so far (chunks and large blocks), and the region's size.
+std::size_t RegionUsed();
+std::size_t RegionSize();
 
 // A standard allocator over the pool, for containers and allocate_shared.
 template <class T>

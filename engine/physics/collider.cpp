@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/best_fit.h"
 #include "engine/core/node.h"
 #include "engine/physics/body.h"
 #include "engine/physics/simulation.h"
@@ -77,44 +76,14 @@ void CapsuleCollider::SetDirection(Axis axis) {
   Changed();
 }
 
-namespace {
-struct MeshLists {
-  std::vector<Vector3> vertices;
-  std::vector<uint32_t> indices;
-};
-constexpr std::size_t kMostKeptMeshLists = 16;
-// Never destroyed: colliders may still go during static destruction.
-std::vector<MeshLists>& KeptMeshLists() {
-  static auto* kept = new std::vector<MeshLists>();
-  return *kept;
-}
-}  // namespace
-
-MeshCollider::~MeshCollider() {
-  auto& kept = KeptMeshLists();
-  if (vertices_.capacity() == 0 || kept.size() >= kMostKeptMeshLists) return;
-  if (kept.capacity() == 0) kept.reserve(kMostKeptMeshLists);
-  kept.push_back({std::move(vertices_), std::move(indices_)});
-}
-
-void MeshCollider::CopyMesh(const std::vector<Vector3>& vertices, const std::vector<uint32_t>& indices) {
-  auto& kept = KeptMeshLists();
-  if (vertices_.capacity() < vertices.size() && !kept.empty()) {
-    auto best = BestFit(kept.begin(), kept.end(), vertices.size(),
-                        [](const MeshLists& l) { return l.vertices.capacity(); });
-    vertices_.swap(best->vertices);
-    indices_.swap(best->indices);
-    kept.erase(best);
-  }
+void MeshCollider::CopyMesh(std::span<const Vector3> vertices, std::span<const uint32_t> indices) {
   vertices_.assign(vertices.begin(), vertices.end());
   indices_.assign(indices.begin(), indices.end());
   Changed();
 }
 
 void MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<uint32_t> indices) {
-  vertices_ = std::move(vertices);
-  indices_ = std::move(indices);
-  Changed();
+  CopyMesh(vertices, indices);
 }
 
 void MeshCollider::SetConvex(bool convex) {

@@ -17,10 +17,12 @@
 //   kContactOffset.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/pool.h"
 #include "engine/math/bounds.h"
 #include "engine/math/math.h"
 
@@ -123,20 +125,21 @@ class CapsuleCollider : public Collider {
 class MeshCollider : public Collider {
  public:
   ColliderShape shape() const override { return ColliderShape::Mesh; }
-  ~MeshCollider() override;
   // Three indices per triangle; out-of-range indices drop their triangle.
   void SetMesh(std::vector<Vector3> vertices, std::vector<uint32_t> indices);
-  // The same, copied into the collider's own lists. A destroyed mesh collider leaves its lists for
-  // the next one that copies, so a level's rebuilt road allocates nothing for its colliders.
-  void CopyMesh(const std::vector<Vector3>& vertices, const std::vector<uint32_t>& indices);
-  const std::vector<Vector3>& vertices() const { return vertices_; }
-  const std::vector<uint32_t>& indices() const { return indices_; }
+  // The same, copied into the collider's own lists.
+  void CopyMesh(std::span<const Vector3> vertices, std::span<const uint32_t> indices);
+  // From the pool: a level's rebuilt road copies its meshes into the blocks the last level's left.
+  using VertexList = std::vector<Vector3, pool::Allocator<Vector3>>;
+  using IndexList = std::vector<uint32_t, pool::Allocator<uint32_t>>;
+  const VertexList& vertices() const { return vertices_; }
+  const IndexList& indices() const { return indices_; }
   bool convex() const { return convex_; }
   void SetConvex(bool convex);
 
  private:
-  std::vector<Vector3> vertices_;
-  std::vector<uint32_t> indices_;
+  VertexList vertices_;
+  IndexList indices_;
   bool convex_ = false;
 };
 

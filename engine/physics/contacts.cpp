@@ -104,7 +104,7 @@ namespace {
 
 // The components told about a collider's contacts: its node's, and its body's when the body sits
 // on another node.
-void ReceiversOf(Collider& c, std::vector<Ref<Component>>& out) {
+void ReceiversOf(Collider& c, PoolVector<Ref<Component>>& out) {
   out.clear();
   for (auto& comp : c.node().components()) out.emplace_back(comp.get());
   Body* body = c.attachedBody();
@@ -123,12 +123,10 @@ bool Live(const Ref<Collider>& r) {
 // either collider ends the pair's notifications.
 void Simulation::Dispatch(const std::vector<Event>& events, std::size_t count) {
   // Storage kept from call to call (a call made inside a handler would find it taken and use its own).
-  static std::vector<Ref<Component>> kept_receivers;
-  static std::vector<ContactPoint> kept_points;
-  std::vector<Ref<Component>> receivers;
-  receivers.swap(kept_receivers);
+  PoolVector<Ref<Component>> receivers;
+  receivers.swap(kept_receivers_);
   std::vector<ContactPoint> points;
-  points.swap(kept_points);
+  points.swap(kept_points_);
   for (std::size_t i = 0; i < count; ++i) {
     const Event& e = events[i];
     for (int side = 0; side < 2; ++side) {
@@ -160,8 +158,8 @@ void Simulation::Dispatch(const std::vector<Event>& events, std::size_t count) {
       if (!e.trigger) points.swap(collision.contacts);
     }
   }
-  if (receivers.capacity() > kept_receivers.capacity()) kept_receivers.swap(receivers);
-  if (points.capacity() > kept_points.capacity()) kept_points.swap(points);
+  if (receivers.capacity() > kept_receivers_.capacity()) kept_receivers_.swap(receivers);
+  if (points.capacity() > kept_points_.capacity()) kept_points_.swap(points);
 }
 
 }  // namespace physics_detail

@@ -217,7 +217,7 @@ void DynamicsWorld::Unlisted(btCollisionObject* o) {
   const Proxy* p = ProxyOf(o);
   if (!p) return;
   // An object keeps its layer while in the world; look everywhere should that ever change.
-  auto drop = [o](std::vector<btCollisionObject*>& list) {
+  auto drop = [o](LayerList& list) {
     auto at = std::find(list.begin(), list.end(), o);
     if (at == list.end()) return false;
     list.erase(at);
@@ -257,8 +257,10 @@ constexpr int kMostRayCells = 4;
 
 // Bins the leaves of a mesh's tree by their bounds, and reads each leaf's triangle the way
 // Bullet's walk does (the stored corner times the interface's scaling). Null for a mesh laid out
-// in a way that walk reads differently (no quantized tree, several parts, doubles).
-std::unique_ptr<MeshRayGrid> BuildRayGrid(const btBvhTriangleMeshShape& shape) {
+// in a way that walk reads differently (no quantized tree, several parts, doubles). `leaves` and
+// `fill` are working lists the caller keeps.
+std::shared_ptr<MeshRayGrid> BuildRayGrid(const btBvhTriangleMeshShape& shape, PoolVector<MeshRayGrid::Leaf>& leaves,
+                                          PoolVector<uint32_t>& fill) {
   auto* tree = const_cast<btBvhTriangleMeshShape&>(shape).getOptimizedBvh();
   const btStridingMeshInterface* mesh = shape.getMeshInterface();
   if (!tree || !tree->isQuantized() || !mesh || mesh->getNumSubParts() != 1) return nullptr;
@@ -274,8 +276,8 @@ std::unique_ptr<MeshRayGrid> BuildRayGrid(const btBvhTriangleMeshShape& shape) {
   mesh->getLockedReadOnlyVertexIndexBase(&vertices, vertex_count, type, stride, &indices, index_stride, faces,
                                          index_type, 0);
   bool readable = type == PHY_FLOAT && (index_type == PHY_INTEGER || index_type == PHY_SHORT);
-  auto grid = std::make_unique<MeshRayGrid>();
-  std::vector<MeshRayGrid::Leaf> leaves;
+  auto grid = pool::MakeShared<MeshRayGrid>();
+  leaves.clear();
   leaves.reserve(static_cast<std::size_t>(count + 1) / 2);  // a binary tree of `count` nodes has this many leaves
   double mean_x = 0, mean_z = 0;
   float lo_x = std::numeric_limits<float>::max(), lo_z = lo_x, hi_x = -lo_x, hi_z = -lo_x;
@@ -333,7 +335,6 @@ std::unique_ptr<MeshRayGrid> BuildRayGrid(const btBvhTriangleMeshShape& shape) {
   grid->per_z = grid->nz / std::max(hi_z - lo_z, 1e-6f);
   const std::size_t bins = static_cast<std::size_t>(grid->nx) * grid->nz;
   grid->starts.assign(bins + 1, 0);
-  std::vector<uint32_t> fill;
   for (int pass = 0; pass < 2; ++pass) {
     if (pass == 1) {
       for (std::size_t i = 1; i <= bins; ++i) grid->starts[i] += grid->starts[i - 1];
@@ -378,7 +379,7 @@ std::shared_ptr<MeshRayGrid> Simulation::GridFor(const ColliderRec& rec, const b
     for (MeshTree& t : mesh_trees_)
       if (t.tree == rec.tree) kept = &t;
   if (kept && kept->grid) return kept->grid;
-  std::shared_ptr<MeshRayGrid> grid = BuildRayGrid(shape);
+  std::shared_ptr<MeshRayGrid> grid = BuildRayGrid(shape, grid_leaves_, grid_fill_);
   if (kept) kept->grid = grid;
   return grid;
 }

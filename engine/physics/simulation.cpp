@@ -69,6 +69,10 @@ Simulation::Simulation() {
   body_by_node_.reserve(kPairRoom);
   events_.resize(kEventRoom);  // used up to the step's count; each keeps its points' storage
   for (Event& e : events_) e.contacts.reserve(kPointRoom);
+  constexpr std::size_t kReceiverRoom = 16;  // a node's components, and its body's
+  kept_receivers_.reserve(kReceiverRoom);
+  kept_points_.reserve(kPointRoom * 2);
+  mesh_trees_.reserve(kMostMeshTrees);
 }
 
 namespace {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/pool.h"
 #include "engine/math/bounds.h"
 #include "engine/math/math.h"
 #include "engine/physics/physics.h"
@@ -55,7 +56,10 @@ struct Proxy {
 // A triangle mesh's leaves of Bullet's tree, binned by their bounds across the mesh's local x and
 // z, so a ray that crosses few bins (a ray down onto a road, above all) tests the leaves in them
 // instead of walking the whole tree. Built on the first ray that reaches the mesh, and shared by
-// the meshes that share its tree (their triangles are the same).
+// the meshes that share its tree (their triangles are the same). Its lists come from the pool:
+// each level's new road bins its leaves in the blocks the last level's grids left.
+template <class T>
+using PoolVector = std::vector<T, pool::Allocator<T>>;
 struct MeshRayGrid {
   btQuantizedBvh* tree = nullptr;  // the tree it was built from
   float lo_x = 0, lo_z = 0, hi_x = 0, hi_z = 0;  // the binned region
@@ -65,10 +69,10 @@ struct MeshRayGrid {
     float x0, x1, z0, z1;  // its bounds across x and z, padded
     uint32_t node;         // its index in the tree's node array
   };
-  std::vector<uint32_t> starts;  // per bin, where its leaves begin in `leaves`
-  std::vector<Leaf> leaves;
-  std::vector<btVector3> corners;  // three per leaf (by node index), as Bullet's walk reads them
-  std::vector<uint32_t> seen;      // per node, the last query that tested it
+  PoolVector<uint32_t> starts;  // per bin, where its leaves begin in `leaves`
+  PoolVector<Leaf> leaves;
+  PoolVector<btVector3> corners;  // three per leaf (by node index), as Bullet's walk reads them
+  PoolVector<uint32_t> seen;      // per node, the last query that tested it
   uint32_t query = 0;
 
   int CellX(float x) const;
@@ -168,7 +172,8 @@ struct PairFilter : btOverlapFilterCallback {
 class DynamicsWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-  const std::vector<btCollisionObject*>& onLayer(int layer) const { return by_layer_[layer]; }
+  using LayerList = PoolVector<btCollisionObject*>;
+  const LayerList& onLayer(int layer) const { return by_layer_[layer]; }
   void ReserveLayers(std::size_t objects) {
     for (auto& list : by_layer_) list.reserve(objects);
   }
@@ -201,7 +206,7 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
   void Listed(btCollisionObject* o);
   void Unlisted(btCollisionObject* o);
 
-  std::array<std::vector<btCollisionObject*>, Layers::kCount> by_layer_;
+  std::array<LayerList, Layers::kCount> by_layer_;  // from the pool: a crowded layer grows in it
 };
 
 class Simulation {
@@ -266,7 +271,7 @@ class Simulation {
   // Writes the events from the front of `events`, reusing the entries (and their storage) left
   // there by earlier steps, and answers how many it wrote.
   std::size_t UpdatePairs(const std::vector<Contact>& contacts, std::vector<Event>& events);
-  static void Dispatch(const std::vector<Event>& events, std::size_t count);
+  void Dispatch(const std::vector<Event>& events, std::size_t count);
   ColliderRec* Resolve(const btCollisionObject* o, int index) const;
   void RayThroughLayers(const btVector3& from, const btVector3& to, LayerMask mask,
                         btCollisionWorld::RayResultCallback& cb);
@@ -308,7 +313,7 @@ class Simulation {
   // tree depends on nothing but the triangles, so an equal mesh can take it as it is.
   struct MeshTree {
     uint64_t hash = 0;
-    std::vector<float> corners;  // x, y, z of each triangle's corners, in order
+    PoolVector<float> corners;  // x, y, z of each triangle's corners, in order
     btVector3 lo{0, 0, 0}, hi{0, 0, 0};  // the mesh's bounds, as its shape found them
     std::shared_ptr<btOptimizedBvh> tree;
     std::shared_ptr<MeshRayGrid> grid;  // its leaves binned for rays, once a ray reaches a mesh of it
@@ -317,7 +322,7 @@ class Simulation {
   static constexpr std::size_t kMostMeshTrees = 8;
   std::vector<MeshTree> mesh_trees_;
   uint64_t mesh_tree_clock_ = 0;
-  std::vector<float> mesh_corners_;  // the last mesh looked up
+  PoolVector<float> mesh_corners_;  // the last mesh looked up
   uint64_t mesh_hash_ = 0;
   bool mesh_keyed_ = false;
   // The kept tree of a mesh with these triangles, or null (the mesh is then the one looked up last).
@@ -342,6 +347,13 @@ class Simulation {
   std::vector<Contact> contacts_;
   std::vector<Event> events_;
   std::vector<ColliderRec*> overlap_found_;
+  // The contact handlers' receivers and points, kept from step to step (a step made inside a
+  // handler finds them taken and uses its own).
+  PoolVector<Ref<Component>> kept_receivers_;
+  std::vector<ContactPoint> kept_points_;
+  // BuildRayGrid's working lists.
+  PoolVector<MeshRayGrid::Leaf> grid_leaves_;
+  PoolVector<uint32_t> grid_fill_;
   std::vector<std::pair<const Node*, BodyRec*>> next_body_nodes_;
   uint64_t next_id_ = 1;
   bool has_dead_ = false;

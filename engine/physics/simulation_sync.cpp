@@ -139,7 +139,7 @@ void Simulation::EnsureShape(ColliderRec& c, const Node& node) {
 
 Simulation::MeshTree* Simulation::FindTree(btTriangleMesh& mesh) {
   // The triangles as the tree's build reads them: each face's corners through its indices.
-  std::vector<float>& corners = mesh_corners_;
+  PoolVector<float>& corners = mesh_corners_;
   corners.clear();
   const unsigned char *vertices = nullptr, *indices = nullptr;
   int vertex_count = 0, stride = 0, index_stride = 0, faces = 0;
@@ -175,7 +175,9 @@ Simulation::MeshTree* Simulation::FindTree(btTriangleMesh& mesh) {
 }
 
 std::shared_ptr<btOptimizedBvh> Simulation::BuildTree(btTriangleMesh& mesh, const btBvhTriangleMeshShape& shape) {
-  auto tree = std::shared_ptr<btOptimizedBvh>(new btOptimizedBvh());
+  // The count beside the tree from the pool; the tree itself is Bullet's to allocate.
+  auto tree = std::shared_ptr<btOptimizedBvh>(new btOptimizedBvh(), std::default_delete<btOptimizedBvh>(),
+                                              pool::Allocator<btOptimizedBvh>());
   tree->build(&mesh, true, shape.getLocalAabbMin(), shape.getLocalAabbMax());
   if (!mesh_keyed_) return tree;
   // Keep it, in place of the least recently used tree no mesh holds any more.

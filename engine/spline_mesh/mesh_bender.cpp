@@ -63,20 +63,7 @@ void MeshBender::LateUpdate() {
   if (dirty_) Compute();
 }
 
-std::vector<MeshBender::Lists>& MeshBender::ListsBin() {
-  static std::vector<Lists> bin;
-  return bin;
-}
-
-void MeshBender::TakeLists() {
-  auto& bin = ListsBin();
-  if (bin.empty() || lists_.positions.capacity() > 0) return;
-  lists_ = std::move(bin.back());
-  bin.pop_back();
-}
-
 void MeshBender::PrepareSource() {
-  TakeLists();
   const Mesh& m = *source_;
   const Quaternion q = math::Euler(rotation_);
   const std::size_t n = m.vertexCount();
@@ -112,19 +99,72 @@ void MeshBender::PrepareSource() {
   source_version_ = m.version();
 }
 
-void MeshBender::TakeRecycled(std::size_t vertices) {
+namespace {
+// The kept mesh that best holds a bend of `vertices`, out of the bin (its mesh null when none is
+// free). Nothing reads the mesh then, so the next bend may go into its buffers: they become the
+// spare ones, which otherwise stay empty until a bender bends twice, and most bend once a level.
+Recycled TakeBest(std::size_t vertices) {
   // A mesh left in the bin is free once nothing else holds it (its filter goes after its bender).
   auto& bin = RecycleBin();
   auto best = BestFit(
-      bin.begin(), bin.end(), vertices, [](const auto& kept) { return kept.mesh->vertexCount(); },
+      bin.begin(), bin.end(), vertices,
+      [](const auto& kept) { return std::max(kept.mesh->vertexCount(), kept.scratch.vertices.capacity()); },
       [](const auto& kept) { return kept.mesh.use_count() == 1; });
-  if (best != bin.end()) {
-    result_ = std::move(best->mesh);
-    scratch_ = std::move(best->scratch);
-    bin.erase(best);
-    // Nothing reads the mesh now, so the next bend may go into its buffers: the spare ones stay
-    // empty until a bender bends twice, and most bend once a level.
-    if (scratch_.vertices.capacity() < result_->vertexCount()) result_->SwapStreams(scratch_);
+  Recycled taken;
+  if (best == bin.end()) return taken;
+  taken = std::move(*best);
+  bin.erase(best);
+  if (taken.scratch.vertices.capacity() < taken.mesh->vertexCount()) taken.mesh->SwapStreams(taken.scratch);
+  return taken;
+}
+}  // namespace
+
+MeshBender::Storage MeshBender::Prepare(const Mesh& source, Vector3 translation, Vector3 rotation, Vector3 scale,
+                                        FillingMode mode, float length, std::size_t nameLength) {
+  // The copies Compute makes of the source along `length`: its extent along z as PrepareSource
+  // transforms it.
+  const Quaternion q = math::Euler(rotation);
+  const std::size_t n = source.vertexCount();
+  float lo = 0, hi = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const float z = (scale * (q * (source.vertices()[i] + translation))).z;
+    lo = i == 0 ? z : std::min(lo, z);
+    hi = i == 0 ? z : std::max(hi, z);
+  }
+  const float extent = hi - lo;
+  const std::size_t copies =
+      mode == FillingMode::Repeat && extent > 0 && length > 0
+          ? static_cast<std::size_t>(std::max(1L, std::lround(length / extent)))
+          : 1;
+  const std::size_t total = n * copies;
+  Recycled taken = TakeBest(total);
+  Storage storage{std::move(taken.mesh), std::move(taken.scratch)};
+  if (!storage.mesh) storage.mesh = std::make_shared<Mesh>();
+  storage.mesh->name.reserve(nameLength);
+  MeshStreams& s = storage.scratch;
+  s.vertices.reserve(total);
+  s.normals.reserve(total);
+  if (source.tangents().size() == n) s.tangents.reserve(total);
+  if (source.uv().size() == n) s.uv.reserve(total);
+  if (source.colors().size() == n) s.colors.reserve(total);
+  s.submeshes.resize(static_cast<std::size_t>(std::max(source.subMeshCount(), 1)));
+  for (int sm = 0; sm < source.subMeshCount(); ++sm)
+    s.submeshes[static_cast<std::size_t>(sm)].reserve(source.GetTriangles(sm).size() * copies);
+  return storage;
+}
+
+void MeshBender::Adopt(Storage storage) {
+  if (!result_) adopted_ = std::move(storage);
+}
+
+void MeshBender::TakeRecycled(std::size_t vertices) {
+  if (adopted_.mesh) {
+    result_ = std::move(adopted_.mesh);
+    scratch_ = std::move(adopted_.scratch);
+    adopted_ = Storage{};
+  } else if (Recycled taken = TakeBest(vertices); taken.mesh) {
+    result_ = std::move(taken.mesh);
+    scratch_ = std::move(taken.scratch);
   } else {
     result_ = std::make_shared<Mesh>();
   }
@@ -237,21 +277,20 @@ void MeshBender::Compute() {
     triangles.clear();
     for (int sm = 0; sm < result_->subMeshCount(); ++sm)
       triangles.insert(triangles.end(), result_->GetTriangles(sm).begin(), result_->GetTriangles(sm).end());
-    collider->CopyMesh(result_->vertices(), triangles);
+    collider->CopyMesh(result_->vertices(), std::span<const uint32_t>(triangles.data(), triangles.size()));
   }
 }
 
 void MeshBender::OnDestroy() {
-  if (lists_.positions.capacity() > 0) {
-    auto& lists = ListsBin();
-    if (lists.size() >= kMaxRecycled) lists.erase(lists.begin());
-    lists.push_back(std::move(lists_));
-  }
-  if (!result_) return;
-  auto& bin = RecycleBin();
-  if (bin.size() >= kMaxRecycled) bin.erase(bin.begin());
-  bin.push_back({std::move(result_), std::move(scratch_)});
-  result_.reset();
+  auto keep = [](std::shared_ptr<Mesh>& mesh, MeshStreams& scratch) {
+    if (!mesh) return;
+    auto& bin = RecycleBin();
+    if (bin.size() >= kMaxRecycled) bin.erase(bin.begin());
+    bin.push_back({std::move(mesh), std::move(scratch)});
+    mesh.reset();
+  };
+  keep(adopted_.mesh, adopted_.scratch);  // destroyed before its first bend
+  keep(result_, scratch_);
 }
 
 }  // namespace engine

@@ -41,6 +41,19 @@ class MeshBender : public Component {
   void SetInterval(const Spline* spline, float startDistance, float endDistance = -1);
   const Spline* spline() const { return spline_.Get(); }
 
+  // A bent mesh and its spare buffers with room for a bend of `source` (translated, rotated and
+  // scaled as SetSource takes it) in `mode` along at most `length` of spline, and for a name of
+  // `nameLength` characters: taken from the meshes destroyed benders left, else made. A scene's
+  // build makes it for a bender its first frame adds, which then bends into it (Adopt).
+  struct Storage {
+    std::shared_ptr<Mesh> mesh;
+    MeshStreams scratch;
+  };
+  static Storage Prepare(const Mesh& source, Vector3 translation, Vector3 rotation, Vector3 scale, FillingMode mode,
+                         float length, std::size_t nameLength);
+  // The storage of the first bend (before it; ignored after it).
+  void Adopt(Storage storage);
+
   // Bends now. Also done after the frame's updates when a setting changed since the last bend.
   // Nothing without a source or a spline with at least one curve (the bent mesh is then emptied).
   void Compute();
@@ -65,20 +78,20 @@ class MeshBender : public Component {
   bool dirty_ = false;
   int copies_ = 0;
 
-  // The bender's working lists. A destroyed bender leaves them for the next one, so a level's new
-  // road prepares and bends in the last level's lists.
+  // The bender's working lists, from the pool: a level's new road prepares and bends in the
+  // blocks the last level's benders left.
+  template <class T>
+  using List = std::vector<T, pool::Allocator<T>>;
   struct Lists {
     // The transformed source, ready to bend: positions, normals and tangents, the distinct z
     // values ("rows", ascending) and each vertex's row.
-    std::vector<Vector3> positions, normals;
-    std::vector<Vector4> tangents;
-    std::vector<float> rows;
-    std::vector<uint32_t> vertex_row;
-    std::vector<CurveSample> samples;  // one per copy and row
-    std::vector<uint32_t> triangles;   // every submesh's, for the collider
+    List<Vector3> positions, normals;
+    List<Vector4> tangents;
+    List<float> rows;
+    List<uint32_t> vertex_row;
+    List<CurveSample> samples;  // one per copy and row
+    List<uint32_t> triangles;   // every submesh's, for the collider
   };
-  void TakeLists();
-  static std::vector<Lists>& ListsBin();  // left by destroyed benders
 
   bool source_ready_ = false;
   uint64_t source_version_ = 0;
@@ -87,6 +100,7 @@ class MeshBender : public Component {
 
   std::shared_ptr<Mesh> result_;
   MeshStreams scratch_;  // the buffers of the bend before last, refilled next time
+  Storage adopted_;       // for the first bend
 };
 
 }  // namespace engine

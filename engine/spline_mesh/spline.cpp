@@ -150,6 +150,18 @@ float Spline::length() const {
   return starts_.back();
 }
 
+float Spline::LengthBound() const {
+  // A Bezier curve is no longer than its control polygon, and the arc-length table (a polyline
+  // through the curve) no longer than the curve; the margin covers rounding in either sum.
+  double bound = 0;
+  for (std::size_t i = 0; i + 1 < nodes_.size(); ++i) {
+    const Vector3 p0 = nodes_[i].position, p1 = nodes_[i].direction, p3 = nodes_[i + 1].position;
+    const Vector3 p2 = 2.f * p3 - nodes_[i + 1].direction;
+    bound += glm::length(p1 - p0) + glm::length(p2 - p1) + glm::length(p3 - p2);
+  }
+  return static_cast<float>(bound * 1.001 + 1e-3);
+}
+
 float Spline::CurveStartDistance(int index) const {
   Ensure();
   return starts_[static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(curves_.size())))];

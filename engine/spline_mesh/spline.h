@@ -86,6 +86,9 @@ class Spline : public Component {
   int curveCount() const;
   const CubicBezierCurve& curve(int index) const;  // throws std::out_of_range for a bad index
   float length() const;
+  // At least length(), from the nodes alone (each curve's control polygon), without building the
+  // curves: for sizing what a bend along the spline will need before anything reads it.
+  float LengthBound() const;
   float CurveStartDistance(int index) const;  // distance of curve `index`'s start from the spline's start
 
   // The sample at `distance` from the spline's start, clamped to [0, length()] (NaN reads as 0).

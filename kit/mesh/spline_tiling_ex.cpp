@@ -28,6 +28,18 @@ std::optional<int> SegmentNumber(std::string_view name) {
 }
 }  // namespace
 
+void SplineTilingEx::Awake() {
+  // The scene's build knows the source and the spline's nodes: the bent mesh of the whole-spline
+  // segment that Start makes gets its room now, not in the first frame's bend (taken from the
+  // meshes the last level's road left, when one is big enough).
+  const engine::Spline* spline = Spline.Get();
+  const MeshRendererSetting& r = MeshRendererSettings;
+  if (CurveSpace || !spline || !r.Mesh || !Segments.Get()) return;
+  m_Prepared = engine::MeshBender::Prepare(*r.Mesh, r.Translation, r.Rotation, r.Scale, CurveSettings.FillingMode,
+                                           spline->LengthBound(),
+                                           std::char_traits<char>::length(c_SplineSpaceSegmentMeshName));
+}
+
 void SplineTilingEx::Start() {
   if (engine::Spline* spline = Spline.Get()) {
     Listen(spline->NodeListChanged, &SplineTilingEx::OnSplineNodeListChanged);
@@ -137,6 +149,7 @@ SplineTilingEx::SegmentMesh* SplineTilingEx::CreateSegment(std::string_view name
     n->AddComponent<engine::MeshFilter>();
     segment.MeshRenderer = n->AddComponent<engine::MeshRenderer>();
     segment.Bender = n->AddComponent<engine::MeshBender>();
+    if (m_Prepared.mesh) segment.Bender->Adopt(std::move(m_Prepared));
     segment.MeshCollider = n->AddComponent<engine::MeshCollider>();
   }
   m_UsingSegmentMeshes.push_back(std::move(segment));

@@ -82,6 +82,7 @@ class SplineTilingEx : public engine::Component {
   const SegmentList& usingSegmentMeshes() const { return m_UsingSegmentMeshes; }
   bool splineNodeListChanged() const { return m_SplineNodeListChanged; }
 
+  void Awake() override;
   void Start() override;
   void Update() override;
 
@@ -94,6 +95,8 @@ class SplineTilingEx : public engine::Component {
 
   bool m_SplineNodeListChanged = false;
   SegmentList m_UsingSegmentMeshes;
+  // The whole-spline segment's bent mesh, made room for while the scene is built (see Awake).
+  engine::MeshBender::Storage m_Prepared;
 };
 
 }  // namespace morvik::kit

@@ -172,7 +172,7 @@ TEST_F(SplineMeshTest, BendsIntoItsOwnNodesSpaceAndFeedsItsCollider) {
   const Mesh& m = *b->result();
   EXPECT_NEAR(m.bounds().max().y, -1, 1e-5f) << "local to the bender's node";
   const auto& collider = *n->GetComponent<MeshCollider>();
-  EXPECT_EQ(collider.vertices(), m.vertices());
+  EXPECT_TRUE(std::equal(collider.vertices().begin(), collider.vertices().end(), m.vertices().begin(), m.vertices().end()));
   EXPECT_EQ(collider.indices().size(), m.triangleCount() * 3);
   world.Step(1.f / 60);
   auto hit = Physics::Raycast({5.5f, 3, 4.2f}, math::kDown, 10);
