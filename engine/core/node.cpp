@@ -24,6 +24,8 @@ std::vector<Node*>& ChangedWatched() {
   }();
   return *list;
 }
+// Made with the program, not by the first step's pull.
+[[maybe_unused]] const bool g_changed_watched_made = (ChangedWatched(), true);
 uint64_t g_changed_round = 1;
 }
 

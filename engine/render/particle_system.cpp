@@ -13,7 +13,7 @@ constexpr double kEpsilon = 1e-6;  // summed frame times are not exact
 
 ParticleSystem::FamilyList ParticleSystem::Family(bool withChildren) {
   if (!withChildren || !nodePtr()) return FamilyList{this};
-  static std::vector<ParticleSystem*> found;  // kept storage, copied out before anything runs
+  static FamilyList found;  // kept storage, copied out before anything runs
   node().GetComponentsInChildren<ParticleSystem>(found);
   FamilyList all(found.begin(), found.end());
   if (std::find(all.begin(), all.end(), this) == all.end()) all.insert(all.begin(), this);

@@ -174,7 +174,7 @@ class Manager {
 
  private:
   void Compact();
-  std::vector<std::shared_ptr<Core>> roots_;
+  std::vector<std::shared_ptr<Core>, pool::Allocator<std::shared_ptr<Core>>> roots_;  // from the pool: grows in play
   std::size_t compactedSize_ = 0;
   bool updating_ = false;
   bool resetRegistered_ = false;

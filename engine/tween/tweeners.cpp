@@ -338,7 +338,7 @@ class ShakeTweener final : public Core {
   Vector3 strength_;
   ShakeOptions options_;
   Vector3 start_{0, 0, 0};
-  std::vector<Vector3> offsets_;
+  std::vector<Vector3, pool::Allocator<Vector3>> offsets_;  // from the pool: made at the shake's start
 };
 
 class PunchTweener final : public Core {

@@ -35,6 +35,7 @@ void SplineTilingEx::Awake() {
   const engine::Spline* spline = Spline.Get();
   const MeshRendererSetting& r = MeshRendererSettings;
   if (CurveSpace || !spline || !r.Mesh || !Segments.Get()) return;
+  engine::InternNodeName(c_SplineSpaceSegmentMeshName);  // the segment node's name, kept once seen
   m_Prepared = engine::MeshBender::Prepare(*r.Mesh, r.Translation, r.Rotation, r.Scale, CurveSettings.FillingMode,
                                            spline->LengthBound(),
                                            std::char_traits<char>::length(c_SplineSpaceSegmentMeshName));
