@@ -26,16 +26,16 @@ std::optional<GameMode> GameModes::ParseName(const std::string& name) {
   return std::nullopt;
 }
 
-// Made once: the keys are looked up and saved at every level's end.
-const std::string& GameModes::ProgressKey() {
-  static const std::string rally = LevelIndex::c_SucceedLevelIndexKey, drop = "DropSucceedLevelIndexKey";
-  return Current() == GameMode::Drop ? drop : rally;
-}
+// Made with the program: the keys are looked up and saved at every level's end, and first in the
+// first frame.
+namespace {
+const std::string g_rally_progress = LevelIndex::c_SucceedLevelIndexKey, g_drop_progress = "DropSucceedLevelIndexKey";
+const std::string g_rally_best = Score::cBestScoreKey, g_drop_best = "DropBestScore";
+}  // namespace
 
-const std::string& GameModes::BestScoreKey() {
-  static const std::string rally = Score::cBestScoreKey, drop = "DropBestScore";
-  return Current() == GameMode::Drop ? drop : rally;
-}
+const std::string& GameModes::ProgressKey() { return Current() == GameMode::Drop ? g_drop_progress : g_rally_progress; }
+
+const std::string& GameModes::BestScoreKey() { return Current() == GameMode::Drop ? g_drop_best : g_rally_best; }
 
 void ModeText::OnEnable() { Refresh(); }
 

@@ -26,7 +26,7 @@ class SingletonBehaviour : public engine::Component {
         if (T* found = engine::World::Current().FindObjectOfType<T>(true)) st.s_Singleton = found;
       }
       if (!st.s_Singleton) {
-        engine::Node* node = engine::World::Current().CreateNode(engine::SimpleTypeName(typeid(T)));
+        engine::Node* node = engine::World::Current().CreateNode(s_NodeName);
         T* created = node->AddComponent<T>();  // its creation step registers it
         if (!st.s_Singleton) st.s_Singleton = created;
       }
@@ -57,7 +57,10 @@ class SingletonBehaviour : public engine::Component {
 
   void ResetName() {
     const std::string& name = node().name();
-    if (name.empty() || name[0] != '[') node().SetName("[" + name + "]");
+    if (&name == &s_NodeName)
+      node().SetName(s_RootName);
+    else if (name.empty() || name[0] != '[')
+      node().SetName("[" + name + "]");
   }
 
  private:
@@ -67,6 +70,15 @@ class SingletonBehaviour : public engine::Component {
     engine::Ref<T> s_Singleton;
   };
   static TypeState& State() { return engine::ProcessSingleton<TypeState>(); }
+  // The names of a created instance's node, made with the program (a singleton is often first
+  // asked for in a frame): the type's name, and the bracketed one Awake gives a root node.
+  static inline const std::string& s_NodeName = engine::InternNodeName(engine::SimpleTypeName(typeid(T)));
+  static std::string Bracketed(std::string name) {
+    name.insert(name.begin(), '[');
+    name.push_back(']');
+    return name;
+  }
+  static inline const std::string& s_RootName = engine::InternNodeName(Bracketed(engine::SimpleTypeName(typeid(T))));
 };
 
 }  // namespace morvik::essential

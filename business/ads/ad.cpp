@@ -18,7 +18,7 @@ ClassWide& S() { return engine::ProcessSingleton<ClassWide>(); }
 bool Space(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 }  // namespace
 
-bool IsBlank(const std::string& text) {
+bool IsBlank(std::string_view text) {
   for (char c : text)
     if (!Space(c)) return false;
   return true;
@@ -29,12 +29,12 @@ void Ad::SetIsTesting(bool value) { S().is_testing = value; }
 AdPrivacy* Ad::Privacy() { return S().privacy; }
 void Ad::SetPrivacy(AdPrivacy* privacy) { S().privacy = privacy; }
 
-void Ad::SetId(const std::string& value) {
+void Ad::SetId(std::string_view value) {
   if (IsBlank(value)) return;
   std::size_t b = 0, e = value.size();
   while (b < e && Space(value[b])) ++b;
   while (e > b && Space(value[e - 1])) --e;
-  m_Id = value.substr(b, e - b);
+  m_Id.assign(value.data() + b, e - b);
 }
 
 engine::Routine AdPlacement::Request() { co_await engine::NextFrame{}; }

@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "business/ads/ad_types.h"
+#include "engine/core/pool.h"
 #include "engine/core/routine.h"
 #include "engine/core/screen.h"
 #include "engine/event/signal.h"
@@ -28,7 +30,7 @@ struct ActionEx {
 };
 
 // True for an empty text or one of white space only.
-bool IsBlank(const std::string& text);
+bool IsBlank(std::string_view text);
 
 // ---- Records ---------------------------------------------------------------------------------
 
@@ -64,11 +66,11 @@ class Ad : public std::enable_shared_from_this<Ad> {
 
   // The unit id (an SDK object: the application id). Setting ignores a blank value and trims
   // surrounding blanks.
-  virtual const std::string& Id() const { return m_Id; }
-  virtual void SetId(const std::string& value);
+  virtual std::string_view Id() const { return m_Id; }
+  virtual void SetId(std::string_view value);
 
  protected:
-  std::string m_Id;
+  engine::pool::String m_Id;  // from the pool: placements are made in the first frames
 };
 
 class AdPlacement : public Ad {

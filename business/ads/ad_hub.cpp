@@ -1,3 +1,4 @@
+#include "engine/core/pool.h"
 #include "business/ads/ad_hub.h"
 
 #include "business/ads/ad.h"
@@ -88,7 +89,7 @@ void AdHub::OnLoadTimer() {
 
 void AdHub::StartLoad() {
   if (!m_AdNetworkParams) return;
-  auto scheduler = std::make_shared<internal::AdScheduler>();
+  auto scheduler = engine::pool::MakeShared<internal::AdScheduler>();
   scheduler->CreateAdNetworkLoader(m_AdNetworkParams, &m_AdEventParam,
                                    [this, alive = m_Alive](std::shared_ptr<internal::AdNetworkLoader> loader) {
                                      if (!*alive) return;

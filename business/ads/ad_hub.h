@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/core/pool.h"
 #include "business/ads/ad_loader.h"
 #include "business/ads/ad_network.h"
 #include "engine/core/object.h"
@@ -93,7 +94,7 @@ class AdHub {
   AdNetworkParams m_AdNetworkParams;
   engine::Ref<essential::RepeatTimer> m_LoadTimer;
   std::shared_ptr<internal::AdNetworkLoader> m_AdNetworkLoader;
-  std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
+  std::shared_ptr<bool> m_Alive = engine::pool::MakeShared<bool>(true);
 };
 
 }  // namespace morvik::business::ads

@@ -1,3 +1,4 @@
+#include "engine/core/pool.h"
 #include "business/ads/ad_loader.h"
 
 #include "engine/core/statics.h"
@@ -84,7 +85,7 @@ void BannerLoader::StopRotation() {
 // ---- Network loader --------------------------------------------------------------------------
 
 AdNetworkLoader::AdNetworkLoader()
-    : m_InterstitialLoader(std::make_shared<InterstitialLoader>()), m_RewardLoader(std::make_shared<RewardLoader>()) {}
+    : m_InterstitialLoader(engine::pool::MakeShared<InterstitialLoader>()), m_RewardLoader(engine::pool::MakeShared<RewardLoader>()) {}
 
 void AdNetworkLoader::SplitAdNetwork(const std::shared_ptr<AdNetwork>& adNetwork) {
   if (!adNetwork) return;

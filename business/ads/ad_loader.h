@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/pool.h"
 #include "business/ads/ad.h"
 #include "business/ads/ad_network.h"
 #include "essential/analytics.h"
@@ -92,8 +93,10 @@ class AdLoader {
   }
 
   const Ptr& WorkingAd() const { return m_WorkingAd; }
-  const std::vector<Ptr>& Ads() const { return m_Ads; }
-  const std::deque<Ptr>& ReserveQueue() const { return m_ReserveAdsQueue; }
+  using List = std::vector<Ptr, engine::pool::Allocator<Ptr>>;  // from the pool
+  const List& Ads() const { return m_Ads; }
+  using Queue = std::deque<Ptr, engine::pool::Allocator<Ptr>>;  // its blocks come from the pool
+  const Queue& ReserveQueue() const { return m_ReserveAdsQueue; }
   const std::vector<Ptr>& LoadingReserveAds() const { return m_LoadingReserveAds; }
   uint32_t ReserveCapacity() const { return b_ActualReserveCapcity; }
 
@@ -104,7 +107,8 @@ class AdLoader {
   virtual void AfterFiling() {}
   virtual bool AcceptsFilings() const { return true; }
 
-  static bool Contains(const std::vector<Ptr>& list, const Ptr& ad) {
+  template <class L>
+  static bool Contains(const L& list, const Ptr& ad) {
     return std::find(list.begin(), list.end(), ad) != list.end();
   }
   bool InQueue(const Ptr& ad) const {
@@ -212,15 +216,15 @@ class AdLoader {
     if (!m_WorkingAd) UpdateWorkingAd();
   }
 
-  std::vector<Ptr> m_Ads;
+  List m_Ads;
   Ptr m_WorkingAd;
-  std::deque<Ptr> m_ReserveAdsQueue;
+  Queue m_ReserveAdsQueue;
   uint32_t b_ActualReserveCapcity = 1;
   bool m_IsCheckingWorkingAd = false;
   std::vector<Ptr> m_LoadingReserveAds;
   bool m_IsCheckingReserveAds = false;
   engine::Signal<AdLoader, Ptr> m_AdUpdated;
-  std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
+  std::shared_ptr<bool> m_Alive = engine::pool::MakeShared<bool>(true);
 
  private:
   void OnAdUpdatedHandler(Ptr ad) {

@@ -1,3 +1,4 @@
+#include "engine/core/pool.h"
 #include "business/ads/ad_network.h"
 
 #include <type_traits>
@@ -32,8 +33,8 @@ struct NetworkMakers {
 
 template <class T, class R, class P>
 std::shared_ptr<R> New(const P* param) {
-  if constexpr (std::is_constructible_v<T, const P&>) return std::make_shared<T>(*param);
-  else return std::make_shared<T>(param);
+  if constexpr (std::is_constructible_v<T, const P&>) return engine::pool::MakeShared<T>(*param);
+  else return engine::pool::MakeShared<T>(param);
 }
 
 constexpr NetworkMakers c_Networks[] = {
@@ -72,7 +73,7 @@ std::shared_ptr<Reward> RewardFactory::Create(AdNetworkName name, const RewardPa
 }
 
 std::shared_ptr<AdNetwork> AdNetworkFactory::Create(const AdNetworkParam& record) {
-  auto network = std::make_shared<AdNetwork>();
+  auto network = engine::pool::MakeShared<AdNetwork>();
   network->AdNetworkName = record.AdNetworkName;
   if (record.AdNetworkName == AdNetworkName::None) return network;
   // The SDK object first: creating it initialises the network's SDK before any placement exists.
@@ -89,7 +90,7 @@ void RemoteOrder::InitRemoteSettings() {
   if (o.created) return;
   o.created = true;
   for (int32_t i = 1; i < kAdNetworkNameCount; ++i)
-    o.s_RemoteAdOrders.push_back(std::make_shared<essential::RemoteSetting<int>>(
+    o.s_RemoteAdOrders.push_back(engine::pool::MakeShared<essential::RemoteSetting<int>>(
         std::string(c_Pre) + ToString(static_cast<AdNetworkName>(i)), 0));
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/pool.h"
 #include "business/ads/ad.h"
 #include "essential/remote/remote_setting.h"
 
@@ -49,11 +50,11 @@ struct AdEventParam {
 struct AdNetworkParam {
   internal::AdNetworkName AdNetworkName = internal::AdNetworkName::None;
   int32_t Order = 0;  // overwritten from the remote order before use
-  std::shared_ptr<internal::AdSDKParam> AdSdkParam = std::make_shared<internal::AdSDKParam>();
-  std::shared_ptr<internal::AppOpenArgs> AppOpenArgs = std::make_shared<internal::AppOpenArgs>();
-  std::shared_ptr<internal::BannerParam> BannerParam = std::make_shared<internal::BannerParam>();
-  std::shared_ptr<internal::InterstitialParam> InterstitialParam = std::make_shared<internal::InterstitialParam>();
-  std::shared_ptr<internal::RewardParam> RewardParam = std::make_shared<internal::RewardParam>();
+  std::shared_ptr<internal::AdSDKParam> AdSdkParam = engine::pool::MakeShared<internal::AdSDKParam>();
+  std::shared_ptr<internal::AppOpenArgs> AppOpenArgs = engine::pool::MakeShared<internal::AppOpenArgs>();
+  std::shared_ptr<internal::BannerParam> BannerParam = engine::pool::MakeShared<internal::BannerParam>();
+  std::shared_ptr<internal::InterstitialParam> InterstitialParam = engine::pool::MakeShared<internal::InterstitialParam>();
+  std::shared_ptr<internal::RewardParam> RewardParam = engine::pool::MakeShared<internal::RewardParam>();
 };
 
 using AdNetworkParams = std::shared_ptr<std::vector<AdNetworkParam>>;

@@ -1,3 +1,4 @@
+#include "engine/core/pool.h"
 #include "business/ads/ad_privacy.h"
 
 #include "engine/core/statics.h"
@@ -14,7 +15,7 @@ PrivacyCallbackBridge::PrivacyCallbackBridge() : JavaProxy(c_Interface) {
 AndroidPrivacyDialog& AndroidPrivacyDialog::Singleton() { return engine::ProcessSingleton<AndroidPrivacyDialog>(); }
 
 AndroidPrivacyDialog::AndroidPrivacyDialog()
-    : mCallbackBridge(std::make_shared<PrivacyCallbackBridge>()),
+    : mCallbackBridge(engine::pool::MakeShared<PrivacyCallbackBridge>()),
       mJavaClass(engine::sdk::JavaClass::Find(c_JavaClass)) {
   mBridgeConnections.Add(mCallbackBridge->UserConsent.Connect(this, &AndroidPrivacyDialog::OnUserConsent));
   mBridgeConnections.Add(mCallbackBridge->UserNotConsent.Connect(this, &AndroidPrivacyDialog::OnUserNotConsent));

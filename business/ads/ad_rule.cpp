@@ -1,3 +1,4 @@
+#include "engine/core/pool.h"
 #include "business/ads/ad_rule.h"
 
 #include "engine/core/statics.h"
@@ -22,7 +23,7 @@ AdRule& AdRule::AppOpenRule() { return R().app_open; }
 void AdRule::Init() {
   m_ShowTime = engine::Time::time();
   if (m_AdFormat == internal::AdFormat::None) return;
-  m_IntervalSetting = std::make_shared<essential::RemoteSetting<float>>(
+  m_IntervalSetting = engine::pool::MakeShared<essential::RemoteSetting<float>>(
       std::string(c_RemoteSettingKeyPre) + internal::ToString(m_AdFormat) + "Interval", c_DefaultInterval);
 }
 

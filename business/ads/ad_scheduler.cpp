@@ -1,3 +1,4 @@
+#include "engine/core/pool.h"
 #include "business/ads/ad_scheduler.h"
 
 #include <algorithm>
@@ -30,7 +31,7 @@ void AdScheduler::CreateAdNetworkLoader(const AdNetworkParams& params, const AdE
 }
 
 void AdScheduler::CreateAdNetworks(const AdNetworkParams& params, const AdEventParam* events, Result done) {
-  auto copy = events ? std::make_shared<AdEventParam>(*events) : nullptr;
+  auto copy = events ? engine::pool::MakeShared<AdEventParam>(*events) : nullptr;
   AdTaskHost::Run(CreateAdNetworksTask(params, std::move(copy), std::move(done)), weak_from_this().lock());
 }
 
@@ -42,7 +43,7 @@ engine::Routine AdScheduler::CreateAdNetworksTask(AdNetworkParams params, std::s
   if (params && events) {
     bool ok = false;
     Guarded([&] {
-      loader = std::make_shared<AdNetworkLoader>();
+      loader = engine::pool::MakeShared<AdNetworkLoader>();
       std::stable_sort(params->begin(), params->end(),
                        [](const AdNetworkParam& a, const AdNetworkParam& b) { return a.Order < b.Order; });
       ok = true;

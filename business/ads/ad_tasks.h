@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/pool.h"
 #include "engine/core/routine.h"
 #include "essential/singleton_behaviour.h"
 
@@ -22,7 +23,8 @@ class AdTaskHost : public essential::SingletonBehaviour<AdTaskHost> {
   void Update() override;
 
  private:
-  std::vector<std::pair<engine::RoutineHandle, std::shared_ptr<const void>>> m_Running;
+  using Running = std::pair<engine::RoutineHandle, std::shared_ptr<const void>>;
+  std::vector<Running, engine::pool::Allocator<Running>> m_Running;  // from the pool
 };
 
 }  // namespace morvik::business::ads::internal

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <string>
 #include <utility>
 
 namespace engine::pool {
@@ -50,6 +51,9 @@ struct Allocator {
     return true;
   }
 };
+
+// A string whose characters come from the pool, for texts made during play.
+using String = std::basic_string<char, std::char_traits<char>, Allocator<char>>;
 
 // make_shared with the object and its count in one pool block.
 template <class T, class... Args>

@@ -17,6 +17,7 @@
 #include "engine/core/application.h"
 #include "engine/core/component.h"
 #include "engine/core/node.h"
+#include "engine/core/pool.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
@@ -214,9 +215,11 @@ class World {
   std::vector<Component*> components_;  // creation order; null once destroyed
   std::size_t null_components_ = 0;     // how many of those nulls there are
   // Components by queried type, in creation order (destroyed ones until the next compaction).
+  // Its list comes from the pool: a type is often first asked for in a frame of play.
+  using TypeListEntries = std::vector<Component*, pool::Allocator<Component*>>;
   struct TypeList {
     bool (*matches)(const Component*) = nullptr;
-    std::vector<Component*> list;
+    TypeListEntries list;
   };
   mutable std::vector<TypeList> by_type_;
   static std::size_t NextTypeSlot();
@@ -235,7 +238,7 @@ class World {
   }
   static constexpr std::size_t kTypeListRoom = 64;
   template <class T>
-  const std::vector<Component*>& ComponentsOfType() const {
+  const TypeListEntries& ComponentsOfType() const {
     const std::size_t slot = TypeSlot<T>();
     if (slot >= by_type_.size()) by_type_.resize(slot + 1);
     TypeList& t = by_type_[slot];

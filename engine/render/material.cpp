@@ -66,7 +66,8 @@ namespace {
 // Every keyword name ever enabled, each stored once; nodes of a set never move, so the pointers
 // materials hold stay valid for the process.
 const std::string* KeywordName(std::string_view k) {
-  static std::set<std::string, std::less<>> names;
+  // Its nodes come from the pool: a keyword is often first enabled in a frame of play.
+  static std::set<std::string, std::less<>, pool::Allocator<std::string>> names;
   auto it = names.find(k);
   if (it == names.end()) it = names.emplace(k).first;
   return &*it;

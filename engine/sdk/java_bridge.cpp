@@ -30,7 +30,7 @@ int64_t JavaValue::AsLong() const {
   return Expect<int64_t>(v_, "long");
 }
 double JavaValue::AsDouble() const { return Expect<double>(v_, "double"); }
-const std::string& JavaValue::AsString() const { return Expect<std::string>(v_, "String"); }
+std::string_view JavaValue::AsString() const { return Expect<pool::String>(v_, "String"); }
 std::shared_ptr<JavaProxy> JavaValue::AsProxy() const {
   if (IsNull()) return nullptr;
   return Expect<std::shared_ptr<JavaProxy>>(v_, "proxy");
@@ -63,6 +63,8 @@ nlohmann::ordered_json JavaValue::ToJson() const {
           return {{"proxy", x ? x->javaInterface() : std::string()}};
         } else if constexpr (std::is_same_v<T, std::shared_ptr<JavaObject>>) {
           return {{"object", x ? x->javaClass() : std::string()}};
+        } else if constexpr (std::is_same_v<T, pool::String>) {
+          return std::string_view(x);
         } else {
           return x;
         }
@@ -105,7 +107,7 @@ JavaValue JavaProxy::Invoke(const std::string& method, const JavaArgs& args) {
 std::shared_ptr<JavaClass> JavaClass::Find(const std::string& className) {
   auto it = R().classes.find(className);
   if (it == R().classes.end() || !it->second) return nullptr;
-  return std::make_shared<JavaClass>(className, it->second);
+  return pool::MakeShared<JavaClass>(className, it->second);
 }
 
 void JavaClass::Register(const std::string& className, std::shared_ptr<JavaPlugin> plugin) {

@@ -38,7 +38,9 @@ class JavaObject;
 // proxy (passed as the interface it implements) or an object.
 class JavaValue {
  public:
-  using Storage = std::variant<std::monostate, bool, int32_t, int64_t, double, std::string,
+  // Texts are kept in pool strings: plug-in calls pass ids and names in nearly every frame of a
+  // game's start.
+  using Storage = std::variant<std::monostate, bool, int32_t, int64_t, double, pool::String,
                                std::shared_ptr<JavaProxy>, std::shared_ptr<JavaObject>>;
 
   JavaValue() = default;
@@ -47,8 +49,9 @@ class JavaValue {
   JavaValue(int32_t v) : v_(v) {}
   JavaValue(int64_t v) : v_(v) {}
   JavaValue(double v) : v_(v) {}
-  JavaValue(const char* v) : v_(std::string(v ? v : "")) {}
-  JavaValue(std::string v) : v_(std::move(v)) {}
+  JavaValue(const char* v) : v_(pool::String(v ? v : "")) {}
+  JavaValue(std::string_view v) : v_(pool::String(v)) {}
+  JavaValue(const std::string& v) : v_(pool::String(v)) {}
   template <class P, class = std::enable_if_t<std::is_base_of_v<JavaProxy, P>>>
   JavaValue(std::shared_ptr<P> proxy) : v_(std::shared_ptr<JavaProxy>(std::move(proxy))) {}
   JavaValue(std::shared_ptr<JavaObject> object) : v_(std::move(object)) {}
@@ -61,7 +64,7 @@ class JavaValue {
   int32_t AsInt() const;
   int64_t AsLong() const;  // an int widens
   double AsDouble() const;
-  const std::string& AsString() const;
+  std::string_view AsString() const;
   std::shared_ptr<JavaProxy> AsProxy() const;    // null for a Java null
   std::shared_ptr<JavaObject> AsObject() const;  // null for a Java null
 
@@ -74,7 +77,8 @@ class JavaValue {
   Storage v_;
 };
 
-using JavaArgs = std::vector<JavaValue>;
+// Argument lists are made for nearly every plug-in call: their storage comes from the pool.
+using JavaArgs = std::vector<JavaValue, pool::Allocator<JavaValue>>;
 
 // A Java object with named fields (a result record handed to a listener).
 class JavaObject {

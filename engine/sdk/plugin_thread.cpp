@@ -7,6 +7,7 @@
 
 #include "engine/core/failure.h"
 #include "engine/core/log.h"
+#include "engine/core/pool.h"
 #include "engine/core/statics.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -22,9 +23,11 @@ struct Posted {
   Callable<void()> fn;
 };
 
+// Its lists come from the pool: the first posts are made in the first frames.
+using PostedList = std::vector<Posted, pool::Allocator<Posted>>;
 struct Queue {
-  std::vector<Posted> items;
-  std::vector<Posted> spare;  // the due list's storage, kept between frames
+  PostedList items;
+  PostedList spare;  // the due list's storage, kept between frames
   uint64_t next_seq = 0;
 };
 Queue& Q() { return ProcessSingleton<Queue>(); }
@@ -35,7 +38,7 @@ void Drain() {
   int64_t frame = Time::frameCount();
   if (q.items.empty()) return;
   // The due calls move out in order, the others close up in order (storage kept on both sides).
-  std::vector<Posted> due = std::move(q.spare);
+  PostedList due = std::move(q.spare);
   due.clear();
   std::size_t kept = 0;
   for (std::size_t i = 0; i < q.items.size(); ++i) {

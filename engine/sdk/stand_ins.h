@@ -36,7 +36,7 @@ const char* AdKindName(AdKind kind);  // "banner", "interstitial", "app_open", "
 class MiMoStandIn : public JavaPlugin, public OverlaySource, public std::enable_shared_from_this<MiMoStandIn> {
  public:
   struct Unit {
-    std::string unit_id;
+    pool::String unit_id;
     std::shared_ptr<JavaProxy> callback;  // set by the format's init
     bool top = false;                     // banner: shown at the top of the screen
     bool loading = false;                 // a load answer is on its way
@@ -55,7 +55,7 @@ class MiMoStandIn : public JavaPlugin, public OverlaySource, public std::enable_
   // Script: when set, InitAdSDK answers OnInitFailed and no load succeeds.
   void SetInitFails(bool fails) { init_fails_ = fails; }
   bool sdkInitialised() const { return sdk_initialised_; }
-  const std::string& appId() const { return app_id_; }
+  std::string_view appId() const { return app_id_; }
   const Unit& unit(AdKind kind) const { return units_[static_cast<int>(kind)]; }
   // The full-screen ad covering the game, if any (what a window draws with its close control).
   std::optional<AdKind> OpenFullScreenAd() const;
@@ -79,7 +79,7 @@ class MiMoStandIn : public JavaPlugin, public OverlaySource, public std::enable_
 
   std::shared_ptr<PluginConfig> config_;
   std::array<Unit, 4> units_{};
-  std::string app_id_;
+  pool::String app_id_;  // from the pool, as the calls that set it are made in frames
   std::shared_ptr<JavaProxy> sdk_callback_;
   bool sdk_initialised_ = false;
   bool init_fails_ = false;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/pool.h"
 #include "engine/core/component.h"
 #include "engine/core/failure.h"
 #include "engine/core/routine.h"
@@ -22,7 +23,7 @@ class ObjectPool {
   // Pre-creates `capacity` instances under parentBehaviour's node, one per frame starting now.
   // Instances beyond `maxLength` are destroyed when returned. Failures leave the pool empty.
   ObjectPool(engine::Template t, engine::Component* parentBehaviour, int capacity, int maxLength)
-      : m(std::make_shared<State>()) {
+      : m(engine::pool::MakeShared<State>()) {
     m->mTemplate = std::move(t);
     m->mMaxLength = maxLength;
     // Room for the most the pool keeps, and the one rented past it until it comes back, now
@@ -78,7 +79,8 @@ class ObjectPool {
 
   // Every instance the pool knows, rented and free alike, in creation order (entries of
   // destroyed instances read as empty).
-  const std::vector<engine::Ref<T>>& Instances() const { return m->mPool; }
+  using InstanceList = std::vector<engine::Ref<T>, engine::pool::Allocator<engine::Ref<T>>>;  // from the pool
+  const InstanceList& Instances() const { return m->mPool; }
   std::size_t Count() const { return m->mPool.size(); }
   int MaxLength() const { return m->mMaxLength; }
 
@@ -89,7 +91,7 @@ class ObjectPool {
     engine::Template mTemplate;
     engine::Ref<engine::Node> mParent;
     int mMaxLength = 0;
-    std::vector<engine::Ref<T>> mPool;
+    InstanceList mPool;
   };
 
   static void Forget(State& s, T* instance) {

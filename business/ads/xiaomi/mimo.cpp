@@ -1,3 +1,4 @@
+#include "engine/core/pool.h"
 #include "business/ads/xiaomi/mimo.h"
 
 #include <deque>
@@ -30,28 +31,31 @@ void Call(const std::string& method, const engine::sdk::JavaArgs& args = {}) {
 }
 
 // A placement's method name, a verb and its format's name ("Load" "Interstitial"), made once per
-// pair for the process: placements load, show and destroy ads during play. A format's first call
-// (its init, at the first request) makes the names of every verb a placement calls, so a later
-// first show or destroy during play makes none.
+// pair for the process: placements load, show and destroy ads during play. The names of every verb
+// a placement calls, for every format, are made at program start, so no first request, show or
+// destroy makes one in a frame; another pair is made at its first use.
+struct MadeName {
+  std::string verb, format, method;
+};
+std::deque<MadeName>& MadeNames() {
+  static auto* made = [] {
+    auto* names = new std::deque<MadeName>();  // never freed; a deque keeps its entries in place
+    for (const MiMoFormat* f : {&c_BannerFormat, &c_InterstitialFormat, &c_RewardFormat, &c_AppOpenFormat})
+      for (std::string_view v : {"Init", "Load", "Show", "Hide", "Destroy"})
+        names->push_back(MadeName{std::string(v), std::string(f->name), std::string(v) + f->name});
+    return names;
+  }();
+  return *made;
+}
+[[maybe_unused]] const std::deque<MadeName>& g_names_made_at_start = MadeNames();
+
 const std::string& MethodName(std::string_view verb, std::string_view format) {
-  struct Made {
-    std::string verb, format, method;
-  };
-  static auto* made = new std::deque<Made>();  // never freed; a deque keeps its entries in place
-  const auto find = [&](std::string_view v) -> const Made* {
-    for (const Made& m : *made)
-      if (m.verb == v && m.format == format) return &m;
-    return nullptr;
-  };
-  const auto make = [&](std::string_view v) {
-    Made& m = made->emplace_back(Made{std::string(v), std::string(format), std::string(v)});
-    m.method += format;
-  };
-  if (const Made* m = find(verb)) return m->method;
-  for (std::string_view v : {"Init", "Load", "Show", "Hide", "Destroy"})
-    if (!find(v)) make(v);
-  if (!find(verb)) make(verb);
-  return find(verb)->method;
+  std::deque<MadeName>& made = MadeNames();
+  for (const MadeName& m : made)
+    if (m.verb == verb && m.format == format) return m.method;
+  MadeName& m = made.emplace_back(MadeName{std::string(verb), std::string(format), std::string(verb)});
+  m.method += format;
+  return m.method;
 }
 
 }  // namespace
@@ -83,7 +87,7 @@ void AdSDK::SetMiMoJavaClass(std::shared_ptr<JavaClass> handle) { S().java = std
 AdSDK::AdSDK(const AdSDKParam& sdkParam) : internal::AdSDK(sdkParam.Android) {
   SetMiMoJavaClass(JavaClass::Find(c_MiMoJavaClass));
   if (IsBlank(Id())) return;
-  mCallbackBridge = std::make_shared<AdSDKCallbackBridge>();
+  mCallbackBridge = engine::pool::MakeShared<AdSDKCallbackBridge>();
   mBridgeConnections.Add(mCallbackBridge->InitFailed.Connect(this, &AdSDK::OnInitFailed));
   Call("InitAdSDK", {Id(), mCallbackBridge, false});
 }
@@ -115,7 +119,7 @@ template <class Base, class Bridge, const MiMoFormat& F>
 void MiMoPlacement<Base, Bridge, F>::RequestNow() {
   if (this->b_IsRequesting) return;
   if (!mCallbackBridge) {
-    mCallbackBridge = std::make_shared<Bridge>();
+    mCallbackBridge = engine::pool::MakeShared<Bridge>();
     Subscribe();
     if (!IsBlank(this->Id()) && AdSDK::MiMoJavaClass()) {
       engine::sdk::JavaArgs args{this->Id()};
