@@ -39,7 +39,10 @@ void Transposer::MutateCameraState(VirtualCamera& vcam, CameraState& state, floa
     has_previous_ = false;
     return;
   }
-  Vector3 desired = TrackedPoint(*follow) + m_FollowOffset;
+  // Following what the camera also looks at: the point the pipeline worked out for it this update
+  // (nothing changes between that and the body stage), rather than working it out again.
+  const Vector3 tracked = state.HasLookAt && follow == vcam.m_LookAt.Get() ? state.ReferenceLookAt : TrackedPoint(*follow);
+  Vector3 desired = tracked + m_FollowOffset;
   Vector3 p = desired;
   if (deltaTime >= 0 && has_previous_) {
     p.x = Damp(previous_.x, desired.x, m_XDamping, deltaTime);

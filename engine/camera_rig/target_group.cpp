@@ -99,18 +99,24 @@ const TargetGroup::MemberCache& TargetGroup::Members() const {
     c.seen.push_back({n, t.weight, t.radius});
     if (!n || t.weight <= kMinWeight) continue;
     maxWeight = std::max(maxWeight, t.weight);
-    sum += n->position() * t.weight;
+    // Each counted member's position, read once: the pass below maps them in place.
+    const Vector3 position = n->position();
+    c.members.push_back(Member{position, 0.f});
+    sum += position * t.weight;
     weights += t.weight;
   }
   if (maxWeight > 0) {
     Vector3 average = sum / weights;
+    std::size_t i = 0;
     for (const auto& t : *m_Targets) {
-      Node* n = t.target.Get();
-      if (!n || t.weight <= kMinWeight) continue;
+      if (!t.target.Get() || t.weight <= kMinWeight) continue;
       float share = t.weight / maxWeight;
-      c.members.push_back(Member{average + (n->position() - average) * share, std::max(0.f, t.radius) * share});
+      Member& m = c.members[i++];
+      m = Member{average + (m.position - average) * share, std::max(0.f, t.radius) * share};
     }
     MemberBox([](Vector3 p) { return p; }, c.members, c.lo, c.hi);
+  } else {
+    c.members.clear();
   }
   c.array = m_Targets.get();
   c.sceneVersion = Node::sceneVersion();

@@ -57,6 +57,39 @@ CameraStageComponent* VirtualCamera::GetStage(CameraStage stage) const {
   return found;
 }
 
+const VirtualCamera::Parts& VirtualCamera::CurrentParts() {
+  Parts& p = parts_;
+  const Node& n = node();
+  if (p.stateVersion == Node::stateVersion() && p.componentCount == n.components().size()) return p;
+  p = Parts{};
+  p.stateVersion = Node::stateVersion();
+  p.componentCount = n.components().size();
+  n.ForEachComponent<CameraStageComponent>([&](CameraStageComponent* s) {
+    const auto index = static_cast<std::size_t>(s->Stage());
+    if (index < 2 && !p.stages[index]) p.stages[index] = s;
+  });
+  n.ForEachComponent<VirtualCameraExtension>([&](VirtualCameraExtension* e) {
+    if (p.extensionCount < p.extensions.size())
+      p.extensions[p.extensionCount++] = e;
+    else
+      p.manyExtensions = true;
+  });
+  return p;
+}
+
+template <class Visit>
+void VirtualCamera::ForEachExtension(Visit&& visit) {
+  const Parts& p = CurrentParts();
+  if (p.manyExtensions) {
+    node().ForEachComponent<VirtualCameraExtension>(visit);
+    return;
+  }
+  // A copy: an extension's callback may change the node's components, and with them the parts.
+  const auto list = p.extensions;
+  const std::size_t count = p.extensionCount;
+  for (std::size_t i = 0; i < count; ++i) visit(list[i]);
+}
+
 void VirtualCamera::InternalUpdateCameraState(Vector3 worldUp, const LensSettings& lensBase, float deltaTime) {
   CameraState s;
   s.Lens = m_Lens;
@@ -71,12 +104,13 @@ void VirtualCamera::InternalUpdateCameraState(Vector3 worldUp, const LensSetting
   }
   float dt = previous_valid_ ? deltaTime : -1.f;
   auto runExtensions = [&](CameraStage stage) {
-    node().ForEachComponent<VirtualCameraExtension>([&](VirtualCameraExtension* e) {
+    ForEachExtension([&](VirtualCameraExtension* e) {
       if (e->enabled()) e->PostPipelineStageCallback(*this, stage, s, dt);
     });
   };
   for (CameraStage stage : {CameraStage::Body, CameraStage::Aim}) {
-    if (auto* st = GetStage(stage); st && st->enabled()) st->MutateCameraState(*this, s, dt);
+    auto* st = CurrentParts().stages[static_cast<std::size_t>(stage)];
+    if (st && st->enabled()) st->MutateCameraState(*this, s, dt);
     runExtensions(stage);
   }
   runExtensions(CameraStage::Noise);

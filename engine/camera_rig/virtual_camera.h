@@ -4,6 +4,8 @@
 // Owner: a component on its node; the stages and extensions are components on the same node; the
 // targets are handles. The process-wide registry of enabled virtual cameras holds handles only.
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -81,9 +83,26 @@ class VirtualCamera : public Component {
   static VirtualCamera* Preferred(uint32_t cullingMask = 0xffffffffu);
 
  private:
+  // The stages and extensions on this node, found once and kept until a component on it is added,
+  // enabled, awoken or destroyed (the scene's state version moves, or the node's component count
+  // does): the pipeline runs every frame and would otherwise search the node's components six
+  // times. More extensions than fit are looked up each time instead.
+  struct Parts {
+    uint64_t stateVersion = 0;
+    std::size_t componentCount = SIZE_MAX;
+    CameraStageComponent* stages[2] = {nullptr, nullptr};  // Body, Aim
+    std::array<VirtualCameraExtension*, 4> extensions{};
+    std::size_t extensionCount = 0;
+    bool manyExtensions = false;
+  };
+  const Parts& CurrentParts();
+  template <class Visit>
+  void ForEachExtension(Visit&& visit);
+
   CameraState state_;
   bool previous_valid_ = false;
   uint64_t activation_serial_ = 0;
+  Parts parts_;
 };
 
 }  // namespace engine::rig

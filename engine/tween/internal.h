@@ -2,6 +2,7 @@
 // manager that updates the live tweens. Owner: the manager owns root tweens (shared), a sequence
 // owns its nested tweens; handles hold weak pointers only. Include from engine/tween only.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -38,6 +39,12 @@ class Core : public std::enable_shared_from_this<Core> {
   virtual bool SetFromValue(const void* /*value*/, const std::type_info& /*type*/) { return false; }
 
   double FullDuration() const;  // all cycles, delay excluded; infinity for endless loops
+  // FullDuration for a cycle of `cd` seconds (the kind's duration, read once by the caller).
+  double FullDurationOf(double cd) const {
+    if (!(cd > 0)) return 0;
+    if (loops < 0) return kInfinity;
+    return cd * std::max(1, loops);
+  }
   double TotalDuration() const { return delay + FullDuration(); }
   double EaseAt(double x) const;  // eased progress of a fraction of the cycle
 

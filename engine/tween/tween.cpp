@@ -20,12 +20,7 @@ namespace detail {
 
 Core::Core() : ease(Manager::Get().defaultEase) {}
 
-double Core::FullDuration() const {
-  double cd = CycleDuration();
-  if (!(cd > 0)) return 0;
-  if (loops < 0) return kInfinity;
-  return cd * std::max(1, loops);
-}
+double Core::FullDuration() const { return FullDurationOf(CycleDuration()); }
 
 double Core::EaseAt(double x) const {
   auto t = static_cast<float>(x);
@@ -84,8 +79,8 @@ void Core::Render(double t, bool jump) {
     Fire(onStart);
     if (Interrupted(since)) return;
   }
-  double full = FullDuration();
-  double cd = CycleDuration();
+  const double cd = CycleDuration();
+  const double full = FullDurationOf(cd);
   double pos = std::max(0.0, t - delay);
   bool atEnd = pos + kTimeEpsilon >= full;
   int cycle;
@@ -94,6 +89,11 @@ void Core::Render(double t, bool jump) {
     pos = full;
     cycle = std::max(1, loops) - 1;
     cycleTime = cd;
+  } else if (loops == 1) {
+    // Short of the end of a single cycle: (pos + slack) / cd is below 1, so this is the division
+    // below with no division to do.
+    cycle = 0;
+    cycleTime = pos;
   } else {
     double c = std::floor((pos + kTimeEpsilon) / cd);
     cycle = c >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(c);
@@ -103,8 +103,10 @@ void Core::Render(double t, bool jump) {
   completedLoops = atEnd ? std::max(1, loops) : cycle;
   if (!Guard("update", [&] { ApplyCycle(cycle, cycleTime, jump); })) return;
   if (Interrupted(since)) return;
-  Fire(onUpdate);
-  if (Interrupted(since)) return;
+  if (onUpdate) {
+    Fire(onUpdate);
+    if (Interrupted(since)) return;
+  }
   if (!atEnd) {
     complete = false;
     return;

@@ -137,9 +137,12 @@ void ClearSightBehaviour::Awake() {
   // Room for what the sight line meets, made with the camera rather than during play.
   mHits.reserve(64);
   mRenderers.reserve(64);
+  mPlan.hits.reserve(64);
+  mPlan.fades.reserve(64);
 }
 
 void ClearSightBehaviour::FixedUpdate() {
+  mPlan.valid = mPlan.valid && ClearMode == ClearSightMode::Transparent;
   if (ClearMode == ClearSightMode::None) return;
   engine::Node* target = mPlayer.Get();
   if (!target || !target->activeInHierarchy()) {
@@ -150,6 +153,14 @@ void ClearSightBehaviour::FixedUpdate() {
   }
   engine::Physics::OverlapCapsule(node().position(), target->position(), static_cast<float>(Radius), LayerMask,
                                   true, mHits);
+  if (mPlan.valid && mPlan.stateVersion == engine::Node::stateVersion() && mPlan.target == target &&
+      mPlan.hits == mHits) {
+    for (AutoTransparentBase* fade : mPlan.fades) fade->BeTransparent();
+    return;
+  }
+  const bool planning = ClearMode == ClearSightMode::Transparent;
+  mPlan.valid = false;
+  mPlan.fades.clear();
   for (engine::Collider* collider : mHits) {
     if (!collider || !collider->nodePtr()) continue;
     engine::Node& owner = *collider->nodePtr();
@@ -167,6 +178,7 @@ void ClearSightBehaviour::FixedUpdate() {
           fade->TargetTransparency = TargetTransparency;
         }
         fade->BeTransparent();
+        mPlan.fades.push_back(fade);
       } else {
         engine::Ref<engine::Node> victim(&rn);
         essential::DelayTimer::Create(DisableDelay, engine::BindFn<>(this, "DisableObstruction", [victim] {
@@ -175,6 +187,13 @@ void ClearSightBehaviour::FixedUpdate() {
       }
     }
   }
+  if (!planning) return;
+  // Taken after this step's own additions, so the next step finds the version unchanged unless
+  // something else changed meanwhile.
+  mPlan.valid = true;
+  mPlan.stateVersion = engine::Node::stateVersion();
+  mPlan.target = target;
+  mPlan.hits.assign(mHits.begin(), mHits.end());
 }
 
 }  // namespace morvik::kit

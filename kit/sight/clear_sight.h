@@ -103,6 +103,18 @@ class ClearSightBehaviour : public engine::Component {
   // Kept from step to step, so a step allocates nothing.
   std::vector<engine::Collider*> mHits;
   std::vector<engine::MeshRenderer*, engine::pool::Allocator<engine::MeshRenderer*>> mRenderers;
+  // What the last fading step did with what it found: the fades it marked, in order. While the
+  // sight line meets the same colliders for the same target and nothing has been added, enabled,
+  // woken, destroyed, re-parented or switched on or off anywhere since (the scene's state version
+  // is where that step left it), the renderers below them and their fades are the same, so the
+  // step marks those fades again instead of searching the colliders' nodes.
+  struct Plan {
+    bool valid = false;
+    uint64_t stateVersion = 0;
+    engine::Node* target = nullptr;
+    std::vector<engine::Collider*> hits;
+    std::vector<AutoTransparentBase*, engine::pool::Allocator<AutoTransparentBase*>> fades;
+  } mPlan;
 };
 
 }  // namespace morvik::kit

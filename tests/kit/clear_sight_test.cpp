@@ -22,6 +22,16 @@ struct ClearSight : kit_test::KitWorld {
     r->SetSharedMaterial(std::make_shared<Material>("Lit"));
     return r;
   }
+  // A ball 10 units ahead of a camera that clears the sight line of layer 7 at fade-out speed 5.
+  ClearSightBehaviour* CameraBehindBall(Node*& ball) {
+    ball = world.CreateNode("Ball");
+    ball->SetTag(ClearSightBehaviour::cTargetTag);
+    ball->SetPosition({0, 0, 10});
+    auto* clear = world.CreateNode("Camera")->AddComponent<ClearSightBehaviour>();
+    clear->LayerMask = LayerMask::Of(7);
+    clear->FadeOutSpeed = 5;
+    return clear;
+  }
   // Runs one frame whose single physics step is due (a new component's first frame starts it:
   // its physics steps begin with the next frame).
   void Step() { world.Step(0.0201f); }
@@ -105,13 +115,8 @@ TEST_F(ClearSight, FadingOutStopsNearTheTargetAndARendererWithoutMaterialsLeaves
 }
 
 TEST_F(ClearSight, ACameraFadesWhatIsBetweenItAndTheBallAndOnlyThat) {
-  Node* ball = world.CreateNode("Ball");
-  ball->SetTag(ClearSightBehaviour::cTargetTag);
-  ball->SetPosition({0, 0, 10});
-  Node* cam = world.CreateNode("Camera");
-  auto* clear = cam->AddComponent<ClearSightBehaviour>();
-  clear->LayerMask = LayerMask::Of(7);
-  clear->FadeOutSpeed = 5;
+  Node* ball = nullptr;
+  auto* clear = CameraBehindBall(ball);
   EXPECT_EQ(clear->Player(), ball);
 
   auto prize = [&](const char* name, Vector3 at, int layer) {
@@ -148,4 +153,37 @@ TEST_F(ClearSight, ACameraFadesWhatIsBetweenItAndTheBallAndOnlyThat) {
   EXPECT_TRUE(between->Find("Model")->activeSelf());
   for (int i = 0; i < 12; ++i) Step();
   EXPECT_FALSE(between->Find("Model")->activeSelf());
+}
+
+// A camera that keeps meeting the same obstruction reuses what it found there, so what changes
+// below it or around it between steps must still count.
+TEST_F(ClearSight, WhatChangesBelowAnObstructionBetweenStepsIsSeenAtTheNextStep) {
+  Node* ball = nullptr;
+  CameraBehindBall(ball);
+  Node* between = world.CreateNode("Between");
+  between->SetLayer(7);
+  between->SetPosition({0.5f, 0, 5});
+  between->AddComponent<SphereCollider>()->SetTrigger(true);
+  Box(*between->CreateChild("Model"));
+  for (int i = 0; i < 4; ++i) Step();
+  auto* first = between->Find("Model")->GetComponent<AutoTransparentBuiltIn>();
+  ASSERT_NE(first, nullptr);
+  const float fading = first->Materials()[0]->color().a;
+  Step();
+  EXPECT_LT(first->Materials()[0]->color().a, fading);  // still marked while nothing changed
+
+  // A renderer added below the obstruction fades too.
+  Node* late = between->CreateChild("Late");
+  Box(*late);
+  Step();
+  Step();
+  auto* second = late->GetComponent<AutoTransparentBuiltIn>();
+  ASSERT_NE(second, nullptr);
+  EXPECT_LT(second->Materials()[0]->color().a, 1.f);
+
+  // Once the obstruction belongs to the ball it is no longer in the way: both come back and leave.
+  between->SetParent(ball);
+  for (int i = 0; i < 80; ++i) Step();
+  EXPECT_EQ(between->Find("Model")->GetComponent<AutoTransparentBuiltIn>(), nullptr);
+  EXPECT_EQ(late->GetComponent<AutoTransparentBuiltIn>(), nullptr);
 }
