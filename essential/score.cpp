@@ -14,12 +14,12 @@ namespace {
 using engine::reporters::Silently;
 
 // A display that is gone ends the refresh; the score itself is unaffected.
-void Refresh(std::vector<engine::Ref<engine::Text>>& texts, int32_t value) {
+void Refresh(Score::Texts& texts, int32_t value) {
   engine::Guard(Silently{}, [&] {
     for (auto& t : texts) t->SetText(std::to_string(value));
   });
 }
-void Add(std::vector<engine::Ref<engine::Text>>& texts, engine::Text* text) {
+void Add(Score::Texts& texts, engine::Text* text) {
   engine::Guard(Silently{}, [&] {
     engine::Ref<engine::Text> ref(text);
     if (std::none_of(texts.begin(), texts.end(), [&](auto& r) { return r.SameAs(ref); })) texts.push_back(ref);

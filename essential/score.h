@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/pool.h"
 #include "engine/event/signal.h"
 #include "engine/render/text.h"
 #include "essential/game_state.h"
@@ -15,6 +16,8 @@ namespace morvik::essential {
 
 class Score {
  public:
+  // The labels that show a score; from the pool, as labels are added in a level's first frames.
+  using Texts = std::vector<engine::Ref<engine::Text>, engine::pool::Allocator<engine::Ref<engine::Text>>>;
   Score();
   static Score& Singleton();
   static constexpr const char* cBestScoreKey = "BestScore";
@@ -38,9 +41,9 @@ class Score {
   void Changed();
   int32_t m_Value = 0;
   int32_t m_Best = 0;
-  std::vector<engine::Ref<engine::Text>> m_ScoreTexts;
+  Texts m_ScoreTexts;
   engine::Connections m_Connections;  // released with the score
-  std::vector<engine::Ref<engine::Text>> mBestScoreTexts;
+  Texts mBestScoreTexts;
 };
 
 }  // namespace morvik::essential

@@ -102,9 +102,9 @@ int32_t RemoteOrder::GetOrder(AdNetworkName name) {
   return 0;
 }
 
-std::optional<std::vector<int32_t>> RemoteOrder::GetOrders(const std::vector<AdNetworkParam>* params) {
+std::optional<RemoteOrder::Orders> RemoteOrder::GetOrders(const std::vector<AdNetworkParam>* params) {
   if (!params || params->empty()) return std::nullopt;
-  std::vector<int32_t> orders;
+  Orders orders;
   orders.reserve(params->size());
   for (auto& p : *params) orders.push_back(GetOrder(p.AdNetworkName));
   return orders;

@@ -102,7 +102,8 @@ class RemoteOrder {
   // 0 for None, before the settings exist, or when no setting matches.
   static int32_t GetOrder(AdNetworkName name);
   // None for a missing or empty array; else the orders, index by index.
-  static std::optional<std::vector<int32_t>> GetOrders(const std::vector<AdNetworkParam>* params);
+  using Orders = std::vector<int32_t, engine::pool::Allocator<int32_t>>;  // from the pool
+  static std::optional<Orders> GetOrders(const std::vector<AdNetworkParam>* params);
   static const essential::RemoteSettingList<int>* Settings();
 };
 

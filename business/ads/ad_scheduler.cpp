@@ -44,8 +44,11 @@ engine::Routine AdScheduler::CreateAdNetworksTask(AdNetworkParams params, std::s
     bool ok = false;
     Guarded([&] {
       loader = engine::pool::MakeShared<AdNetworkLoader>();
-      std::stable_sort(params->begin(), params->end(),
-                       [](const AdNetworkParam& a, const AdNetworkParam& b) { return a.Order < b.Order; });
+      // By order, records of the same order as listed: an insertion sort, as a stable sort takes a
+      // buffer from the heap and there are a few records.
+      for (std::size_t i = 1; i < params->size(); ++i)
+        for (std::size_t j = i; j > 0 && (*params)[j].Order < (*params)[j - 1].Order; --j)
+          std::swap((*params)[j], (*params)[j - 1]);
       ok = true;
     });
     if (!ok) loader.reset();

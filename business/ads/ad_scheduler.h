@@ -8,13 +8,16 @@
 
 #include "business/ads/ad_loader.h"
 #include "business/ads/ad_network.h"
+#include "engine/core/callable.h"
 #include "engine/core/routine.h"
 
 namespace morvik::business::ads::internal {
 
 class AdScheduler : public std::enable_shared_from_this<AdScheduler> {
  public:
-  using Result = std::function<void(std::shared_ptr<AdNetworkLoader>)>;
+  // Kept in itself, not on the heap, like a callback made during play: the hub's holds a pointer
+  // and a flag.
+  using Result = engine::Callable<void(std::shared_ptr<AdNetworkLoader>)>;
   static constexpr double c_WaitSeconds = 0.001;  // s of game time; each wait ends at a later frame
 
   // Asynchronous: `done` receives the loader, or null when the records are rejected or the event

@@ -31,20 +31,29 @@ struct InputState {
   std::vector<std::weak_ptr<InputAction>> watched;  // enabled actions, in the order enabled
 };
 
-// Created on first use and cleared with the other process-wide state. Not ProcessSingleton: an
-// action that outlives a reset must be able to ask whether the state still exists.
-std::unique_ptr<InputState>& StateSlot() {
-  static std::unique_ptr<InputState> state;
+// Created on first use (the first frame's input update) and cleared with the other process-wide
+// state, in storage of its own rather than the heap. Not ProcessSingleton: an action that
+// outlives a reset must be able to ask whether the state still exists.
+struct StateStorage {
+  alignas(InputState) unsigned char bytes[sizeof(InputState)];
+  InputState* live = nullptr;
+  void Reset() {
+    if (live) std::exchange(live, nullptr)->~InputState();
+  }
+  ~StateStorage() { Reset(); }
+};
+StateStorage& StateSlot() {
+  static StateStorage state;
   return state;
 }
 
 InputState& State() {
   auto& slot = StateSlot();
-  if (!slot) {
-    slot = std::make_unique<InputState>();
-    Statics::OnReset([] { StateSlot().reset(); });
+  if (!slot.live) {
+    slot.live = ::new (static_cast<void*>(slot.bytes)) InputState();
+    Statics::OnReset([] { StateSlot().Reset(); });
   }
-  return *slot;
+  return *slot.live;
 }
 
 std::map<std::string, CompositeFactory>& Composites() {

@@ -6,7 +6,7 @@
 namespace engine::sdk {
 namespace {
 struct Registry {
-  std::map<std::string, std::shared_ptr<JavaPlugin>> classes;
+  std::map<std::string, std::shared_ptr<JavaPlugin>, std::less<>> classes;
 };
 Registry& R() { return ProcessSingleton<Registry>(); }
 
@@ -60,7 +60,7 @@ nlohmann::ordered_json JavaValue::ToJson() const {
         if constexpr (std::is_same_v<T, std::monostate>) {
           return nullptr;
         } else if constexpr (std::is_same_v<T, std::shared_ptr<JavaProxy>>) {
-          return {{"proxy", x ? x->javaInterface() : std::string()}};
+          return {{"proxy", x ? std::string(x->javaInterface()) : std::string()}};
         } else if constexpr (std::is_same_v<T, std::shared_ptr<JavaObject>>) {
           return {{"object", x ? x->javaClass() : std::string()}};
         } else if constexpr (std::is_same_v<T, pool::String>) {
@@ -78,24 +78,24 @@ const JavaValue& JavaObject::Get(const std::string& field) const {
   return it->second;
 }
 
-void JavaProxy::Put(const std::string& method, Entry entry) {
+void JavaProxy::Put(std::string_view method, Entry entry) {
   methods_.insert_or_assign(Name(method.data(), method.size()), std::shared_ptr<const Entry>(pool::MakeShared<Entry>(std::move(entry))));
 }
 
-void JavaProxy::Forward(const std::string& method, Method fn) { Put(method, Entry{std::move(fn), {}}); }
+void JavaProxy::Forward(std::string_view method, Method fn) { Put(method, Entry{std::move(fn), {}}); }
 
-void JavaProxy::Forward(const std::string& method, std::function<void()> fn) { Put(method, Entry{{}, std::move(fn)}); }
+void JavaProxy::Forward(std::string_view method, std::function<void()> fn) { Put(method, Entry{{}, std::move(fn)}); }
 
 JavaValue JavaProxy::Invoke(const std::string& method, const JavaArgs& args) {
   if (Trace::Enabled()) {
     TraceFields f = TraceFields::object();
-    f["interface"] = interface_;
+    f["interface"] = std::string_view(interface_);
     f["method"] = method;
     if (!args.empty()) f["args"] = ArgsJson(args);
     Trace::Emit("plugin_callback", f);
   }
   auto it = methods_.find(method);
-  if (it == methods_.end()) throw JavaException("No such proxy method: " + interface_ + "." + method);
+  if (it == methods_.end()) throw JavaException("No such proxy method: " + std::string(interface_) + "." + method);
   std::shared_ptr<const Entry> fn = it->second;  // the method may replace the table while it runs
   if (fn->plain) {
     fn->plain();
@@ -104,7 +104,7 @@ JavaValue JavaProxy::Invoke(const std::string& method, const JavaArgs& args) {
   return fn->with_args(args);
 }
 
-std::shared_ptr<JavaClass> JavaClass::Find(const std::string& className) {
+std::shared_ptr<JavaClass> JavaClass::Find(std::string_view className) {
   auto it = R().classes.find(className);
   if (it == R().classes.end() || !it->second) return nullptr;
   return pool::MakeShared<JavaClass>(className, it->second);
@@ -122,12 +122,12 @@ JavaValue JavaClass::CallStatic(const std::string& method, const JavaArgs& args)
   // Traced before the call runs, so that whatever the Java side does follows it in the trace.
   if (Trace::Enabled()) {
     TraceFields f = TraceFields::object();
-    f["class"] = name_;
+    f["class"] = std::string_view(name_);
     f["method"] = method;
     f["args"] = ArgsJson(args);
     Trace::Emit("plugin", f);
   }
-  if (!plugin_) throw JavaException("Java class " + name_ + " is not loaded.");
+  if (!plugin_) throw JavaException("Java class " + std::string(name_) + " is not loaded.");
   return plugin_->CallStatic(method, args);
 }
 

@@ -100,20 +100,20 @@ class JavaProxy {
  public:
   using Method = std::function<JavaValue(const JavaArgs&)>;
 
-  explicit JavaProxy(std::string javaInterface) : interface_(std::move(javaInterface)) {}
+  explicit JavaProxy(std::string_view javaInterface) : interface_(javaInterface) {}
   virtual ~JavaProxy() = default;
   JavaProxy(const JavaProxy&) = delete;
   JavaProxy& operator=(const JavaProxy&) = delete;
 
-  const std::string& javaInterface() const { return interface_; }
+  std::string_view javaInterface() const { return interface_; }
   bool Implements(const std::string& method) const { return methods_.count(method) > 0; }
   // Called by the Java side. Traced; a method the proxy does not implement is a JavaException.
   JavaValue Invoke(const std::string& method, const JavaArgs& args = {});
 
  protected:
-  void Forward(const std::string& method, Method fn);
+  void Forward(std::string_view method, Method fn);
   // A method that takes no argument and returns nothing.
-  void Forward(const std::string& method, std::function<void()> fn);
+  void Forward(std::string_view method, std::function<void()> fn);
 
  private:
   // One method: either with arguments and a result, or plain (most callbacks), held as given so
@@ -127,9 +127,9 @@ class JavaProxy {
     using is_transparent = void;
     bool operator()(std::string_view a, std::string_view b) const { return a < b; }
   };
-  void Put(const std::string& method, Entry entry);
+  void Put(std::string_view method, Entry entry);
 
-  std::string interface_;
+  pool::String interface_;  // from the pool: bridges are made in the first frames
   // Shared, so a call holds its method (which may replace the table while it runs) without
   // copying it. Entries, names and the table's nodes come from the pool: bridges are made as ads
   // are first asked for, during play.
@@ -149,16 +149,16 @@ class JavaPlugin {
 class JavaClass {
  public:
   // The handle on `className`, or null when no plug-in provides that class (unreachable).
-  static std::shared_ptr<JavaClass> Find(const std::string& className);
+  static std::shared_ptr<JavaClass> Find(std::string_view className);
 
   // Registry of the Java side, reset with the process-wide state.
   static void Register(const std::string& className, std::shared_ptr<JavaPlugin> plugin);
   static void Unregister(const std::string& className);
   static bool IsRegistered(const std::string& className);
 
-  JavaClass(std::string className, std::shared_ptr<JavaPlugin> plugin)
-      : name_(std::move(className)), plugin_(std::move(plugin)) {}
-  const std::string& name() const { return name_; }
+  JavaClass(std::string_view className, std::shared_ptr<JavaPlugin> plugin)
+      : name_(className), plugin_(std::move(plugin)) {}
+  std::string_view name() const { return name_; }
 
   // Calls static `method` with `args`, traced. Errors of the Java side propagate as JavaException.
   JavaValue CallStatic(const std::string& method, const JavaArgs& args = {}) const;
@@ -167,7 +167,7 @@ class JavaClass {
   }
 
  private:
-  std::string name_;
+  pool::String name_;
   std::shared_ptr<JavaPlugin> plugin_;
 };
 

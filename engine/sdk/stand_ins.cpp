@@ -9,6 +9,10 @@
 
 namespace engine::sdk {
 namespace {
+// The consent key as the settings look it up, made with the program: the first look-up is in the
+// first frame.
+const std::string g_consent_key = kConsentPrefsKey;
+const std::string& ConsentKey() { return g_consent_key; }
 constexpr double kEpsilon = 1e-7;
 constexpr int kAdsOverlayLayer = 10, kConsentOverlayLayer = 20, kExitOverlayLayer = 30;
 
@@ -227,7 +231,7 @@ void MiMoStandIn::Callback(AdKind kind, const std::string& method) {
 // ---- Privacy ---------------------------------------------------------------------------------
 
 JavaValue PrivacyStandIn::CallStatic(const std::string& m, const JavaArgs& a) {
-  if (m == "IsUserConsent") return Prefs::GetInt(kConsentPrefsKey, 0) == 1 || config_->consent_recorded;
+  if (m == "IsUserConsent") return Prefs::GetInt(ConsentKey(), 0) == 1 || config_->consent_recorded;
   if (m == "ShowDialog") {
     dialog_callback_ = Arg(a, 0, m).AsProxy();
     if (!StandIns::Interactive() && config_->dialog_answer != DialogAnswer::None) {
@@ -246,7 +250,7 @@ void PrivacyStandIn::AnswerDialog(bool accept) {
   dialog_callback_.reset();
   if (!cb) return;
   if (accept) {
-    Prefs::SetInt(kConsentPrefsKey, 1);
+    Prefs::SetInt(ConsentKey(), 1);
     cb->Invoke("OnUserConsent");
   } else {
     cb->Invoke("OnUserNotConsent");

@@ -19,7 +19,7 @@ kit::ObjectPool<Flare>* ScenePool() {
 }  // namespace
 
 void AssetTree::Start() {
-  m_FlarePool = std::make_unique<kit::ObjectPool<Flare>>(FlareTemplate, this, cFlareCapacity, cFlareMaxLength);
+  m_FlarePool.emplace(FlareTemplate, this, cFlareCapacity, cFlareMaxLength);
   ScoreRewardBehaviour::Init(ScoreRewardTemplate, cScoreRewardCapacity, cScoreRewardMaxLength);
 }
 

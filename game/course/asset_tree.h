@@ -3,6 +3,7 @@
 // under its node. Templates are values set by the scene content.
 #pragma once
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/template.h"
@@ -39,14 +40,15 @@ class AssetTree : public essential::SingletonBehaviour<AssetTree> {
   static constexpr int cScoreRewardMaxLength = 7;
 
   // Made on the first frame; null before.
-  kit::ObjectPool<Flare>* FlarePool() const { return m_FlarePool.get(); }
+  kit::ObjectPool<Flare>* FlarePool() const { return m_FlarePool ? &*m_FlarePool : nullptr; }
 
   // Makes the flare pool, then the score popups' own pool (ScoreRewardTemplate, capacity and
   // maximum length below).
   void Start() override;
 
  private:
-  std::unique_ptr<kit::ObjectPool<Flare>> m_FlarePool;
+  // In the tree itself rather than the heap: made at the tree's start, in a frame.
+  mutable std::optional<kit::ObjectPool<Flare>> m_FlarePool;
 };
 
 }  // namespace morvik::game

@@ -18,7 +18,8 @@ namespace morvik::game {
 
 namespace {
 struct PoolState {
-  std::unique_ptr<kit::ObjectPool<ScoreRewardBehaviour>> sPool;
+  std::optional<kit::ObjectPool<ScoreRewardBehaviour>> sPool;  // in the state itself: made in a frame
+  kit::ObjectPool<ScoreRewardBehaviour>* Pool() { return sPool ? &*sPool : nullptr; }
   engine::Ref<engine::Node> holder;  // the "ScoreRewards" node of the current pool
   uint64_t shown = 0;                // popups shown so far
 };
@@ -26,7 +27,7 @@ PoolState& State() { return engine::ProcessSingleton<PoolState>(); }
 }  // namespace
 
 ScoreRewardBehaviour* RentAndPlace(engine::Vector3 pos, engine::Vector3 euler, engine::Node* parent) {
-  kit::ObjectPool<ScoreRewardBehaviour>* pool = State().sPool.get();
+  kit::ObjectPool<ScoreRewardBehaviour>* pool = State().Pool();
   if (!pool) throw engine::MissingReferenceError("ScoreRewardBehaviour: the popup pool has not been created (Init).");
   ScoreRewardBehaviour* popup = pool->Rent(true);
   if (!popup) throw engine::MissingReferenceError("ScoreRewardBehaviour: no popup could be rented.");
@@ -55,11 +56,11 @@ void ScoreRewardBehaviour::Init(const engine::Template& t, int capacity, int max
     auto* marker = holder->AddComponent<game::ScoreRewards>();
     holder->SetParent(&engine::Need(essential::Framework::Singleton()).node(), true);
     st.holder = holder;
-    st.sPool = std::make_unique<kit::ObjectPool<ScoreRewardBehaviour>>(t, marker, capacity, maxLength);
+    st.sPool.emplace(t, marker, capacity, maxLength);
   });
 }
 
-kit::ObjectPool<ScoreRewardBehaviour>* ScoreRewardBehaviour::Pool() { return State().sPool.get(); }
+kit::ObjectPool<ScoreRewardBehaviour>* ScoreRewardBehaviour::Pool() { return State().Pool(); }
 
 ScoreRewardBehaviour* ScoreRewardBehaviour::Show(int score, engine::Vector3 pos, engine::Vector3 euler) {
   return Show(score, pos, nullptr, euler);
@@ -109,7 +110,7 @@ void ScoreRewardBehaviour::SetColor(const std::string& hexColor) { ScoreTextEx::
 
 void ScoreRewardBehaviour::ReturnToPool() {
   essential::GuardedToSdk([&] {
-    if (auto* pool = State().sPool.get()) {
+    if (auto* pool = State().Pool()) {
       pool->Return(this);
     } else {
       node().SetActive(false);
@@ -130,9 +131,10 @@ void ScoreRewardBehaviour::GiveWay(const engine::Camera* camera) {
     };
     // Storage kept from frame to frame (the main thread's), so a frame allocates nothing; taken
     // out while in use, so a call from a popup's handler would start afresh.
-    static std::vector<Shown> kept;
+    using ShownList = std::vector<Shown, engine::pool::Allocator<Shown>>;  // from the pool
+    static ShownList kept;
     constexpr std::size_t kShownRoom = 32;  // more popups than a screen shows at once
-    std::vector<Shown> shown;
+    ShownList shown;
     shown.swap(kept);
     shown.clear();
     if (shown.capacity() == 0) shown.reserve(kShownRoom);

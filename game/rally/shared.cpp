@@ -16,6 +16,14 @@
 #include "game/rally/tennis_trajectory.h"
 
 namespace morvik::game {
+namespace {
+std::vector<bool> Reserved(std::size_t room) {
+  std::vector<bool> list;
+  list.reserve(room);
+  return list;
+}
+std::vector<bool> g_is_diamond = Reserved(256);  // GetTurnoutDiamondTrajecrtory's list, made with the program
+}  // namespace
 using essential::Guarded;
 
 void Shared::Start() { m_Course = CourseMetrics::ForScreen(engine::Screen::width(), engine::Screen::height()); }
@@ -74,8 +82,8 @@ PrizeTrajectory* Shared::GetTurnoutDiamondTrajecrtory(const PrizeTrajectoryList*
   PrizeTrajectory* result = nullptr;
   Guarded([&] {
     if (!prizeTrajectorys) return;
-    // Asked at every tap of a flight: the list's storage is kept between calls.
-    static std::vector<bool> isDiamond;
+    // Asked at every tap of a flight: the list's storage is made with the program and kept.
+    std::vector<bool>& isDiamond = g_is_diamond;
     isDiamond.clear();
     for (const auto& ref : *prizeTrajectorys) {
       const PrizeTrajectory* t = ref.Get();

@@ -67,7 +67,7 @@ AdSDKCallbackBridge::AdSDKCallbackBridge() : JavaProxy("cn.morvik.xiaomi.mimo.IA
   Forward("OnInitFailed", [this] { InitFailed.Raise(); });
 }
 
-AdCallbackBridge::AdCallbackBridge(std::string javaInterface) : JavaProxy(std::move(javaInterface)) {
+AdCallbackBridge::AdCallbackBridge(std::string_view javaInterface) : JavaProxy(javaInterface) {
   Forward("OnAdLoadSuccess", [this] { AdLoadSuccess.Raise(); });
   Forward("OnAdLoadFailed", [this] { AdLoadFailed.Raise(); });
   Forward("OnAdOpening", [this] { AdOpening.Raise(); });

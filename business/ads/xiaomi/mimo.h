@@ -31,7 +31,7 @@ class AdSDKCallbackBridge : public engine::sdk::JavaProxy {
 // the method without its "On".
 class AdCallbackBridge : public engine::sdk::JavaProxy {
  public:
-  explicit AdCallbackBridge(std::string javaInterface);
+  explicit AdCallbackBridge(std::string_view javaInterface);
   engine::Signal<AdCallbackBridge> AdLoadSuccess;
   engine::Signal<AdCallbackBridge> AdLoadFailed;
   engine::Signal<AdCallbackBridge> AdOpening;
