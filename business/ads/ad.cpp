@@ -54,7 +54,7 @@ Banner::Banner(const BannerParam* bannerParam) {
   SetId(bannerParam->Android);
 }
 
-FullScreenAd::FullScreenAd(const std::string* unitId) {
+FullScreenAd::FullScreenAd(const engine::pool::String* unitId) {
   if (unitId) SetId(*unitId);
 }
 

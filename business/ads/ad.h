@@ -35,11 +35,12 @@ bool IsBlank(std::string_view text);
 // ---- Records ---------------------------------------------------------------------------------
 
 struct AdParam {
-  std::string Android;  // the Android unit id (a setting)
-  std::string iOS;      // the iOS unit id (unused)
+  // From the pool: placements copy their records when they are made, in the first frames.
+  engine::pool::String Android;  // the Android unit id (a setting)
+  engine::pool::String iOS;      // the iOS unit id (unused)
   engine::Handler<> Opening;  // written by the scheduler, not configured
   engine::Handler<> Closed;
-  const std::string& UnitId() const { return Android; }
+  std::string_view UnitId() const { return Android; }
 };
 struct BannerParam : AdParam {};
 struct FullScreenAdParam : AdParam {};
@@ -160,7 +161,7 @@ class Banner : public AdPlacementOf<Banner> {
 class FullScreenAd : public AdPlacementOf<FullScreenAd> {
  public:
   engine::Signal<FullScreenAd> FailedToPresent;
-  explicit FullScreenAd(const std::string* unitId);
+  explicit FullScreenAd(const engine::pool::String* unitId);
   virtual void OnFailedToPresent() { FailedToPresent.Raise(); }
 };
 

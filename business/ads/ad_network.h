@@ -29,7 +29,7 @@ struct AdSDKParam {
 // A network SDK object: an Ad whose id is the application id.
 class AdSDK : public Ad {
  public:
-  explicit AdSDK(const std::string& appId) { SetId(appId); }
+  explicit AdSDK(std::string_view appId) { SetId(appId); }
 };
 
 }  // namespace internal

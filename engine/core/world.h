@@ -212,7 +212,8 @@ class World {
   int pending_scene_ = -1;
   int scene_loads_ = 0;
   int loading_depth_ = 0;
-  std::vector<Component*> components_;  // creation order; null once destroyed
+  // From the pool, like the list below: a level that lays its course in play grows them there.
+  std::vector<Component*, pool::Allocator<Component*>> components_;  // creation order; null once destroyed
   std::size_t null_components_ = 0;     // how many of those nulls there are
   // Components by queried type, in creation order (destroyed ones until the next compaction).
   // Its list comes from the pool: a type is often first asked for in a frame of play.
@@ -284,7 +285,7 @@ class World {
   double fixed_accumulator_ = 0;
   bool booted_ = false;
   bool has_destroyed_ = false;  // a component was destroyed since the lists were last compacted
-  std::vector<Component*> destroyed_since_compaction_;  // which ones (alive until compacted)
+  std::vector<Component*, pool::Allocator<Component*>> destroyed_since_compaction_;  // which ones (alive until compacted)
 };
 
 }  // namespace engine

@@ -34,9 +34,13 @@ void TennisMachine::AddEventHandlers() {
   Listen(slide.SlidStopped, &TennisMachine::OnSlidStopped);
 }
 
+namespace {
+// Made with the program, not at every level's start (nor at the first, in a frame).
+const std::vector<std::string> kShootLayers{TennisMachine::cShootLayer};
+}  // namespace
+
 void TennisMachine::Start() {
   essential::Guarded([&] {
-    static const std::vector<std::string> kShootLayers{cShootLayer};  // made once, not at every level's start
     mShootLayerMask = engine::LayerMask::GetMask(kShootLayers);
     essential::DelayTimer::Create(cDetachDelay, engine::Bind(this, &TennisMachine::OnDetach));
   });

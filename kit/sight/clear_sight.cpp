@@ -72,18 +72,16 @@ void AutoTransparentBase::FixedUpdate() {
 }
 
 namespace {
-// Made once: a fade starts and ends every few steps, and some of these names are too long for a
-// string's own buffer.
+// Made with the program: a fade starts and ends every few steps (the first in a frame of play),
+// and some of these names are too long for a string's own buffer.
 struct BlendNames {
   const std::string renderType = "RenderType", transparent = "Transparent", none;
   const std::string srcBlend = "_SrcBlend", dstBlend = "_DstBlend", zWrite = "_ZWrite";
   const std::string alphaTest = "_ALPHATEST_ON", alphaBlend = "_ALPHABLEND_ON",
                     alphaPremultiply = "_ALPHAPREMULTIPLY_ON";
 };
-const BlendNames& Names() {
-  static const BlendNames names;
-  return names;
-}
+const BlendNames g_blend_names;
+const BlendNames& Names() { return g_blend_names; }
 }  // namespace
 
 void AutoTransparentBuiltIn::BeginTransparent() {

@@ -22,6 +22,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
 #include "engine/player/headless_player.h"
+#include "engine/render/font.h"
 #include "engine/sdk/plugin_config.h"
 #include "engine/sdk/stand_ins.h"
 #include "essential/game_state.h"
@@ -77,6 +78,26 @@ TEST(FrameAllocations, TheStartScreenWaitingForATapAllocatesNothingPerFrame) {
     engine::player::FinishRun(world, "frames");
   }
   fs::remove_all(dir);
+}
+
+// The first label measured loads the default font: its file, glyph table and atlas go into storage
+// made with the program, and measuring and laying out labels use lists with room of their own. In
+// the game this is the frame of the first score popup. (Each test runs in a process of its own, so
+// the font is not loaded yet here.)
+TEST(FrameAllocations, TheDefaultFontLoadsAndLaysOutLabelsWithoutTheHeap) {
+  engine::Font::Layout kept;
+  kept.quads.reserve(64);  // a caller that lays out often keeps its layout
+  const std::string popup = "<color=#ffd000>+12</color>\n<size=2>x9</size>", best = "Best <b>128</b>";
+  const uint64_t before = g_allocations.load();
+  const engine::Font* font = engine::Font::Default();
+  if (!font) GTEST_SKIP() << "no font installed (fonts-dejavu-core)";
+  const engine::Vector2 size = font->Measure(popup, 40);
+  font->LayOutInto(kept, best, 40, engine::Font::Align::Center, {1, 1, 1, 1});
+  EXPECT_EQ(g_allocations.load() - before, 0u) << "allocations in the font's load, a measure and a layout";
+  EXPECT_GT(size.x, 0);
+  EXPECT_GT(size.y, font->LineHeight(40)) << "two lines measured";
+  EXPECT_EQ(kept.quads.size(), 7u) << "one quad a visible glyph";
+  EXPECT_EQ(font->atlas().size(), static_cast<std::size_t>(font->atlasWidth()) * font->atlasHeight());
 }
 
 // Levels of the real game from level 41 (300-unit courses, as the level-frame bench plays them),
@@ -213,6 +234,23 @@ TEST(FrameAllocations, ALevelEndAndTheNextLevelsStartAllocateNothingPerFrame) {
   std::string listed;
   const int allocating = AllocatingFrames(run, from, to, [](const Frame& frame) { return !frame.load; }, listed);
   EXPECT_EQ(allocating, 0) << allocating << " frames from " << from << " to " << to << " allocate:" << listed;
+}
+
+// From the first frame after boot to ten frames into the first level: the ad networks, their
+// placements and plug-in bridges made in the first frames, the placements' first requests, and the
+// level's components starting and laying the course. Only the frame that builds the level may
+// allocate. (The boot frame itself still makes the two ad rules' setting keys.)
+TEST(FrameAllocations, TheFirstFramesAfterBootAllocateNothingButTheLevelBuild) {
+  const Played run = PlayLevels(1);
+  int build = -1;
+  for (int f = 0; f < static_cast<int>(run.frames.size()) && build < 0; ++f)
+    if (run.frames[static_cast<std::size_t>(f)].load) build = f;
+  ASSERT_GT(build, 1) << "the level is built after the first frames";
+  const int to = build + 9;
+  ASSERT_LT(to, static_cast<int>(run.frames.size()));
+  std::string listed;
+  const int allocating = AllocatingFrames(run, 1, to, [](const Frame& frame) { return !frame.load; }, listed);
+  EXPECT_EQ(allocating, 0) << allocating << " frames from 1 to " << to << " allocate:" << listed;
 }
 
 }  // namespace
