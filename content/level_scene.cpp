@@ -87,6 +87,15 @@ game::AssetTree* BuildAssetTree(Node& node, const std::shared_ptr<const Palette>
   assets->TapGuideSphereTemplate = templates::TapGuideSphere();
   assets->RoadPierModelTemplate = templates::RoadPierModel(palette);
   assets->MultipleCubeMaterilas = palette->cubeMaterials;
+  // The names of the roots the level makes from these in play, kept now: a name first seen in
+  // play would be copied to the heap there.
+  for (const engine::Template* t :
+       {&assets->RacketTemplate, &assets->PrizeTrajectoryTemplate, &assets->SurfaceExplosionGrassTemplate,
+        &assets->ScoreRewardTemplate, &assets->JumpSphereTemplate, &assets->PowerboxSpeedTemplate,
+        &assets->JumpPlatformTemplate, &assets->FireworksTemplate, &assets->FlareTemplate,
+        &assets->TapGuideSphereTemplate, &assets->RoadPierModelTemplate})
+    engine::InternNodeName(t->name);
+  for (const engine::Template& t : assets->PrizeTemplates) engine::InternNodeName(t.name);
   return assets;
 }
 

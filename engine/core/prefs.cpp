@@ -163,7 +163,7 @@ bool Plain(const std::string& key) {
 
 // The library's dump(2) of the store as an object, plus a newline, built in `out` without
 // building the object: once `out` has grown, a save allocates nothing.
-void Compose(const std::map<std::string, int>& values, std::string& out) {
+void Compose(const Prefs::Values& values, std::string& out) {
   out.clear();
   if (values.empty()) {
     out += "{}\n";
@@ -192,7 +192,7 @@ constexpr std::size_t kTextRoom = 1024;  // a settings file's text: a few dozen 
 struct PrefsState {
   std::string path;     // as given (messages)
   std::string target;   // the file written: `path` with symlinks followed
-  std::map<std::string, int> values;
+  Prefs::Values values;
   std::function<void(const std::string&, int)> listener;
   bool pending = false;       // a deferred change has not been handed to the writer
   bool read_only = false;     // a corrupt file could not be moved aside: never overwrite it
@@ -206,10 +206,10 @@ PrefsState& S() {
   return s;
 }
 
-std::map<std::string, int> Parse(const std::string& text) {
+Prefs::Values Parse(const std::string& text) {
   nlohmann::json j = checked::ParseJson(text, "");
   if (!j.is_object()) throw checked::CheckError("not a JSON object");
-  std::map<std::string, int> out;
+  Prefs::Values out;
   for (auto& [k, v] : j.items()) out[k] = checked::JsonInt32(v, "the value of " + checked::Excerpt(k));
   return out;
 }
@@ -265,7 +265,7 @@ std::string Prefs::DefaultPath(const std::string& app) {
   return "";
 }
 
-std::string Prefs::ParseText(const std::string& text, std::map<std::string, int>& out) {
+std::string Prefs::ParseText(const std::string& text, Prefs::Values& out) {
   try {
     out = Parse(text);
     return "";
@@ -339,7 +339,7 @@ void Prefs::Flush() {
   if (S().pending) Save();
 }
 
-const std::map<std::string, int>& Prefs::All() { return S().values; }
+const Prefs::Values& Prefs::All() { return S().values; }
 int Prefs::FileWrites() {
   Wait();
   return S().writes;

@@ -16,10 +16,15 @@
 #include <map>
 #include <string>
 
+#include "engine/core/pool.h"
+
 namespace engine {
 
 class Prefs {
  public:
+  // The keys and values, sorted by key; the entries from the pool, so a key first set in play
+  // (a mode's first best score) takes no trip to the heap.
+  using Values = std::map<std::string, int, std::less<>, pool::Allocator<std::pair<const std::string, int>>>;
   // Binds the store to `path` and loads it; answers "" or the reason the path cannot be used at
   // all (a directory, a device or a fifo, or a symlink to one; the store is then memory only and
   // the caller must not run). A missing file is an empty store. A corrupt or unreadable file is
@@ -28,7 +33,7 @@ class Prefs {
   // An empty path means memory only (tests).
   static std::string Open(const std::string& path);
   // The file format alone: "" and the values, or the fault (a corrupt file). Keeps no state.
-  static std::string ParseText(const std::string& text, std::map<std::string, int>& out);
+  static std::string ParseText(const std::string& text, Values& out);
   // The first check of Open alone, touching nothing: "" when `path` may be used.
   static std::string CheckPath(const std::string& path);
   // $XDG_DATA_HOME/<app>/prefs.json, else $HOME/.local/share/<app>/prefs.json; "" when neither
@@ -45,7 +50,7 @@ class Prefs {
   // Waits until the save in hand is on disk (or failed) and reports how it went; the player calls
   // it when the run ends, so a failing last save is logged while the run's log is still open.
   static void Wait();
-  static const std::map<std::string, int>& All();
+  static const Values& All();
   static int FileWrites();  // files written since Open (tests and benchmarks count them); waits
 
   // Called after every set, deferred or not (the trace listens).

@@ -7,7 +7,7 @@
 #include "fuzz_target.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::map<std::string, int> values;
+  engine::Prefs::Values values;
   std::string why = engine::Prefs::ParseText(fuzz::Text(data, size), values);
   if (!why.empty()) {
     if (!values.empty() || why.size() > 400) std::abort();
@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // Keys come from a parsed document, so they are valid UTF-8 and survive being written back.
   nlohmann::json j = values;
-  std::map<std::string, int> again;
+  engine::Prefs::Values again;
   if (!engine::Prefs::ParseText(j.dump(2), again).empty() || again != values) std::abort();
   return 0;
 }

@@ -209,6 +209,32 @@ TEST(FrameAllocations, ARoundOfPlayAllocatesNothingPerFrame) {
                            << ") allocate:" << listed;
 }
 
+// The first level from the frame after its build to its last frame of play: its road bent and
+// given colliders, the first rays onto the new road meshes, the first contacts, swings, particles
+// and tweens, and the whole round. Storage made once (pools, kept lists, ray grids) is made with
+// the program, the World or the level's build, never in these frames.
+TEST(FrameAllocations, TheFirstLevelAfterItsBuildAllocatesNothingPerFrame) {
+  const Played run = PlayLevels(1);
+  EXPECT_EQ(run.wins, 1) << "the bot wins the level";
+  const int frames = static_cast<int>(run.frames.size());
+  int first_play = -1, last_play = -1;
+  for (int f = 0; f < frames; ++f)
+    if (run.frames[static_cast<std::size_t>(f)].ended == 0 && run.frames[static_cast<std::size_t>(f)].playing) {
+      if (first_play < 0) first_play = f;
+      last_play = f;
+    }
+  ASSERT_GE(first_play, 0) << "the first level was never in play";
+  int build = -1;  // the level's build: the last scene load before its play
+  for (int f = 0; f < first_play; ++f)
+    if (run.frames[static_cast<std::size_t>(f)].load) build = f;
+  ASSERT_GE(build, 0) << "no scene load before the first level's play";
+  EXPECT_GT(last_play - build, 2500) << "frames from the build to the level's last play, " << build << " to " << last_play;
+  std::string listed;
+  const int allocating =
+      AllocatingFrames(run, build + 1, last_play, [](const Frame& frame) { return !frame.load; }, listed);
+  EXPECT_EQ(allocating, 0) << allocating << " frames from " << build + 1 << " to " << last_play << " allocate:" << listed;
+}
+
 // From the second level's last frame of play to ten seconds into the third level's play: the
 // level's end (the settings save, the analytics and ad calls, the end screen), the teardown and
 // the next level's start (its components starting, its road bent and given colliders, the start

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/random.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -216,6 +217,9 @@ TEST_F(TweenComponentsTest, TheShakenButtonsLabelFitsItThroughTheWholeShake) {
   engine::Font* font = engine::Font::Default();
   if (!font) GTEST_SKIP() << "no font to measure with";
   engine::Screen::SetSize(540, 960);
+  // The shake's turns are random: a fixed seed keeps the squeeze this test needs, whichever tests
+  // drew from the generator before.
+  engine::Random::Seed(7);
   engine::Node* n = world.CreateNode("RestartButton");
   n->AddComponent<engine::RectTransform>()->Place({0.5f, 0}, {0, 300}, {760, 160});
   auto* text = n->AddComponent<engine::Text>();
