@@ -53,6 +53,8 @@ const PaletteMeshes& SharedMeshes() {
 }
 }  // namespace
 
+void Palette::PrepareMeshes() { SharedMeshes(); }
+
 std::shared_ptr<const Palette> Palette::Make(int bendType) {
   auto p = std::make_shared<Palette>();
   p->bendType = bendType;

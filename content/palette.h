@@ -45,6 +45,9 @@ struct Palette : PaletteMeshes {
   std::vector<MaterialPtr> cubeMaterials;
 
   static std::shared_ptr<const Palette> Make(int bendType);
+  // Makes the meshes every palette shares, once for the process (Make makes them when they are
+  // not made yet); content's Install calls it, so the first level's build finds them made.
+  static void PrepareMeshes();
 };
 
 // Adds a MeshRenderer with `mesh` and `material` to `node` and returns it.

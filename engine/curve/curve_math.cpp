@@ -96,13 +96,16 @@ void CurveMath::Rebuild(const Curve& c) const {
   for (int seg = 0; seg < segments; ++seg) {
     Vector3* ctrl = &controls_[static_cast<std::size_t>(seg) * 4];
     c.SegmentControlPoints(seg, ctrl);
+    float speed0 = WorldSpeed(seg, 0.f);  // a section starts at the speed the one before it ends
     for (int k = 0; k < s; ++k) {
       float t0 = static_cast<float>(k) / static_cast<float>(s);
       float t1 = static_cast<float>(k + 1) / static_cast<float>(s);
+      const float speed1 = WorldSpeed(seg, t1);
       distances_.push_back(static_cast<float>(total));
       samples_.push_back(Bezier(ctrl, t0));
-      speeds_.push_back(WorldSpeed(seg, t0));
-      speeds_.push_back(WorldSpeed(seg, t1));
+      speeds_.push_back(speed0);
+      speeds_.push_back(speed1);
+      speed0 = speed1;
       total += LengthBetween(seg, t0, t1);
     }
   }

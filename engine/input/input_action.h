@@ -215,6 +215,9 @@ class InputActionAsset {
   // the text is parsed the first time and its parse kept, so later builds read it again without
   // parsing. The text is told apart by its address.
   static std::unique_ptr<InputActionAsset> FromDefinition(const char* text);
+  // Parses such a text now and keeps the parse for FromDefinition (nothing more when it is kept
+  // already); throws InputDefinitionError when the text is not JSON.
+  static void KeepDefinition(const char* text);
   ~InputActionAsset();
   InputActionAsset(const InputActionAsset&) = delete;
   InputActionAsset& operator=(const InputActionAsset&) = delete;

@@ -230,20 +230,26 @@ std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(const std::string& 
   return builder.Build(builder.Parse(json));
 }
 
-std::unique_ptr<InputActionAsset> InputActionAsset::FromDefinition(const char* text) {
-  // Parses of the embedded definitions, by their text's address; a few for the whole game.
+namespace {
+// The kept parse of an embedded definition, by its text's address (a few for the whole game).
+const json& KeptParse(const char* text) {
   struct Parsed {
     const char* text;
     json root;
   };
   static auto* parsed = new std::vector<Parsed>();  // never freed, like the texts
   auto it = std::find_if(parsed->begin(), parsed->end(), [text](const Parsed& p) { return p.text == text; });
-  if (it == parsed->end()) {
-    json root = DefinitionBuilder().Parse(text);  // a text that does not parse is not kept
-    parsed->push_back({text, std::move(root)});
-    it = parsed->end() - 1;
-  }
-  return DefinitionBuilder().Build(it->root);
+  if (it != parsed->end()) return it->root;
+  json root = DefinitionBuilder().Parse(text);  // a text that does not parse is not kept
+  parsed->push_back({text, std::move(root)});
+  return parsed->back().root;
 }
+}  // namespace
+
+std::unique_ptr<InputActionAsset> InputActionAsset::FromDefinition(const char* text) {
+  return DefinitionBuilder().Build(KeptParse(text));
+}
+
+void InputActionAsset::KeepDefinition(const char* text) { KeptParse(text); }
 
 }  // namespace engine::input

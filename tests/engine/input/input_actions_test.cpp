@@ -181,6 +181,37 @@ TEST_F(InputActionsTest, ButtonPressedOnceWhileHeldAndCanceledWhenLastButtonLift
   EXPECT_EQ(r.calls.size(), 6u);
 }
 
+// Sets built from one kept definition share its parse only: each has its own actions, state and
+// listeners. A text that does not parse is never kept, so every build from it fails alike.
+TEST_F(InputActionsTest, SetsFromAKeptDefinitionAreIndependentAndABadOneIsNeverKept) {
+  InputActionAsset::KeepDefinition(kDefinition);
+  auto first = InputActionAsset::FromDefinition(kDefinition), second = InputActionAsset::FromDefinition(kDefinition);
+  InputAction* firstTap = first->FindAction("Play/Tap", true);
+  InputAction* secondTap = second->FindAction("Play/Tap", true);
+  ASSERT_NE(firstTap, secondTap);
+  EXPECT_EQ(second->controlSchemes().size(), 2u);
+  Recorder a, b;
+  a.Listen(*firstTap);
+  b.Listen(*secondTap);
+  firstTap->Enable();
+  Touch(PointerEvent::Down, 1, 1);
+  Frame();
+  EXPECT_EQ(a.calls, (Calls{"started", "performed"}));
+  EXPECT_TRUE(b.calls.empty()) << "the other set was never enabled";
+  EXPECT_FALSE(second->enabled());
+
+  static const char* const kBroken = "{\"name\": \"Defs\", \"maps\": [";
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    try {
+      InputActionAsset::FromDefinition(kBroken);
+      ADD_FAILURE() << "accepted on attempt " << attempt;
+    } catch (const InputDefinitionError& e) {
+      EXPECT_NE(std::string(e.what()).find("not valid JSON"), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_THROW(InputActionAsset::KeepDefinition(kBroken), InputDefinitionError);
+}
+
 TEST_F(InputActionsTest, EnableAndDisableGateNotifications) {
   Recorder r;
   r.Listen(*tap);
