@@ -15,6 +15,8 @@ using essential::Guarded;
 void AdsCanvas::Awake() {
   // The canvas lives for the whole run, across level loads, like the framework nodes.
   if (nodePtr()) node().MarkPersistent();
+  // The hub lives for the run: made here, while the scene loads, rather than in Start's frame.
+  Guarded([] { AdHub::Singleton(); });
 }
 
 void AdsCanvas::Start() {

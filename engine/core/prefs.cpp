@@ -103,13 +103,19 @@ class Writer {
   void Bind(const std::string& file) {
     fs::path p(file);
     target_ = {file, file + ".tmp", p.has_parent_path() ? p.parent_path().string() : ""};
+    Start();  // at start-up, when Open binds the file, rather than at the first save in play
+  }
+  // Room for `bytes` of text in the buffer the writer gives back at the first save.
+  void Reserve(std::size_t bytes) {
+    std::lock_guard lock(m_);
+    if (job_.capacity() < bytes) job_.reserve(bytes);
   }
   // Takes the text and gives back the buffer of the save before: two buffers serve every save.
   void Hand(std::string& text) {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     done_ = WriteAtomically(target_, text);  // no threads in the browser; the memory folder is fast
 #else
-    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+    Start();
     {
       std::lock_guard lock(m_);
       job_.swap(text);
@@ -127,6 +133,11 @@ class Writer {
   }
 
  private:
+  void Start() {
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+#endif
+  }
   void Run() {
     std::unique_lock lock(m_);
     for (;;) {
@@ -155,7 +166,7 @@ class Writer {
 };
 
 // A key written as it stands by the JSON library: printable ASCII with no quote or backslash.
-bool Plain(const std::string& key) {
+bool Plain(std::string_view key) {
   for (char c : key)
     if (c < 0x20 || c > 0x7e || c == '"' || c == '\\') return false;
   return true;
@@ -178,7 +189,7 @@ void Compose(const Prefs::Values& values, std::string& out) {
       out += key;
       out += '"';
     } else {
-      out += nlohmann::json(key).dump();  // escapes, and refuses bytes that are not UTF-8, as before
+      out += nlohmann::json(std::string(key)).dump();  // escapes, and refuses bytes that are not UTF-8, as before
     }
     out += ": ";
     char digits[16];
@@ -210,7 +221,8 @@ Prefs::Values Parse(const std::string& text) {
   nlohmann::json j = checked::ParseJson(text, "");
   if (!j.is_object()) throw checked::CheckError("not a JSON object");
   Prefs::Values out;
-  for (auto& [k, v] : j.items()) out[k] = checked::JsonInt32(v, "the value of " + checked::Excerpt(k));
+  for (auto& [k, v] : j.items())
+    out.insert_or_assign(pool::String(std::string_view(k)), checked::JsonInt32(v, "the value of " + checked::Excerpt(k)));
   return out;
 }
 
@@ -298,6 +310,7 @@ std::string Prefs::Open(const std::string& path) {
   // comes in the first level.
   if (s.writer.File() != s.target) s.writer.Bind(s.target);
   if (s.text.capacity() < kTextRoom) s.text.reserve(kTextRoom);
+  s.writer.Reserve(kTextRoom);
   std::error_code ec;
   if (!fs::exists(s.target, ec)) return "";
   try {
@@ -316,8 +329,17 @@ int Prefs::GetInt(const std::string& key, int default_value) {
   return it == S().values.end() ? default_value : it->second;
 }
 
+namespace {
+// The entry for `key`, made with `value` when there is none; whether it was made.
+std::pair<Prefs::Values::iterator, bool> Entry(const std::string& key, int value) {
+  auto& values = S().values;
+  if (auto it = values.find(key); it != values.end()) return {it, false};
+  return {values.emplace(pool::String(std::string_view(key)), value).first, true};
+}
+}  // namespace
+
 void Prefs::SetInt(const std::string& key, int value) {
-  auto [it, added] = S().values.try_emplace(key, value);
+  auto [it, added] = Entry(key, value);
   bool changed = added || it->second != value;
   it->second = value;
   if (changed || S().pending) Save();  // the same value again changes nothing on disk
@@ -325,14 +347,18 @@ void Prefs::SetInt(const std::string& key, int value) {
 }
 
 void Prefs::SetIntDeferred(const std::string& key, int value) {
-  auto [it, added] = S().values.try_emplace(key, value);
+  auto [it, added] = Entry(key, value);
   if (added || it->second != value) S().pending = true;
   it->second = value;
   if (S().listener) S().listener(key, value);
 }
 
 void Prefs::DeleteKey(const std::string& key) {
-  if (S().values.erase(key)) Save();
+  auto& values = S().values;
+  if (auto it = values.find(key); it != values.end()) {
+    values.erase(it);
+    Save();
+  }
 }
 
 void Prefs::Flush() {

@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "engine/core/pool.h"
 
@@ -22,9 +23,13 @@ namespace engine {
 
 class Prefs {
  public:
-  // The keys and values, sorted by key; the entries from the pool, so a key first set in play
-  // (a mode's first best score) takes no trip to the heap.
-  using Values = std::map<std::string, int, std::less<>, pool::Allocator<std::pair<const std::string, int>>>;
+  // The keys and values, sorted by key; the entries and the keys' text from the pool, so a key
+  // first set in play (a mode's first best score, a level's end) takes no trip to the heap.
+  struct KeyOrder {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const { return a < b; }
+  };
+  using Values = std::map<pool::String, int, KeyOrder, pool::Allocator<std::pair<const pool::String, int>>>;
   // Binds the store to `path` and loads it; answers "" or the reason the path cannot be used at
   // all (a directory, a device or a fifo, or a symlink to one; the store is then memory only and
   // the caller must not run). A missing file is an empty store. A corrupt or unreadable file is

@@ -209,10 +209,11 @@ TEST(FrameAllocations, ARoundOfPlayAllocatesNothingPerFrame) {
                            << ") allocate:" << listed;
 }
 
-// The first level from the frame after its build to its last frame of play: its road bent and
-// given colliders, the first rays onto the new road meshes, the first contacts, swings, particles
-// and tweens, and the whole round. Storage made once (pools, kept lists, ray grids) is made with
-// the program, the World or the level's build, never in these frames.
+// The first level from the frame after its build to its end: its road bent and given colliders,
+// the first rays onto the new road meshes, the first contacts, swings, particles and tweens, the
+// whole round, and the level's end with the run's first settings save. Storage made once (pools,
+// kept lists, ray grids, the settings writer) is made with the program, the World or the level's
+// build, never in these frames.
 TEST(FrameAllocations, TheFirstLevelAfterItsBuildAllocatesNothingPerFrame) {
   const Played run = PlayLevels(1);
   EXPECT_EQ(run.wins, 1) << "the bot wins the level";
@@ -230,9 +231,9 @@ TEST(FrameAllocations, TheFirstLevelAfterItsBuildAllocatesNothingPerFrame) {
   ASSERT_GE(build, 0) << "no scene load before the first level's play";
   EXPECT_GT(last_play - build, 2500) << "frames from the build to the level's last play, " << build << " to " << last_play;
   std::string listed;
-  const int allocating =
-      AllocatingFrames(run, build + 1, last_play, [](const Frame& frame) { return !frame.load; }, listed);
-  EXPECT_EQ(allocating, 0) << allocating << " frames from " << build + 1 << " to " << last_play << " allocate:" << listed;
+  const int end = frames - 1;  // the frame the level ended in
+  const int allocating = AllocatingFrames(run, build + 1, end, [](const Frame& frame) { return !frame.load; }, listed);
+  EXPECT_EQ(allocating, 0) << allocating << " frames from " << build + 1 << " to " << end << " allocate:" << listed;
 }
 
 // From the second level's last frame of play to ten seconds into the third level's play: the
@@ -262,10 +263,9 @@ TEST(FrameAllocations, ALevelEndAndTheNextLevelsStartAllocateNothingPerFrame) {
   EXPECT_EQ(allocating, 0) << allocating << " frames from " << from << " to " << to << " allocate:" << listed;
 }
 
-// From the first frame after boot to ten frames into the first level: the ad networks, their
-// placements and plug-in bridges made in the first frames, the placements' first requests, and the
-// level's components starting and laying the course. Only the frame that builds the level may
-// allocate. (The boot frame itself still makes the two ad rules' setting keys.)
+// From the boot frame to ten frames into the first level: the ad hub, networks, placements and
+// plug-in bridges made in the first frames, the placements' first requests, and the level's
+// components starting and laying the course. Only the frames that load a scene may allocate.
 TEST(FrameAllocations, TheFirstFramesAfterBootAllocateNothingButTheLevelBuild) {
   const Played run = PlayLevels(1);
   int build = -1;
@@ -275,8 +275,8 @@ TEST(FrameAllocations, TheFirstFramesAfterBootAllocateNothingButTheLevelBuild) {
   const int to = build + 9;
   ASSERT_LT(to, static_cast<int>(run.frames.size()));
   std::string listed;
-  const int allocating = AllocatingFrames(run, 1, to, [](const Frame& frame) { return !frame.load; }, listed);
-  EXPECT_EQ(allocating, 0) << allocating << " frames from 1 to " << to << " allocate:" << listed;
+  const int allocating = AllocatingFrames(run, 0, to, [](const Frame& frame) { return !frame.load; }, listed);
+  EXPECT_EQ(allocating, 0) << allocating << " frames from 0 to " << to << " allocate:" << listed;
 }
 
 }  // namespace
