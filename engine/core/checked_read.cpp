@@ -117,43 +117,25 @@ bool ParseDecimal(std::string_view s, double min, double max, double& out) {
 }
 
 std::string ReadFile(const std::string& path, const std::string& what, std::size_t max_bytes) {
-  auto fail = [&](const std::string& why) -> std::string {
-    throw CheckError("cannot read " + what + " " + Excerpt(path, 200) + ": " + why);
-  };
-  if (path.empty()) fail("the file name is empty");
-  // Non-blocking, so that naming a fifo cannot hang the game before the type check below.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) fail(std::strerror(errno));
-  struct stat st {};
-  std::string why;
-  if (::fstat(fd, &st) != 0)
-    why = std::strerror(errno);
-  else if (S_ISDIR(st.st_mode))
-    why = "it is a directory";
-  else if (!S_ISREG(st.st_mode))
-    why = "it is not a regular file";
-  else if (static_cast<uint64_t>(st.st_size) > max_bytes)
-    why = "it is larger than " + std::to_string(max_bytes) + " bytes";
+  detail::OpenedFile file = detail::OpenChecked(path.c_str(), max_bytes);
+  if (file.fd < 0 || file.fault) detail::FailRead(path.c_str(), what.c_str(), file, max_bytes);
   std::string text;
-  if (why.empty()) {
-    char buf[65536];
-    for (;;) {
-      ssize_t n = ::read(fd, buf, sizeof buf);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        why = std::strerror(errno);
-        break;
-      }
-      if (n == 0) break;
-      text.append(buf, static_cast<std::size_t>(n));
-      if (text.size() > max_bytes) {
-        why = "it is larger than " + std::to_string(max_bytes) + " bytes";
-        break;
-      }
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(file.fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      file.error = errno;
+      detail::FailRead(path.c_str(), what.c_str(), file, max_bytes);
+    }
+    if (n == 0) break;
+    text.append(buf, static_cast<std::size_t>(n));
+    if (text.size() > max_bytes) {
+      file.fault = detail::kLargerThanTheLimit;
+      detail::FailRead(path.c_str(), what.c_str(), file, max_bytes);
     }
   }
-  ::close(fd);
-  if (!why.empty()) fail(why);
+  ::close(file.fd);
   return text;
 }
 
@@ -180,7 +162,7 @@ OpenedFile OpenChecked(const char* path, std::size_t max_bytes) {
   } else if (!S_ISREG(st.st_mode)) {
     file.fault = "it is not a regular file";
   } else if (static_cast<uint64_t>(st.st_size) > max_bytes) {
-    file.fault = "it is larger than the limit";
+    file.fault = kLargerThanTheLimit;
   }
   file.size = static_cast<std::size_t>(st.st_size);
   return file;
@@ -188,7 +170,7 @@ OpenedFile OpenChecked(const char* path, std::size_t max_bytes) {
 
 void FailRead(const char* path, const char* what, OpenedFile& file, std::size_t max_bytes) {
   std::string why;
-  if (file.fault && std::strcmp(file.fault, "it is larger than the limit") == 0)
+  if (file.fault == kLargerThanTheLimit)
     why = "it is larger than " + std::to_string(max_bytes) + " bytes";
   else if (file.fault && *file.fault)
     why = file.fault;

@@ -56,6 +56,7 @@ double JsonNumber(const nlohmann::json& j, const std::string& where, double min,
 
 namespace detail {
 // The open, checked file of ReadFileInto: its descriptor and size, or a fault to report.
+inline constexpr const char* kLargerThanTheLimit = "it is larger than the limit";  // reported with the limit
 struct OpenedFile {
   int fd = -1;
   std::size_t size = 0;
