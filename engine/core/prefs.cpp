@@ -103,7 +103,6 @@ class Writer {
   void Bind(const std::string& file) {
     fs::path p(file);
     target_ = {file, file + ".tmp", p.has_parent_path() ? p.parent_path().string() : ""};
-    Start();  // at start-up, when Open binds the file, rather than at the first save in play
   }
   // Room for `bytes` of text in the buffer the writer gives back at the first save.
   void Reserve(std::size_t bytes) {
@@ -132,12 +131,14 @@ class Writer {
     return std::exchange(done_, std::nullopt);
   }
 
- private:
+  // The writer thread, once (the first save starts it when nothing did before).
   void Start() {
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
     if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
 #endif
   }
+
+ private:
   void Run() {
     std::unique_lock lock(m_);
     for (;;) {
@@ -400,6 +401,8 @@ void Prefs::Save() {
   // at the next level's end, finds room in whichever buffer it gets.
   if (s.text.capacity() < size) s.text.reserve(size);
 }
+
+void Prefs::StartWriter() { S().writer.Start(); }
 
 void Prefs::Wait() {
   auto& s = S();

@@ -52,6 +52,9 @@ class Prefs {
   static void SetIntDeferred(const std::string& key, int value);
   static void DeleteKey(const std::string& key);
   static void Flush();  // saves when a deferred change is pending
+  // Starts the writer thread now rather than at the first save, which comes in the middle of
+  // play; the players call it before their first frame.
+  static void StartWriter();
   // Waits until the save in hand is on disk (or failed) and reports how it went; the player calls
   // it when the run ends, so a failing last save is logged while the run's log is still open.
   static void Wait();

@@ -45,6 +45,10 @@ std::string PrepareRun(const PlayerConfig& config) {
     if (Trace::Enabled()) Trace::Emit("prefs", {{"key", key}, {"value", value}});
   });
   if (std::string why = Prefs::Open(prefs); !why.empty()) return why;
+  // A window's player starts the writer once its first frame is up: a thread started before,
+  // while SDL loads its libraries or the GL driver builds the first frame, made that milliseconds
+  // slower.
+  if (config.headless) Prefs::StartWriter();
   if (!config.audio_out.empty() && !Audio::StartRecording(config.audio_out))
     return "cannot write the audio file '" + config.audio_out + "'";
   return "";

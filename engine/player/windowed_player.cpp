@@ -16,6 +16,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "engine/core/prefs.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/core/trace.h"
@@ -501,7 +502,11 @@ int WindowedPlayer::Run(World& world, const PlayerConfig& config) {
       ++m.shownFrames;
       StampStartup("first_swap");
       m.heapWarmup.reset();  // long done
-      m.renderer->LinkRemaining();  // while the first screen waits for the player
+      // While the first screen waits for the player: the programs the first frame did not need,
+      // and the settings writer's thread (started any sooner, a thread's start slowed the window's
+      // first frame by milliseconds).
+      m.renderer->LinkRemaining();
+      Prefs::StartWriter();
     } else {
       showDue();
       m.Draw();
