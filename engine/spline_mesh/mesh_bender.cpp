@@ -59,6 +59,16 @@ void MeshBender::SetInterval(const Spline* spline, float startDistance, float en
   dirty_ = true;
 }
 
+namespace {
+// A source vertex as the bender lays it along z: moved, turned, then scaled.
+Vector3 Placed(Vector3 v, Vector3 translation, const Quaternion& q, Vector3 scale) { return scale * (q * (v + translation)); }
+
+// How many copies of a source `extent` long fill `span` of the spline.
+int CopiesAlong(FillingMode mode, float span, float extent) {
+  return mode == FillingMode::Repeat && extent > 0 ? std::max(1, static_cast<int>(std::lround(span / extent))) : 1;
+}
+}  // namespace
+
 void MeshBender::LateUpdate() {
   if (dirty_) Compute();
 }
@@ -75,7 +85,7 @@ void MeshBender::PrepareSource() {
   const Vector3 inverseScale{scale_.x != 0 ? 1 / scale_.x : 0, scale_.y != 0 ? 1 / scale_.y : 0,
                              scale_.z != 0 ? 1 / scale_.z : 0};
   for (std::size_t i = 0; i < n; ++i) {
-    lists_.positions[i] = scale_ * (q * (m.vertices()[i] + translation_));
+    lists_.positions[i] = Placed(m.vertices()[i], translation_, q, scale_);
     lists_.normals[i] = hasNormals ? math::Normalized(inverseScale * (q * m.normals()[i])) : math::kUp;
   }
   if (hasTangents) {
@@ -127,15 +137,11 @@ MeshBender::Storage MeshBender::Prepare(const Mesh& source, Vector3 translation,
   const std::size_t n = source.vertexCount();
   float lo = 0, hi = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    const float z = (scale * (q * (source.vertices()[i] + translation))).z;
+    const float z = Placed(source.vertices()[i], translation, q, scale).z;
     lo = i == 0 ? z : std::min(lo, z);
     hi = i == 0 ? z : std::max(hi, z);
   }
-  const float extent = hi - lo;
-  const std::size_t copies =
-      mode == FillingMode::Repeat && extent > 0 && length > 0
-          ? static_cast<std::size_t>(std::max(1L, std::lround(length / extent)))
-          : 1;
+  const auto copies = static_cast<std::size_t>(CopiesAlong(mode, length, hi - lo));
   const std::size_t total = n * copies;
   Recycled taken = TakeBest(total);
   Storage storage{std::move(taken.mesh), std::move(taken.scratch)};
@@ -189,9 +195,7 @@ void MeshBender::Compute() {
   const bool bendable = source_ && spline && spline->curveCount() > 0 && !lists_.positions.empty();
   copies_ = 0;
   if (bendable)
-    copies_ = mode_ == FillingMode::Repeat && length_ > 0
-                  ? std::max(1, static_cast<int>(std::lround((to - from) / length_)))
-                  : 1;
+    copies_ = CopiesAlong(mode_, to - from, length_);
   if (!result_) TakeRecycled(lists_.positions.size() * static_cast<std::size_t>(copies_));
   auto* filter = node().GetComponent<MeshFilter>();
   if (!filter) filter = node().AddComponent<MeshFilter>();
